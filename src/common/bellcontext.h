@@ -1,0 +1,20 @@
+#pragma once
+
+struct AppState;
+class Clock;
+class IniFile;
+class MediaPlayer;
+class Prompter;
+class SystemLog;
+
+// The services every part of the bell system works with. The program owns
+// them (see the application start-up); tests fill in fakes where they need.
+struct BellContext {
+    Clock *clock = nullptr;
+    Prompter *prompter = nullptr;
+    AppState *state = nullptr;
+    SystemLog *log = nullptr;
+    IniFile *settings = nullptr;
+    MediaPlayer *player = nullptr;          // the playback player, MPlayer1
+    MediaPlayer *measuringPlayer = nullptr; // reads lengths only, never heard
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// A sound player as the bell system uses it. All calls return at once;
+// playing happens elsewhere and never blocks the window thread.
+class MediaPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    enum PlayState { Stopped = 0, Playing = 2 };
+
+    using QObject::QObject;
+
+    // A sound file or an .m3u/.wax playlist: starts playing at once from its
+    // start (after the start-up options are set). "" releases the player.
+    virtual void setFile(const QString &path) = 0;
+    virtual QString file() const = 0;
+    // 2 while playing, 0 once stopped.
+    virtual int playState() const = 0;
+    virtual void stop() = 0;
+    // Attenuation in hundredths of a decibel: 0 full volume, negative quieter.
+    // Applies at once to what is playing.
+    virtual void setVolume(int hundredthsOfDecibel) = 0;
+    virtual int volume() const = 0;
+    // The whole file or playlist plays this many times in a row.
+    virtual void setRepeatCount(int count) = 0;
+    virtual int repeatCount() const = 0;
+    // Length in seconds of the file just set (a playlist: the sum of its entries).
+    virtual double length() const = 0;
+    // Set true once at start-up: a set file then starts playing by itself.
+    virtual void setStartupOptions(bool autoStart, bool autoRewind) = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// bell.ini: a Windows profile file in code page 936 (read and written as
+// GB18030), with the semantics of the Windows profile functions. There is no
+// cache: every read asks the file again.
+class IniFile final
+{
+public:
+    explicit IniFile(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // The value of section/key (names match without regard to case, blanks
+    // trimmed, one pair of quotes removed, at most 143 bytes). A missing or
+    // empty key writes defaultValue back to the file and returns it.
+    QString readini(const QString &section, const QString &key, const QString &defaultValue = {});
+    // Writes section/key=value. A failed write is not reported.
+    void writeini(const QString &section, const QString &key, const QString &value);
+
+private:
+    QString m_path;
+};
