@@ -11,7 +11,7 @@ PACKAGES=(
   # sound
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
-  pulseaudio pulseaudio-utils
+  pulseaudio pulseaudio-utils gstreamer1.0-tools
   # run and test
   xvfb xauth trayer fonts-wqy-microhei x11-apps imagemagick sqlite3
 )
