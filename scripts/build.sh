@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds the project. Usage: scripts/build.sh [release|debug|sanitize]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+kind=${1:-release}
+case "$kind" in
+  release)  dir=build;          flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  debug)    dir=build-debug;    flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
+  sanitize) dir=build-sanitize; flags=(-DCMAKE_BUILD_TYPE=Debug -DBELL_SANITIZE=ON) ;;
+  *) echo "usage: $0 [release|debug|sanitize]" >&2; exit 2 ;;
+esac
+[ -n "${CI:-}" ] && flags+=(-DBELL_WERROR=ON)
+cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$root/$dir" -j "$(nproc)"
