@@ -4,6 +4,7 @@ struct AppState;
 class Clock;
 class IniFile;
 class MediaPlayer;
+class PowerControl;
 class Prompter;
 class SystemLog;
 
@@ -17,4 +18,5 @@ struct BellContext {
     IniFile *settings = nullptr;
     MediaPlayer *player = nullptr;          // the playback player, MPlayer1
     MediaPlayer *measuringPlayer = nullptr; // reads lengths only, never heard
+    PowerControl *power = nullptr;          // power-off and restart of the machine
 };
