@@ -2,6 +2,7 @@
 
 struct AppState;
 class Clock;
+class Database;
 class IniFile;
 class MediaPlayer;
 class PowerControl;
@@ -18,5 +19,6 @@ struct BellContext {
     IniFile *settings = nullptr;
     MediaPlayer *player = nullptr;          // the playback player, MPlayer1
     MediaPlayer *measuringPlayer = nullptr; // reads lengths only, never heard
+    Database *database = nullptr;           // data.dat, shared by every window
     PowerControl *power = nullptr;          // power-off and restart of the machine
 };
