@@ -1,0 +1,99 @@
+#include "shutdowncountdown.h"
+
+#include "common/appstate.h"
+#include "common/clock.h"
+#include "common/timer.h"
+#include "playback/mediaplayer.h"
+#include "scheduler/timeofday.h"
+#include "scheduler/todayschedule.h"
+#include "system/powercontrol.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int TickMs = 1000;
+constexpr int GraceSeconds = 10;
+constexpr int IdleSeconds = 58;
+
+// Whole seconds, an exact half going to the even neighbour (2.5 -> 2, 3.5 -> 4).
+int roundHalfToEven(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return 0;
+    const double rounded = seconds - std::floor(seconds) == 0.5 ? 2.0 * std::round(seconds / 2.0)
+                                                                : std::round(seconds);
+    constexpr double Max = std::numeric_limits<int>::max() - GraceSeconds;
+    return static_cast<int>(std::clamp(rounded, -Max, Max));
+}
+
+} // namespace
+
+ShutdownCountdown::ShutdownCountdown(const BellContext &context, const TodaySchedule *schedule,
+                                     QObject *parent)
+    : QObject(parent), m_context(context), m_schedule(schedule),
+      m_timer1(context.clock->createTimer(this))
+{
+    connect(m_timer1, &Timer::timeout, this, &ShutdownCountdown::tick);
+}
+
+void ShutdownCountdown::start()
+{
+    m_seconds = initialSeconds();
+    m_timer1->setInterval(TickMs);
+    show(m_seconds + 1);
+}
+
+void ShutdownCountdown::cancel()
+{
+    m_timer1->setInterval(0);
+    Q_EMIT closeRequested();
+    m_context.state->ExitMode = 1;
+}
+
+void ShutdownCountdown::stop()
+{
+    m_timer1->setInterval(0);
+}
+
+bool ShutdownCountdown::isRunning() const
+{
+    return m_timer1->isRunning();
+}
+
+int ShutdownCountdown::initialSeconds() const
+{
+    if (m_context.player->playState() != MediaPlayer::Playing)
+        return IdleSeconds;
+    const TodayItem &last = m_schedule->Items[m_schedule->Count];
+    const int stop = TimeOfDay::secondsOf(last.StopTime);
+    if (stop >= 0)
+        return stop - TimeOfDay::secondsOf(m_context.clock->currentTime()) + GraceSeconds;
+    return roundHalfToEven(m_context.player->length()) + GraceSeconds;
+}
+
+void ShutdownCountdown::tick()
+{
+    show(m_seconds);
+    --m_seconds;
+    if (m_seconds < 0)
+        runOut();
+}
+
+void ShutdownCountdown::show(int seconds)
+{
+    m_text = QString::number(seconds) + QStringLiteral("秒");
+    Q_EMIT textChanged(m_text);
+}
+
+void ShutdownCountdown::runOut()
+{
+    m_timer1->setInterval(0);
+    m_context.state->ExitMode = 4;
+    // Closing the program may delete this object: keep what is needed after it.
+    PowerControl *power = m_context.power;
+    Q_EMIT closeMainWindowRequested();
+    power->poweroff();
+}
