@@ -20,5 +20,10 @@ public:
     void writeini(const QString &section, const QString &key, const QString &value);
 
 private:
+    // The file's bytes; false when it exists but cannot be read. A missing
+    // file reads as empty.
+    bool load(QByteArray &bytes) const;
+    void save(const QByteArray &bytes) const;
+
     QString m_path;
 };

@@ -1,0 +1,120 @@
+#include "inifile.h"
+
+#include "gb18030codec.h"
+#include "profiletext.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// The Windows reader hands back at most this many bytes of a value (a buffer
+// of 144 bytes with its terminating NUL).
+constexpr qsizetype MaxValueBytes = 143;
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+// Text handed to the profile functions ends at a NUL, as a C string does.
+QString untilNul(const QString &text)
+{
+    const qsizetype nul = text.indexOf(QChar(0));
+    return nul < 0 ? text : text.first(nul);
+}
+
+// A section or key name as the profile functions use it: blanks around it
+// removed. A name holding a line break fits no line of the file: nothing.
+std::optional<QString> profileName(const QString &name)
+{
+    QString text = untilNul(name);
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        return std::nullopt;
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && isBlank(text.at(end - 1)))
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// A value is written on one line: a line break ends it, so a value can never
+// add a line (or a section) to the file. What is kept reads back as on Windows.
+QString singleLine(const QString &value)
+{
+    QString text = untilNul(value);
+    const auto lineBreak =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    return text.first(lineBreak - text.cbegin());
+}
+
+} // namespace
+
+IniFile::IniFile(const QString &path) : m_path(path) {}
+
+QString IniFile::readini(const QString &section, const QString &key, const QString &defaultValue)
+{
+    const std::optional<QString> sectionName = profileName(section);
+    const std::optional<QString> keyName = profileName(key);
+    QByteArray value;
+    Gb18030Codec codec;
+    QByteArray bytes;
+    if (sectionName && keyName && load(bytes))
+        value = Gb18030Codec::truncated(ProfileText(bytes, codec).value(*sectionName, *keyName),
+                                        MaxValueBytes)
+                    .toByteArray();
+    if (value.isEmpty()) {
+        writeini(section, key, defaultValue);
+        return defaultValue;
+    }
+    const qsizetype nul = value.indexOf('\0');
+    return codec.decode(nul < 0 ? QByteArrayView(value) : QByteArrayView(value).first(nul));
+}
+
+void IniFile::writeini(const QString &section, const QString &key, const QString &value)
+{
+    const std::optional<QString> sectionName = profileName(section);
+    const std::optional<QString> keyName = profileName(key);
+    QByteArray bytes;
+    if (!sectionName || !keyName || !load(bytes))
+        return;
+    Gb18030Codec codec;
+    const std::optional<QByteArray> updated =
+        ProfileText(bytes, codec)
+            .withValue(*sectionName, *keyName, codec.encode(singleLine(value)));
+    if (updated)
+        save(*updated);
+}
+
+bool IniFile::load(QByteArray &bytes) const
+{
+    QFile file(m_path);
+    if (!file.exists())
+        return true;
+    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly))
+        return false;
+    bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// A new file beside the old one, renamed over it once complete: a crash leaves
+// the old file or the new one, never a part. QSaveFile keeps the old file's
+// permissions and refuses a file we may not write, as Windows refuses a
+// read-only one.
+void IniFile::save(const QByteArray &bytes) const
+{
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return;
+    }
+    file.commit();
+}
