@@ -1,0 +1,46 @@
+#pragma once
+
+#include "playback/mediaplayer.h"
+
+#include <QHash>
+#include <QStringList>
+
+// A player for logic tests: records every operation in order and plays nothing.
+// Reads (playState, length, file, volume, repeatCount) are not recorded.
+// It behaves like the real player where logic depends on it: with the start-up
+// options set, a non-empty setFile() makes the state Playing; stop(), setFile("")
+// and finish() make it Stopped. Tests may also set `state` directly.
+class FakeMediaPlayer final : public MediaPlayer
+{
+    Q_OBJECT
+public:
+    using MediaPlayer::MediaPlayer;
+
+    // "setFile(/x.wav)", "stop", "setVolume(-20)", "setRepeatCount(200)",
+    // "setStartupOptions(true,true)"
+    QStringList calls;
+    int state = Stopped;
+    // length() of a file found here, else fileLength.
+    QHash<QString, double> lengths;
+    double fileLength = 0;
+
+    void setFile(const QString &path) override;
+    QString file() const override { return m_file; }
+    int playState() const override { return state; }
+    void stop() override;
+    void setVolume(int hundredthsOfDecibel) override;
+    int volume() const override { return m_volume; }
+    void setRepeatCount(int count) override;
+    int repeatCount() const override { return m_repeatCount; }
+    double length() const override { return lengths.value(m_file, fileLength); }
+    void setStartupOptions(bool autoStart, bool autoRewind) override;
+
+    // The file or playlist came to its natural end.
+    void finish() { state = Stopped; }
+
+private:
+    QString m_file;
+    int m_volume = 0;
+    int m_repeatCount = 1;
+    bool m_autoStart = false;
+};
