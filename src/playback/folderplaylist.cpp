@@ -1,0 +1,205 @@
+#include "folderplaylist.h"
+
+#include "common/apppaths.h"
+#include "common/appstate.h"
+#include "common/clock.h"
+#include "common/systemlog.h"
+#include "fileattributes.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr std::mt19937::result_type RandomSeed = 20260915;
+
+FolderPlaylist::RandomSource defaultRandomSource()
+{
+    return [engine = std::mt19937(RandomSeed)]() mutable {
+        // 24 random bits give every float step of [0, 1), never 1 itself.
+        return static_cast<float>(engine() >> 8) * (1.0f / 16777216.0f);
+    };
+}
+
+// Nearest integer, an exact half going to the even neighbour.
+qint64 roundHalfEven(qint64 numerator, qint64 denominator)
+{
+    const qint64 quotient = numerator / denominator;
+    const qint64 twiceRest = 2 * (numerator % denominator);
+    if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
+        return quotient + 1;
+    return quotient;
+}
+
+// Playlists are written in GB18030 (a superset of code page 936, so nothing
+// is lost and the Windows program reads them too).
+QByteArray toGb18030(const QString &text, bool *ok)
+{
+    QByteArray utf8 = text.toUtf8();
+    QByteArray out;
+    iconv_t converter = iconv_open("GB18030", "UTF-8");
+    *ok = converter != reinterpret_cast<iconv_t>(-1);
+    if (!*ok)
+        return out;
+    out.resize(utf8.size() * 2 + 16);
+    char *in = utf8.data();
+    size_t inLeft = static_cast<size_t>(utf8.size());
+    char *outPtr = out.data();
+    size_t outLeft = static_cast<size_t>(out.size());
+    *ok = iconv(converter, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(converter);
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
+    return out;
+}
+
+struct DirectoryEntry
+{
+    QString name;
+    QByteArray rawName;
+    unsigned char type;
+};
+
+// Linux lists a folder in no particular order; "in order" means by name, the
+// way a Windows (NTFS) listing comes: letters compared without regard to case.
+bool listedBefore(const DirectoryEntry &a, const DirectoryEntry &b)
+{
+    const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+    return folded != 0 ? folded < 0 : a.rawName < b.rawName;
+}
+
+std::vector<DirectoryEntry> listFolder(DIR *dir)
+{
+    std::vector<DirectoryEntry> entries;
+    while (const dirent *entry = readdir(dir))
+        entries.push_back({QFile::decodeName(entry->d_name), entry->d_name, entry->d_type});
+    std::sort(entries.begin(), entries.end(), listedBefore);
+    return entries;
+}
+
+bool isPlainFolder(int dirFd, const DirectoryEntry &entry)
+{
+    if (entry.type != DT_DIR && entry.type != DT_UNKNOWN)
+        return false;
+    const std::optional<quint32> word =
+        FileAttributes::attributeword(dirFd, entry.rawName.constData());
+    return word && *word == FileAttributes::Directory;
+}
+
+} // namespace
+
+FolderPlaylist::FolderPlaylist(const AppState &state, Clock &clock, SystemLog &log)
+    : m_state(state), m_clock(clock), m_log(log), m_random(defaultRandomSource())
+{}
+
+QString FolderPlaylist::makeplaylist(const QString &target)
+{
+    m_folderFiles.clear();
+    QString folder = target;
+    if (folder.size() > 1 &&
+        (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))))
+        folder.chop(1);
+    scanfolder(folder);
+    m_playlistPath = nextPlaylistPath();
+    if (m_state.PlayInOrder == 0)
+        shuffleplaylist();
+
+    QString result;
+    const bool written = writePlaylist();
+    if (m_folderFiles.isEmpty())
+        m_log.addLine(QStringLiteral("：") + folder + QStringLiteral(" 未发现音乐文件！"));
+    else if (!written)
+        m_log.addLine(QStringLiteral("：") + m_playlistPath + QStringLiteral(" 写入失败！"));
+    else
+        result = m_playlistPath;
+    m_folderFiles.clear();
+    return result;
+}
+
+QString FolderPlaylist::nextPlaylistPath() const
+{
+    const QString first = AppPaths::join(AppPaths::programFolder(), QStringLiteral("temp1.m3u"));
+    if (m_playlistPath != first)
+        return first;
+    return AppPaths::join(AppPaths::programFolder(), QStringLiteral("temp2.m3u"));
+}
+
+bool FolderPlaylist::writePlaylist() const
+{
+    QFile file(m_playlistPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    if (m_folderFiles.isEmpty())
+        return true;
+    bool encoded = false;
+    const QByteArray bytes =
+        toGb18030(m_folderFiles.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &encoded);
+    const bool written = encoded && file.write(bytes) == bytes.size();
+    file.close();
+    return written && file.error() == QFileDevice::NoError;
+}
+
+void FolderPlaylist::scanfolder(const QString &folder)
+{
+    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    QStringList subfolders;
+    for (const DirectoryEntry &entry : listFolder(dir)) {
+        const QString name = trimname(entry.name);
+        // The path keeps the entry's real name: on Linux a name may end in a blank.
+        const QString path = AppPaths::join(folder, entry.name);
+        if (isPlainFolder(dirfd(dir), entry) && name != QLatin1String(".") &&
+            name != QLatin1String("..")) {
+            if (subfolders.size() < MaxSubfolders)
+                subfolders << path;
+        } else if (scanfilter(name)) {
+            m_folderFiles << path;
+        }
+    }
+    closedir(dir);
+
+    if (m_state.IncludeSubfolders == 1) {
+        for (const QString &subfolder : std::as_const(subfolders))
+            scanfolder(subfolder);
+    }
+}
+
+bool FolderPlaylist::scanfilter(const QString &name)
+{
+    const QString last4 = name.right(4).toLower();
+    return last4 == QLatin1String(".mid") || last4 == QLatin1String(".wav") ||
+           last4 == QLatin1String(".mp3") || name.right(5).toLower() == QLatin1String(".midi");
+}
+
+QString FolderPlaylist::trimname(const QString &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && (text.at(end - 1) == QChar(0) || text.at(end - 1) == QLatin1Char(' ')))
+        --end;
+    return text.left(end);
+}
+
+void FolderPlaylist::shuffleplaylist()
+{
+    const qint64 n = m_folderFiles.size();
+    for (qint64 i = 0; i < n; ++i) {
+        const qint64 p = randomslot();
+        const qint64 j = roundHalfEven(p * (n - 1), 100);
+        m_folderFiles.swapItemsAt(i, j);
+    }
+}
+
+qint16 FolderPlaylist::randomslot()
+{
+    const qint64 a = roundHalfEven(qint64(m_clock.currentDate().day()) * 10, 32);
+    const double r = static_cast<double>(m_random());
+    // Exact in double: r has 24 bits and a * 10 at most 100.
+    return static_cast<qint16>(std::floor(static_cast<double>(a) * r * 10.0));
+}
