@@ -1,7 +1,23 @@
+#include "app/bellapplication.h"
+#include "app/form1.h"
+
 #include <QApplication>
+#include <QStyle>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zorvane-bell"));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // The program lives on in the tray with no window shown; only the main
+    // window's exit ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    BellApplication::loadTranslations(application);
+
+    BellApplication bell(QApplication::arguments());
+    if (!bell.start())
+        return 0;
+    QObject::connect(bell.mainWindow(), &Form1::unloaded, &application, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    return QApplication::exec();
 }

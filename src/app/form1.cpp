@@ -1,0 +1,708 @@
+#include "form1.h"
+
+#include "aboutwindow.h"
+#include "artwork.h"
+#include "meumform.h"
+#include "picturebox.h"
+#include "tray.h"
+
+#include "common/appstate.h"
+#include "common/clock.h"
+#include "common/firststart.h"
+#include "common/prompter.h"
+#include "common/startupoptions.h"
+#include "common/systemlog.h"
+#include "common/timer.h"
+#include "playback/belltable.h"
+#include "playback/mediaplayer.h"
+#include "settings/inifile.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTableWidget>
+#include <QWindow>
+
+namespace {
+
+const QString ProgramTitle = QStringLiteral("Zorvane音乐打铃系统");
+const QString OpenCaption = QStringLiteral("<<控制面板<<");
+const QString ClosedCaption = QStringLiteral(">>控制面板>>");
+const QString FileFilter = QStringLiteral(
+    "音乐文件(所有类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|"
+    "音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.midi)|*.mid;*.midi|"
+    "Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax");
+
+const QColor Background(64, 64, 64);
+const QColor CommandColour(192, 192, 255);
+
+constexpr int TitleHeight = 26;
+constexpr int PanelLeft = Form1::ClosedWidth + 4;
+constexpr int PanelFrameWidth = Form1::OpenWidth - PanelLeft - 10;
+
+QString weekdayName(const QDate &date)
+{
+    static const char *const names[] = {"星期一", "星期二", "星期三", "星期四",
+                                        "星期五", "星期六", "星期日"};
+    return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+}
+
+QGroupBox *addFrame(QWidget *parent, const char *name, const QString &caption,
+                    const QRect &geometry)
+{
+    auto *frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(name));
+    frame->setGeometry(geometry);
+    return frame;
+}
+
+PictureBox *addPicture(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *picture = new PictureBox(parent);
+    picture->setObjectName(name);
+    picture->setGeometry(geometry);
+    return picture;
+}
+
+} // namespace
+
+Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_context(context), m_bells(bells),
+      m_tray(new Tray(this)), m_timer1(context.clock->createTimer(this))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ProgramTitle);
+    setFixedSize(ClosedWidth, WindowHeight);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_clockDigits[2] = m_clockDigits[5] = QStringLiteral(":");
+    for (int value = 0; value < 10; ++value)
+        m_imageList1[value] = Artwork::digit(value);
+
+    buildInfoFrame();
+    buildListFrame();
+    buildFooter();
+    buildManualFrame();
+    buildManagementFrame();
+    buildVolumeFrame();
+    buildTitleBar();
+    buildBorders();
+    applyColours();
+    placeTitleBar();
+
+    connect(m_timer1, &Timer::timeout, this, [this] {
+        showtimeyj();
+        setDateCaption(dateText());
+    });
+    connect(m_tray, &Tray::leftClicked, this, [this] {
+        if (isHidden() || isMinimized())
+            restoreFromTray();
+    });
+    if (m_bells)
+        connect(m_bells, &BellTable::changed, this, &Form1::showBells);
+}
+
+Form1::~Form1()
+{
+    m_tray->trayremove();
+}
+
+// ---------------------------------------------------------------- controls
+
+QPushButton *Form1::addButton(QWidget *parent, const char *name, const QString &caption,
+                              const QRect &geometry)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setFocusPolicy(Qt::TabFocus);
+    return button;
+}
+
+QLabel *Form1::addLabel(QWidget *parent, const char *name, const QString &caption,
+                        const QRect &geometry)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    return label;
+}
+
+void Form1::buildTitleBar()
+{
+    m_image3 = addPicture(this, QStringLiteral("Image3"), QRect(0, 0, width(), TitleHeight));
+    m_image3->setPicture(Artwork::titleBar());
+    m_image3->setStretch(true);
+    m_image3->installEventFilter(this);
+
+    auto *image4 = addPicture(this, QStringLiteral("Image4"), QRect(5, 4, 18, 18));
+    image4->setPicture(Artwork::stateIcon(true));
+    auto *image2 = addPicture(this, QStringLiteral("Image2"), QRect(5, 4, 18, 18));
+    image2->setPicture(Artwork::stateIcon(false));
+
+    m_label5 = addLabel(this, "Label5", ProgramTitle, QRect(28, 0, 260, TitleHeight));
+    m_label5->setToolTip(ProgramTitle);
+    QFont bold = m_label5->font();
+    bold.setBold(true);
+    m_label5->setFont(bold);
+    m_label5->installEventFilter(this);
+
+    auto *image6 = addPicture(this, QStringLiteral("Image6"), QRect(0, 3, 22, 20));
+    image6->setPicture(Artwork::minimiseButton(false));
+    image6->setHoverPicture(Artwork::minimiseButton(true));
+    image6->setToolTip(QStringLiteral("最小化至托盘"));
+    connect(image6, &PictureBox::clicked, this,
+            [this] { setWindowState(windowState() | Qt::WindowMinimized); });
+
+    auto *image5 = addPicture(this, QStringLiteral("Image5"), QRect(0, 3, 22, 20));
+    image5->setPicture(Artwork::closeButton(false));
+    image5->setHoverPicture(Artwork::closeButton(true));
+    image5->setToolTip(QStringLiteral("关闭"));
+    connect(image5, &PictureBox::clicked, this, &QWidget::close);
+}
+
+void Form1::buildBorders()
+{
+    addPicture(this, QStringLiteral("Image7"), QRect())
+        ->setPicture(Artwork::borderLine(Qt::Vertical));
+    addPicture(this, QStringLiteral("Image11"), QRect())
+        ->setPicture(Artwork::borderLine(Qt::Horizontal));
+    for (const char *name : {"Image7", "Image8", "Image9", "Image10", "Image11", "Image12"}) {
+        auto *line = findChild<PictureBox *>(QLatin1String(name));
+        if (!line)
+            line = addPicture(this, QLatin1String(name), QRect());
+        line->setStretch(true);
+    }
+}
+
+void Form1::buildInfoFrame()
+{
+    QGroupBox *frame3 =
+        addFrame(this, "Frame3", QStringLiteral("系统信息"), QRect(10, 32, 451, 128));
+
+    auto *panel = new QWidget(frame3);
+    panel->setObjectName(QStringLiteral("clockPanel"));
+    panel->setGeometry(12, 24, 226, 66);
+    panel->setAutoFillBackground(true);
+    QPalette black = panel->palette();
+    black.setColor(QPalette::Window, QColor(10, 12, 10));
+    panel->setPalette(black);
+
+    int x = 9;
+    for (int i = 0; i < 8; ++i) {
+        const bool isColon = i == 2 || i == 5;
+        const QSize size = isColon ? Artwork::ColonSize : Artwork::DigitSize;
+        m_image1[i] =
+            addPicture(panel, QStringLiteral("Image1_%1").arg(i), QRect(QPoint(x, 8), size));
+        if (isColon)
+            m_image1[i]->setPicture(Artwork::colon());
+        x += size.width();
+    }
+
+    m_label13 = addLabel(frame3, "Label13", QString(), QRect(252, 26, 190, 28));
+    QFont date = m_label13->font();
+    date.setPointSizeF(date.pointSizeF() * 1.35);
+    date.setBold(true);
+    m_label13->setFont(date);
+
+    QLabel *label1 = addLabel(frame3, "Label1", QString(), QRect(252, 58, 190, 24));
+    label1->hide();
+
+    addLabel(frame3, "Label3", QStringLiteral("播音计划："), QRect(14, 98, 72, 22));
+    addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22));
+    addLabel(frame3, "Label10", QStringLiteral("铃声状态："), QRect(252, 98, 72, 22));
+    addLabel(frame3, "Label11", QString(), QRect(324, 98, 120, 22));
+}
+
+void Form1::buildListFrame()
+{
+    QGroupBox *frame5 =
+        addFrame(this, "Frame5", QStringLiteral("今日播出列表"), QRect(10, 166, 451, 276));
+    auto *grid = new QTableWidget(frame5);
+    grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    grid->setGeometry(8, 22, 435, 246);
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setFocusPolicy(Qt::NoFocus);
+}
+
+void Form1::buildFooter()
+{
+    addLabel(this, "Label15", QString(), QRect(14, 452, 90, 24));
+    m_label14 = addLabel(this, "Label14", QStringLiteral("Zorvane软件"), QRect(114, 452, 100, 24));
+    m_label14->setToolTip(QStringLiteral("关于本软件……"));
+    m_label14->setCursor(Qt::PointingHandCursor);
+    m_label14->installEventFilter(this);
+
+    m_command17 = addButton(this, "Command17", ClosedCaption, QRect(345, 451, 116, 26));
+    connect(m_command17, &QPushButton::clicked, this, &Form1::toggleControlPanel);
+}
+
+void Form1::buildManualFrame()
+{
+    m_frame2 = addFrame(this, "Frame2", QStringLiteral("手动控制"),
+                        QRect(PanelLeft, 32, PanelFrameWidth, 212));
+    const int rowHeight = 30;
+    for (int i = 0; i < 10; ++i) {
+        const int number = i + 1;
+        const int column = i % 2;
+        const int y = 22 + (i / 2) * rowHeight;
+        const int x = 8 + column * 102;
+
+        auto *tick = new QCheckBox(m_frame2);
+        tick->setObjectName(QStringLiteral("cc%1").arg(number));
+        tick->setGeometry(x, y + 4, 18, 18);
+        tick->setChecked(true);
+        tick->setToolTip(QStringLiteral("勾选允许刻铃声在计划中播放。"));
+        connect(tick, &QCheckBox::clicked, this,
+                [this, number](bool ticked) { onBellTicked(number, ticked); });
+        m_bellTicks[i] = tick;
+
+        const QByteArray name = "Command" + QByteArray::number(number + 3);
+        QPushButton *button =
+            addButton(m_frame2, name.constData(), QString(), QRect(x + 20, y, 72, 26));
+        connect(button, &QPushButton::clicked, this, [this, number] {
+            if (m_bells)
+                Q_EMIT playitem(m_bells->path(number), QString(), 1000, 100);
+        });
+        m_bellButtons[i] = button;
+    }
+    const int y = 22 + 5 * rowHeight + 4;
+    connect(addButton(m_frame2, "Command14", QStringLiteral("文件播放"), QRect(8, y, 92, 26)),
+            &QPushButton::clicked, this, &Form1::onFilePlay);
+    connect(addButton(m_frame2, "Command15", QStringLiteral("停止播放"), QRect(110, y, 92, 26)),
+            &QPushButton::clicked, this, &Form1::onStopPlay);
+    m_frame2->hide();
+}
+
+void Form1::buildManagementFrame()
+{
+    m_frame4 = addFrame(this, "Frame4", QStringLiteral("系统管理"),
+                        QRect(PanelLeft, 250, PanelFrameWidth, 118));
+    const auto at = [](int row, int column) {
+        return QRect(8 + column * 102, 22 + row * 31, 92, 26);
+    };
+    connect(addButton(m_frame4, "Command1", QStringLiteral("铃声暂停"), at(0, 0)),
+            &QPushButton::clicked, this, &Form1::pauseresume);
+    connect(addButton(m_frame4, "Command16", QStringLiteral("临时调用"), at(0, 1)),
+            &QPushButton::clicked, this, [this] {
+                if (m_menuForm)
+                    m_menuForm->lingshi()->popup(QCursor::pos());
+            });
+    connect(addButton(m_frame4, "Command2", QStringLiteral("计划管理"), at(1, 0)),
+            &QPushButton::clicked, this, [this] { Q_EMIT viewRequested(true); });
+    connect(addButton(m_frame4, "Command3", QStringLiteral("铃声设置"), at(1, 1)),
+            &QPushButton::clicked, this, [this] { openSetup(1, true); });
+    connect(addButton(m_frame4, "Command18", QStringLiteral("选项"), at(2, 0)),
+            &QPushButton::clicked, this, [this] { openSetup(2, true); });
+    connect(addButton(m_frame4, "Command19", QStringLiteral("节假设置"), at(2, 1)),
+            &QPushButton::clicked, this, [this] { openSetup(3, true); });
+    m_frame4->hide();
+}
+
+void Form1::buildVolumeFrame()
+{
+    m_frame6 = addFrame(this, "Frame6", QStringLiteral("主音量"),
+                        QRect(PanelLeft, 374, PanelFrameWidth, 68));
+    auto *slider = new QSlider(Qt::Horizontal, m_frame6);
+    slider->setObjectName(QStringLiteral("Slider1"));
+    slider->setGeometry(10, 30, 128, 24);
+    slider->setRange(0, 32);
+    slider->setSingleStep(1);
+    slider->setPageStep(5);
+
+    QPushButton *lock =
+        addButton(m_frame6, "Check1", QStringLiteral("锁定"), QRect(148, 28, 54, 28));
+    lock->setCheckable(true);
+    lock->setChecked(true);
+    lock->setToolTip(QStringLiteral("锁定系统主音量"));
+    m_frame6->hide();
+}
+
+void Form1::applyColours()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, Background);
+    colours.setColor(QPalette::WindowText, Qt::white);
+    colours.setColor(QPalette::Button, CommandColour);
+    colours.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    if (auto *label1 = findChild<QLabel *>(QStringLiteral("Label1"))) {
+        QPalette green = label1->palette();
+        green.setColor(QPalette::WindowText, QColor(0, 255, 0));
+        label1->setPalette(green);
+    }
+    // Today's list keeps the light grid look, with grey fixed cells.
+    auto *grid = findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+    QPalette light = grid->palette();
+    light.setColor(QPalette::Button, QColor(224, 224, 224));
+    light.setColor(QPalette::Window, QColor(224, 224, 224));
+    light.setColor(QPalette::WindowText, Qt::black);
+    grid->setPalette(light);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void Form1::start()
+{
+    const bool firstStart = FirstStart::isFirstStart(m_context.settings->path());
+    StartupOptions::readGeneral(*m_context.settings, *m_context.state,
+                                {[this](const QString &entry) { Q_EMIT setautorun(entry); },
+                                 [this] { Q_EMIT silentsounds(); }});
+
+    load();
+    if (firstStart) {
+        // Before the bells are read: an empty program folder gets ten usable bells.
+        FirstStart::writeDefaultBells(*m_context.settings,
+                                      QFileInfo(m_context.settings->path()).absolutePath());
+    }
+    if (m_bells)
+        m_bells->loadbells(*m_context.settings);
+
+    const bool startHidden = StartupOptions::readStartHidden(*m_context.settings);
+    if (startHidden) {
+        m_tray->traytip(QStringLiteral("Zorvane音乐打铃系统  正在运行") +
+                        m_context.state->VersionText);
+        if (Tray::canHideWindows())
+            m_tray->trayadd(this, m_menuForm->mnu());
+    }
+
+    if (MediaPlayer *player = m_context.player) {
+        player->setStartupOptions(true, true);
+        player->setFile(QString());
+        player->setRepeatCount(1);
+    }
+    m_context.state->VolumeControlOn = 0;
+    Q_EMIT initvolume(StartupOptions::readVolumeControl(*m_context.settings));
+
+    m_timer1->setInterval(1000);
+    showtimeyj();
+    setDateCaption(dateText());
+    findChild<PictureBox *>(QStringLiteral("Image2"))->hide();
+
+    centreOnScreen();
+    if (!startHidden)
+        show();
+    else if (!Tray::canHideWindows())
+        showMinimized(); // no tray to come back from: keep it in the task bar
+}
+
+// The window's own load: pictures, hidden menu window, file dialog, log,
+// tray registration and the version caption.
+void Form1::load()
+{
+    const QPixmap vertical = findChild<PictureBox *>(QStringLiteral("Image7"))->picture();
+    for (const char *name : {"Image8", "Image9", "Image12"})
+        findChild<PictureBox *>(QLatin1String(name))->setPicture(vertical);
+    findChild<PictureBox *>(QStringLiteral("Image10"))
+        ->setPicture(findChild<PictureBox *>(QStringLiteral("Image11"))->picture());
+
+    m_menuForm = new meumform(m_context.player, this);
+    connectMenus();
+    QIcon icon(Artwork::stateIcon(true, 64));
+    icon.addPixmap(Artwork::stateIcon(true, 32));
+    icon.addPixmap(Artwork::stateIcon(true, 16));
+    setWindowIcon(icon);
+
+    CDialog1.filter = FileFilter;
+    CDialog1.initialFolder =
+        QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
+
+    m_context.log->clear();
+    LastState = windowState() & ~Qt::WindowMinimized;
+
+    findChild<QLabel *>(QStringLiteral("Label15"))->setText(m_context.state->VersionText);
+}
+
+void Form1::connectMenus()
+{
+    meumform *menus = m_menuForm;
+    connect(menus->entry(QStringLiteral("errora")), &QAction::triggered, this,
+            &Form1::errorRequested);
+    connect(menus->entry(QStringLiteral("setupa")), &QAction::triggered, this,
+            [this] { openSetup(1, false); });
+    connect(menus->entry(QStringLiteral("guana")), &QAction::triggered, this,
+            [this] { Q_EMIT viewRequested(false); });
+    connect(menus->entry(QStringLiteral("huana")), &QAction::triggered, this, [this] {
+        if (isHidden() || isMinimized())
+            restoreFromTray();
+    });
+    connect(menus->entry(QStringLiteral("pausea")), &QAction::triggered, this, [this] {
+        // The tick follows the bells' state, not the click.
+        QAction *pausea = m_menuForm->entry(QStringLiteral("pausea"));
+        pausea->setChecked(!pausea->isChecked());
+        Q_EMIT pauseresume();
+    });
+    connect(menus->entry(QStringLiteral("auboing")), &QAction::triggered, this, &Form1::showAbout);
+    connect(menus->entry(QStringLiteral("exitsoft")), &QAction::triggered, this, &QWidget::close);
+}
+
+// ---------------------------------------------------------------- clock and date
+
+void Form1::showtimeyj()
+{
+    const QString now = m_context.clock->currentTime().toString(QStringLiteral("HH:mm:ss"));
+    for (int i = 0; i < 8; ++i) {
+        const QString character = now.mid(i, 1);
+        if (character == m_clockDigits[i])
+            continue;
+        const int value = character.toInt();
+        m_image1[i]->setPicture(m_imageList1[value]);
+        m_clockDigits[i] = character;
+    }
+}
+
+QString Form1::clockDigits() const
+{
+    QString digits;
+    for (const QString &character : m_clockDigits)
+        digits += character;
+    return digits;
+}
+
+QString Form1::dateText() const
+{
+    const QDate today = m_context.clock->currentDate();
+    return today.toString(QStringLiteral("yyyy/M/d")) + QLatin1Char(' ') + weekdayName(today);
+}
+
+void Form1::setDateCaption(const QString &text)
+{
+    if (m_label13->text() == text)
+        return;
+    m_label13->setText(text);
+    m_context.log->clear();
+    Q_EMIT loadtoday(0);
+}
+
+// ---------------------------------------------------------------- panel
+
+void Form1::showBells(int number)
+{
+    if (!m_bells)
+        return;
+    for (int n = 1; n <= BellTable::Count; ++n) {
+        if (number != 0 && n != number)
+            continue;
+        m_bellButtons[n - 1]->setText(m_bells->name(n));
+        m_bellTicks[n - 1]->setChecked(m_bells->allowInPlan(n));
+    }
+}
+
+void Form1::onBellTicked(int number, bool ticked)
+{
+    m_context.settings->writeini(QStringLiteral("bell"), BellTable::key(number),
+                                 ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_bells)
+        m_bells->setAllowInPlan(number, ticked);
+}
+
+void Form1::onFilePlay()
+{
+    CDialog1.fileName.clear();
+    CDialog1.fileName =
+        m_context.prompter->openFile(QString(), CDialog1.filter, CDialog1.initialFolder);
+    if (CDialog1.fileName.isEmpty())
+        return;
+    Q_EMIT playitem(CDialog1.fileName, QString(), 1000, 100);
+    CDialog1.fileName.clear();
+}
+
+void Form1::onStopPlay()
+{
+    MediaPlayer *player = m_context.player;
+    if (player && player->playState() == MediaPlayer::Playing)
+        player->stop();
+}
+
+void Form1::openSetup(qint16 page, bool modal)
+{
+    m_context.state->SetupPage = page;
+    Q_EMIT bellsetupRequested(modal);
+}
+
+void Form1::toggleControlPanel()
+{
+    const bool open = isControlPanelOpen();
+    setFixedWidth(open ? ClosedWidth : OpenWidth);
+    for (QGroupBox *frame : {m_frame2, m_frame4, m_frame6})
+        frame->setVisible(!open);
+    m_command17->setText(open ? ClosedCaption : OpenCaption);
+    move(x() + (open ? PanelShift : -PanelShift), y());
+}
+
+// ---------------------------------------------------------------- tray, about, windows
+
+void Form1::minimiseToTray()
+{
+    if (!Tray::canHideWindows())
+        return; // no tray to come back from: the window stays minimised in the task bar
+    m_tray->trayadd(this, m_menuForm ? m_menuForm->mnu() : nullptr);
+    const auto *command1 = findChild<QPushButton *>(QStringLiteral("Command1"));
+    m_tray->traytip(command1->text() == QLatin1String("运行")
+                        ? QStringLiteral("Zorvane音乐打铃系统  已暂停")
+                        : QStringLiteral("Zorvane音乐打铃系统  正在运行"));
+    hide();
+}
+
+void Form1::restoreFromTray()
+{
+    closeWindows({QStringLiteral("bellsetup"), QStringLiteral("error"), QStringLiteral("about"),
+                  QStringLiteral("inpu"), QStringLiteral("view")});
+    setWindowState(LastState);
+    show();
+    m_tray->trayremove();
+    raise();
+    activateWindow();
+}
+
+void Form1::showAbout()
+{
+    if (!m_about) {
+        m_about = new AboutWindow(m_context.state->VersionText, this);
+        registerWindow(QStringLiteral("about"), m_about);
+    }
+    const QRect screenArea =
+        (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    m_about->move(screenArea.center() - m_about->rect().center());
+    m_about->show();
+    m_about->raise();
+}
+
+void Form1::registerWindow(const QString &name, QWidget *window)
+{
+    m_windows.insert(name, window);
+}
+
+QWidget *Form1::registeredWindow(const QString &name) const
+{
+    return m_windows.value(name);
+}
+
+void Form1::closeWindows(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (QWidget *window = m_windows.value(name); window && window->isVisible())
+            window->close();
+    }
+}
+
+// ---------------------------------------------------------------- events
+
+void Form1::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
+        minimiseToTray();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    if (m_context.state->ExitMode == 1 &&
+        m_context.prompter->message(QStringLiteral("真的要关闭Zorvane音乐打铃系统吗."),
+                                    QStringLiteral("确定"),
+                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    m_exiting = true;
+    m_tray->trayremove();
+    Q_EMIT aboutToExit();
+    closeWindows({QStringLiteral("error"), QStringLiteral("colsew"), QStringLiteral("bellsetup"),
+                  QStringLiteral("about"), QStringLiteral("inpu"), QStringLiteral("view")});
+    if (m_menuForm)
+        m_menuForm->close();
+    m_timer1->setInterval(0);
+    event->accept();
+    Q_EMIT unloaded();
+}
+
+bool Form1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_image3 || watched == m_label5)
+        return dragWindow(event);
+    if (watched == m_label14 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        showAbout();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A left press on the title bar moves the window as its caption would; the
+// desktop does the dragging where it can, else the window follows the mouse.
+bool Form1::dragWindow(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_dragging = !(windowHandle() && windowHandle()->startSystemMove());
+        m_dragOffset = mouse->globalPosition().toPoint() - pos();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (m_dragging)
+            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
+        return m_dragging;
+    case QEvent::MouseButtonRelease:
+        m_dragging = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void Form1::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeTitleBar();
+}
+
+void Form1::placeTitleBar()
+{
+    if (!m_image3)
+        return;
+    const int w = width();
+    const int h = height();
+    m_image3->setGeometry(0, 0, w, TitleHeight);
+    findChild<PictureBox *>(QStringLiteral("Image6"))->move(w - 50, 3);
+    findChild<PictureBox *>(QStringLiteral("Image5"))->move(w - 26, 3);
+
+    const auto place = [this](const char *name, const QRect &geometry) {
+        if (auto *line = findChild<PictureBox *>(QLatin1String(name)))
+            line->setGeometry(geometry);
+    };
+    place("Image7", QRect(0, TitleHeight, 2, h - TitleHeight));
+    place("Image8", QRect(w - 2, TitleHeight, 2, h - TitleHeight));
+    place("Image9", QRect(ClosedWidth - 2, TitleHeight, 2, h - TitleHeight));
+    place("Image11", QRect(0, h - 2, w, 2));
+    place("Image10", QRect(10, 446, ClosedWidth - 20, 2));
+    place("Image12", QRect(104, 456, 2, 16));
+}
+
+void Form1::centreOnScreen()
+{
+    const QScreen *target = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+    move(target->availableGeometry().center() - rect().center());
+}
