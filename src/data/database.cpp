@@ -1,0 +1,560 @@
+#include "database.h"
+
+#include "common/prompter.h"
+#include "common/systemlog.h"
+#include "datafile.h"
+#include "dataschema.h"
+#include "sqlconnection.h"
+#include "sqltransaction.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+#include <QVariant>
+
+namespace {
+
+const QString PlanColumn = QStringLiteral("\"计划名\"");
+
+// Text equality as the program means it: the stored value taken as text
+// (whatever the column was declared as), Latin letters without case.
+QString equals(const QString &column)
+{
+    return QStringLiteral("CAST(%1 AS TEXT) = ? COLLATE NOCASE").arg(column);
+}
+
+// Seconds of the day of an H:MM:SS text, so that 9:59:59 sorts before
+// 10:00:00. CAST keeps the leading digits of each part.
+QString secondsOfDay(const QString &column)
+{
+    const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    const QString afterHour = QStringLiteral("substr(%1, instr(%1, ':') + 1)").arg(text);
+    return QStringLiteral("(CAST(substr(%1, 1, instr(%1, ':') - 1) AS INTEGER) * 3600"
+                          " + CAST(%2 AS INTEGER) * 60"
+                          " + CAST(substr(%2, instr(%2, ':') + 1) AS INTEGER))")
+        .arg(text, afterHour);
+}
+
+// Month and day of a "10月1日" text, so that 2月1日 sorts before 10月1日.
+QString monthDayOrder(const QString &column)
+{
+    const QString text = QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+    return QStringLiteral("CAST(substr(%1, 1, instr(%1, '月') - 1) AS INTEGER), "
+                          "CAST(substr(%1, instr(%1, '月') + 1) AS INTEGER)")
+        .arg(text);
+}
+
+const QString &recordColumns()
+{
+    static const QString columns =
+        PlanColumn +
+        QStringLiteral(", playtime, playname, endtime, volu, xq1, xq2, xq3, xq4, xq5, xq6, xq7");
+    return columns;
+}
+
+QVariant textOrNull(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariantList recordValues(const ScheduleRecord &record)
+{
+    QVariantList values = {record.plan, record.playtime, record.playname,
+                           textOrNull(record.endtime), record.volu};
+    for (const QString &flag : record.xq)
+        values << flag;
+    return values;
+}
+
+ScheduleRecord readRecord(const QSqlQuery &query)
+{
+    ScheduleRecord record;
+    record.plan = query.value(0).toString();
+    record.playtime = query.value(1).toString();
+    record.playname = query.value(2).toString();
+    const QVariant endtime = query.value(3);
+    if (!endtime.isNull())
+        record.endtime = endtime.toString();
+    record.volu = query.value(4).toInt();
+    for (int i = 0; i < 7; ++i)
+        record.xq[i] = query.value(5 + i).toString();
+    return record;
+}
+
+QString openFailure(const QString &path, const QString &reason)
+{
+    return QStringLiteral(
+               "无法打开数据文件“%1”：%2。\n该文件没有被改动，程序将在没有计划的情况下继续运行。")
+        .arg(path, reason);
+}
+
+QString createFailure(const QString &path, const QString &error)
+{
+    return QStringLiteral("无法创建数据文件“%1”：%2。\n程序将在没有计划的情况下继续运行。")
+        .arg(path, error);
+}
+
+QString withDetail(const QString &reason, const QString &detail)
+{
+    return detail.isEmpty() ? reason : QStringLiteral("%1（%2）").arg(reason, detail);
+}
+
+QString reasonFor(const DataFile::Report &report)
+{
+    switch (report.state) {
+    case DataFile::State::NotADatabase:
+        return QStringLiteral("它不是本程序能使用的数据库（可能是 Access 等其他格式的文件）");
+    case DataFile::State::Damaged:
+        return withDetail(QStringLiteral("文件已损坏"), report.detail);
+    case DataFile::State::ForeignTables:
+        return QStringLiteral("其中没有本程序所需的计划、记录和节假日数据表");
+    case DataFile::State::NewerVersion:
+        return QStringLiteral("它由更新版本的本程序创建");
+    case DataFile::State::Unreadable:
+        return withDetail(QStringLiteral("无法读取该文件"), report.detail);
+    case DataFile::State::Missing:
+    case DataFile::State::Empty:
+    case DataFile::State::Usable:
+        break;
+    }
+    return report.detail;
+}
+
+} // namespace
+
+// One prepared statement with its values bound in order.
+class Database::Query
+{
+public:
+    Query(const Database &database, const QString &sql, const QVariantList &values)
+        : m_query(database.m_connection->database())
+    {
+        m_query.setForwardOnly(true);
+        m_ok = m_query.prepare(sql);
+        for (const QVariant &value : values)
+            m_query.addBindValue(value);
+        m_ok = m_ok && m_query.exec();
+    }
+
+    bool ok() const { return m_ok; }
+    bool next() { return m_query.next(); }
+    QSqlQuery &query() { return m_query; }
+    int rowsAffected() const { return m_query.numRowsAffected(); }
+    QString errorText() const { return m_query.lastError().text(); }
+
+private:
+    QSqlQuery m_query;
+    bool m_ok = false;
+};
+
+Database::Database(const QString &path, Prompter *prompter, SystemLog *log)
+    : m_path(path), m_prompter(prompter), m_log(log)
+{}
+
+Database::~Database() = default;
+
+bool Database::open()
+{
+    m_connection.reset();
+    m_failureMessage.clear();
+    if (openFile()) {
+        m_status = Status::Ready;
+        return true;
+    }
+    m_connection.reset();
+    m_status = Status::Unusable;
+    if (m_prompter)
+        m_prompter->message(m_failureMessage);
+    return false;
+}
+
+bool Database::openFile()
+{
+    const DataFile::Report report = DataFile::inspect(m_path);
+    switch (report.state) {
+    case DataFile::State::Missing:
+        return createFile();
+    case DataFile::State::Empty:
+        // Nothing in the file to lose: give it our tables in place.
+        if (!connectReadWrite())
+            return false;
+        if (QString error; !DataSchema::create(m_connection->database(), &error)) {
+            m_failureMessage = createFailure(m_path, error);
+            return false;
+        }
+        return true;
+    case DataFile::State::Usable:
+        return useFile(report.userVersion);
+    default:
+        m_failureMessage = openFailure(m_path, reasonFor(report));
+        return false;
+    }
+}
+
+// A new file is built under a temporary name and then renamed, so that a
+// failure leaves no half-made data.dat and an existing file is never replaced.
+bool Database::createFile()
+{
+    QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
+    temporary.setAutoRemove(false);
+    if (!temporary.open()) {
+        m_failureMessage = createFailure(m_path, temporary.errorString());
+        return false;
+    }
+    const QString temporaryPath = temporary.fileName();
+    temporary.close();
+    QFile::setPermissions(temporaryPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                             QFile::ReadOther);
+
+    QString error;
+    {
+        SqlConnection connection(temporaryPath, SqlConnection::Mode::ReadWrite);
+        if (!connection.isOpen())
+            error = connection.errorText();
+        else
+            DataSchema::create(connection.database(), &error);
+    }
+    if (error.isEmpty() && !QFile::rename(temporaryPath, m_path))
+        error = QStringLiteral("无法把新文件改名为 data.dat");
+    if (!error.isEmpty()) {
+        QFile::remove(temporaryPath);
+        m_failureMessage = createFailure(m_path, error);
+        return false;
+    }
+    return connectReadWrite();
+}
+
+bool Database::useFile(int userVersion)
+{
+    if (!connectReadWrite())
+        return false;
+    // Version 0 with our tables: made by another tool, used as it is.
+    if (userVersion == 0)
+        return true;
+    if (QString error; !DataSchema::upgrade(m_connection->database(), userVersion, &error)) {
+        m_failureMessage = openFailure(m_path, error);
+        return false;
+    }
+    return true;
+}
+
+bool Database::connectReadWrite()
+{
+    m_connection = std::make_unique<SqlConnection>(m_path, SqlConnection::Mode::ReadWrite);
+    if (m_connection->isOpen())
+        return true;
+    m_failureMessage = openFailure(m_path, m_connection->errorText());
+    return false;
+}
+
+bool Database::canWrite()
+{
+    if (isReady())
+        return true;
+    if (m_status == Status::Unusable && m_prompter)
+        m_prompter->message(
+            QStringLiteral("数据文件“%1”无法使用，所做的更改没有保存。").arg(m_path));
+    return false;
+}
+
+Database::Result Database::writeFailed(const QString &error)
+{
+    m_lastError = error;
+    if (m_prompter)
+        m_prompter->message(QStringLiteral("无法保存到数据文件“%1”：%2").arg(m_path, error));
+    return Result::Failed;
+}
+
+Database::Result Database::commit(SqlTransaction &transaction)
+{
+    return transaction.commit() ? Result::Done : writeFailed(transaction.errorText());
+}
+
+void Database::readFailed(const QString &error) const
+{
+    m_lastError = error;
+    if (m_log)
+        m_log->addLine(QStringLiteral("：读取数据文件失败：") + error);
+}
+
+// Plans ---------------------------------------------------------------------
+
+QStringList Database::planNames() const
+{
+    QStringList names;
+    if (!isReady())
+        return names;
+    Query select(*this, QStringLiteral("SELECT %1 FROM main ORDER BY rowid").arg(PlanColumn), {});
+    if (!select.ok()) {
+        readFailed(select.errorText());
+        return names;
+    }
+    while (select.next())
+        names << select.query().value(0).toString();
+    return names;
+}
+
+Database::Result Database::addPlan(const QString &name)
+{
+    if (!canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    Query existing(*this, QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)),
+                   {name});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next())
+        return Result::Taken;
+    Query insert(*this, QStringLiteral("INSERT INTO main (%1) VALUES (?)").arg(PlanColumn), {name});
+    if (!insert.ok())
+        return writeFailed(insert.errorText());
+    return commit(transaction);
+}
+
+Database::Result Database::renamePlan(const QString &oldName, const QString &newName)
+{
+    if (!canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    Query existing(*this, QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)),
+                   {newName});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next())
+        return Result::Taken;
+    // UPDATE keeps the row (and its rowid), so the plan keeps its place.
+    Query plan(*this,
+               QStringLiteral("UPDATE main SET %1 = ? WHERE rowid = "
+                              "(SELECT rowid FROM main WHERE %2 ORDER BY rowid LIMIT 1)")
+                   .arg(PlanColumn, equals(PlanColumn)),
+               {newName, oldName});
+    if (!plan.ok())
+        return writeFailed(plan.errorText());
+    if (plan.rowsAffected() == 0)
+        return Result::NotFound;
+    Query records(
+        *this,
+        QStringLiteral("UPDATE list SET %1 = ? WHERE %2").arg(PlanColumn, equals(PlanColumn)),
+        {newName, oldName});
+    if (!records.ok())
+        return writeFailed(records.errorText());
+    return commit(transaction);
+}
+
+Database::Result Database::deletePlan(const QString &name)
+{
+    if (!canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    Query records(*this, QStringLiteral("DELETE FROM list WHERE %1").arg(equals(PlanColumn)),
+                  {name});
+    if (!records.ok())
+        return writeFailed(records.errorText());
+    Query plan(*this, QStringLiteral("DELETE FROM main WHERE %1").arg(equals(PlanColumn)), {name});
+    if (!plan.ok())
+        return writeFailed(plan.errorText());
+    const bool found = plan.rowsAffected() > 0;
+    const Result committed = commit(transaction);
+    return committed == Result::Done && !found ? Result::NotFound : committed;
+}
+
+// Schedule records ----------------------------------------------------------
+
+QList<ScheduleRecord> Database::records(const QString &sql, const QStringList &values) const
+{
+    QList<ScheduleRecord> result;
+    if (!isReady())
+        return result;
+    QVariantList bound;
+    for (const QString &value : values)
+        bound << value;
+    Query select(*this, sql, bound);
+    if (!select.ok()) {
+        readFailed(select.errorText());
+        return result;
+    }
+    while (select.next())
+        result << readRecord(select.query());
+    return result;
+}
+
+QList<ScheduleRecord> Database::planRecords(const QString &plan) const
+{
+    return records(QStringLiteral("SELECT %1 FROM list WHERE %2 ORDER BY %3, rowid")
+                       .arg(recordColumns(), equals(PlanColumn), secondsOfDay("playtime")),
+                   {plan});
+}
+
+QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday) const
+{
+    if (weekday < 1 || weekday > 7)
+        return {};
+    const QString dayColumn = QStringLiteral("xq%1").arg(weekday);
+    return records(
+        QStringLiteral("SELECT %1 FROM list WHERE %2 AND %3 ORDER BY %4, rowid")
+            .arg(recordColumns(), equals(PlanColumn), equals(dayColumn), secondsOfDay("playtime")),
+        {plan, ScheduleRecord::yes()});
+}
+
+Database::Result Database::addRecord(const ScheduleRecord &record)
+{
+    if (!canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    Query existing(*this,
+                   QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
+                       .arg(equals("playtime"), equals(PlanColumn)),
+                   {record.playtime, record.plan});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next())
+        return Result::Taken;
+    Query insert(*this,
+                 QStringLiteral("INSERT INTO list (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                     .arg(recordColumns()),
+                 recordValues(record));
+    if (!insert.ok())
+        return writeFailed(insert.errorText());
+    return commit(transaction);
+}
+
+Database::Result Database::editRecord(const QString &oldPlaytime, const QString &oldPlayname,
+                                      const ScheduleRecord &record)
+{
+    if (!canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    if (record.playtime != oldPlaytime) {
+        Query existing(*this,
+                       QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
+                           .arg(equals(PlanColumn), equals("playtime")),
+                       {record.plan, record.playtime});
+        if (!existing.ok())
+            return writeFailed(existing.errorText());
+        if (existing.next())
+            return Result::Taken;
+    }
+    QVariantList values = recordValues(record);
+    values << record.plan << oldPlaytime << oldPlayname;
+    Query update(*this,
+                 QStringLiteral("UPDATE list SET %1 = ?, playtime = ?, playname = ?, endtime = ?, "
+                                "volu = ?, xq1 = ?, xq2 = ?, xq3 = ?, xq4 = ?, xq5 = ?, xq6 = ?, "
+                                "xq7 = ? WHERE rowid = (SELECT rowid FROM list WHERE %2 AND %3 "
+                                "AND %4 ORDER BY rowid LIMIT 1)")
+                     .arg(PlanColumn, equals(PlanColumn), equals("playtime"), equals("playname")),
+                 values);
+    if (!update.ok())
+        return writeFailed(update.errorText());
+    if (update.rowsAffected() == 0)
+        return Result::NotFound;
+    return commit(transaction);
+}
+
+Database::Result Database::deleteRecord(const QString &plan, const QString &playtime,
+                                        const QString &playname)
+{
+    if (!canWrite())
+        return Result::Failed;
+    Query remove(*this,
+                 QStringLiteral("DELETE FROM list WHERE rowid = (SELECT rowid FROM list "
+                                "WHERE %1 AND %2 AND %3 ORDER BY rowid LIMIT 1)")
+                     .arg(equals("playtime"), equals("playname"), equals(PlanColumn)),
+                 {playtime, playname, plan});
+    if (!remove.ok())
+        return writeFailed(remove.errorText());
+    return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
+}
+
+// Holidays ------------------------------------------------------------------
+
+QList<Holiday> Database::holidays(const QString &sql) const
+{
+    QList<Holiday> result;
+    if (!isReady())
+        return result;
+    Query select(*this, sql, {});
+    if (!select.ok()) {
+        readFailed(select.errorText());
+        return result;
+    }
+    while (select.next()) {
+        const QSqlQuery &row = select.query();
+        result << Holiday{row.value(0).toString(), row.value(1).toString(),
+                          row.value(2).toString()};
+    }
+    return result;
+}
+
+QList<Holiday> Database::holidaysByStartDate() const
+{
+    return holidays(
+        QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY %1, rowid")
+            .arg(monthDayOrder("startdate")));
+}
+
+QList<Holiday> Database::holidaysInStoredOrder() const
+{
+    return holidays(
+        QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"));
+}
+
+QString Database::holidayCovering(const QDate &day) const
+{
+    for (const Holiday &holiday : holidaysInStoredOrder()) {
+        if (holiday.covers(day))
+            return holiday.honame;
+    }
+    return QString();
+}
+
+Database::Result Database::addHoliday(const Holiday &holiday, QString *takenBy)
+{
+    if (!canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    Query existing(*this,
+                   QStringLiteral("SELECT honame FROM holiday WHERE %1 AND %2 ORDER BY rowid")
+                       .arg(equals("startdate"), equals("enddate")),
+                   {holiday.startdate, holiday.enddate});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next()) {
+        if (takenBy)
+            *takenBy = existing.query().value(0).toString();
+        return Result::Taken;
+    }
+    Query insert(
+        *this, QStringLiteral("INSERT INTO holiday (honame, startdate, enddate) VALUES (?, ?, ?)"),
+        {holiday.honame, holiday.startdate, holiday.enddate});
+    if (!insert.ok())
+        return writeFailed(insert.errorText());
+    return commit(transaction);
+}
+
+Database::Result Database::deleteHoliday(const QString &startdate, const QString &enddate)
+{
+    if (!canWrite())
+        return Result::Failed;
+    Query remove(*this,
+                 QStringLiteral("DELETE FROM holiday WHERE rowid = (SELECT rowid FROM holiday "
+                                "WHERE %1 AND %2 ORDER BY rowid LIMIT 1)")
+                     .arg(equals("startdate"), equals("enddate")),
+                 {startdate, enddate});
+    if (!remove.ok())
+        return writeFailed(remove.errorText());
+    return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "holiday.h"
+#include "schedulerecord.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Prompter;
+class SqlConnection;
+class SqlTransaction;
+class SystemLog;
+
+// data.dat: the plans (table main), their schedule records (list) and the
+// holiday periods (holiday). One function per question the program asks of
+// them, every value bound, never spliced into the query text.
+//
+// Text equality ignores the case of the Latin letters A-Z only (no trimming,
+// no width folding). Plans and holidays without another order come back in
+// stored order: the order they were added in, a renamed plan keeping its place.
+//
+// Every function finishes its statements before it returns: results are
+// copied out, so no row set stays open while a caller shows a message box,
+// and any other operation (the midnight rebuild) may run at any time.
+// Changes that touch several rows are one transaction.
+//
+// Use one Database for the whole program (BellContext::database), on the
+// user-interface thread. The connection stays open while it lives; SQLite
+// locks the file only for the moment of a statement, in rollback-journal
+// mode, so data.dat stays one file that can be copied whenever no write runs.
+class Database final
+{
+public:
+    enum class Status {
+        Closed,   // open() not called yet
+        Ready,    // reads and writes work
+        Unusable, // the file cannot be used; it is left untouched
+    };
+
+    // The outcome of a change.
+    enum class Result {
+        Done,
+        Taken,    // refused: the name, start time or pair of days is in use
+        NotFound, // the row to change or delete is not there
+        Failed,   // not stored; the operator has been told
+    };
+
+    // prompter shows the operator why data.dat cannot be used or a change was
+    // not stored; log receives a line when a read fails. Both may be null.
+    explicit Database(const QString &path, Prompter *prompter = nullptr, SystemLog *log = nullptr);
+    ~Database();
+    Q_DISABLE_COPY_MOVE(Database)
+
+    // Opens data.dat: creates it with the three tables when it is missing (or
+    // 0 bytes, or a database without tables), upgrades an older schema, and
+    // uses a file made by another tool with our tables as it is. A file that
+    // is not a database we can use is never written; the operator is shown
+    // failureMessage() once and every read then gives nothing.
+    bool open();
+    Status status() const { return m_status; }
+    bool isReady() const { return m_status == Status::Ready; }
+    QString path() const { return m_path; }
+    QString failureMessage() const { return m_failureMessage; }
+    QString lastError() const { return m_lastError; }
+
+    // Plans -------------------------------------------------------------
+
+    // Every plan name, in stored order (the plan list shows the first 26).
+    QStringList planNames() const;
+    // Adds a plan unless one with an equal name exists (Taken).
+    Result addPlan(const QString &name);
+    // Taken when a plan named newName exists, even the plan itself (abc to
+    // ABC); otherwise the plan and all its records take the new name, or
+    // nothing changes. NotFound when no plan has the old name.
+    Result renamePlan(const QString &oldName, const QString &newName);
+    // Deletes the plan and all its records, or nothing.
+    Result deletePlan(const QString &name);
+
+    // Schedule records ---------------------------------------------------
+
+    // Every record of the plan, in time order of playtime (9:59:59 before 10:00:00).
+    QList<ScheduleRecord> planRecords(const QString &plan) const;
+    // The records of the plan that play on weekday (1 = Sunday .. 7 = Saturday),
+    // in time order of playtime.
+    QList<ScheduleRecord> weekdayRecords(const QString &plan, int weekday) const;
+    // Adds record to record.plan unless the plan has a record with the same
+    // playtime text (Taken).
+    Result addRecord(const ScheduleRecord &record);
+    // Rewrites the first record of record.plan found by its old playtime and
+    // playname; it keeps its stored place. When the playtime text changes, a
+    // record of the plan at the new time refuses the edit (Taken).
+    Result editRecord(const QString &oldPlaytime, const QString &oldPlayname,
+                      const ScheduleRecord &record);
+    // Deletes the first record of the plan with this playtime and playname.
+    Result deleteRecord(const QString &plan, const QString &playtime, const QString &playname);
+
+    // Holidays -----------------------------------------------------------
+
+    // Every period ordered by its first day (month, then day; 2月1日 before
+    // 10月1日); periods with the same first day in stored order.
+    QList<Holiday> holidaysByStartDate() const;
+    // Every period in stored order.
+    QList<Holiday> holidaysInStoredOrder() const;
+    // The name of the first period in stored order that covers day (both ends
+    // taken as days of day's year), or an empty text.
+    QString holidayCovering(const QDate &day) const;
+    // Adds the period unless one with the same first and last day exists
+    // (Taken; *takenBy then receives that period's name).
+    Result addHoliday(const Holiday &holiday, QString *takenBy = nullptr);
+    // Deletes the first period with this first and last day.
+    Result deleteHoliday(const QString &startdate, const QString &enddate);
+
+private:
+    class Query;
+
+    bool openFile();
+    bool createFile();
+    bool useFile(int userVersion);
+    void becomeUnusable(const QString &message);
+    bool connectReadWrite();
+
+    bool canWrite();
+    Result writeFailed(const QString &error);
+    Result commit(SqlTransaction &transaction);
+    void readFailed(const QString &error) const;
+
+    QList<ScheduleRecord> records(const QString &sql, const QStringList &values) const;
+    QList<Holiday> holidays(const QString &sql) const;
+
+    QString m_path;
+    Prompter *m_prompter;
+    SystemLog *m_log;
+    std::unique_ptr<SqlConnection> m_connection;
+    Status m_status = Status::Closed;
+    QString m_failureMessage;
+    mutable QString m_lastError;
+};

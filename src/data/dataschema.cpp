@@ -1,0 +1,105 @@
+#include "dataschema.h"
+
+#include "sqltransaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+// Plain declared types only: comparisons and ordering are written into every
+// query, so a file whose columns were declared differently behaves the same.
+QString createStatement(const DataSchema::Table &table)
+{
+    QStringList definitions;
+    for (const QString &column : table.columns) {
+        const bool integer = column == QLatin1String("volu");
+        definitions << QStringLiteral("\"%1\" %2")
+                           .arg(column,
+                                integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"));
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(table.name, definitions.join(QStringLiteral(", ")));
+}
+
+bool run(const QSqlDatabase &db, const QString &statement, QString *error)
+{
+    QSqlQuery query(db);
+    if (query.exec(statement))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+bool setVersion(const QSqlDatabase &db, int version, QString *error)
+{
+    return run(db, QStringLiteral("PRAGMA user_version = %1").arg(version), error);
+}
+
+// Step v brings a file of version v to version v + 1. No step exists yet:
+// version 1 is the first schema. A new version adds its step here.
+bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
+{
+    Q_UNUSED(db);
+    *error = QStringLiteral("no upgrade from schema version %1").arg(from);
+    return false;
+}
+
+} // namespace
+
+namespace DataSchema {
+
+const QList<Table> &tables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("main"), {QStringLiteral("计划名")}},
+        {QStringLiteral("list"),
+         {QStringLiteral("计划名"), QStringLiteral("playtime"), QStringLiteral("playname"),
+          QStringLiteral("endtime"), QStringLiteral("volu"), QStringLiteral("xq1"),
+          QStringLiteral("xq2"), QStringLiteral("xq3"), QStringLiteral("xq4"),
+          QStringLiteral("xq5"), QStringLiteral("xq6"), QStringLiteral("xq7")}},
+        {QStringLiteral("holiday"),
+         {QStringLiteral("honame"), QStringLiteral("startdate"), QStringLiteral("enddate")}},
+    };
+    return all;
+}
+
+bool create(const QSqlDatabase &db, QString *error)
+{
+    SqlTransaction transaction(db);
+    if (!transaction.isActive()) {
+        *error = transaction.errorText();
+        return false;
+    }
+    for (const Table &table : tables()) {
+        if (!run(db, createStatement(table), error))
+            return false;
+    }
+    if (!setVersion(db, CurrentVersion, error))
+        return false;
+    if (!transaction.commit()) {
+        *error = transaction.errorText();
+        return false;
+    }
+    return true;
+}
+
+bool upgrade(const QSqlDatabase &db, int from, QString *error)
+{
+    for (int version = from; version < CurrentVersion; ++version) {
+        SqlTransaction transaction(db);
+        if (!transaction.isActive()) {
+            *error = transaction.errorText();
+            return false;
+        }
+        if (!upgradeStep(db, version, error) || !setVersion(db, version + 1, error))
+            return false;
+        if (!transaction.commit()) {
+            *error = transaction.errorText();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace DataSchema

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The three tables of data.dat and the schema version kept in
+// PRAGMA user_version. Version 0 is a file made by another tool: it is used
+// as it is when its tables have the columns below.
+namespace DataSchema {
+
+inline constexpr int CurrentVersion = 1;
+
+struct Table
+{
+    QString name;
+    QStringList columns;
+};
+
+// main, list, holiday with their columns in stored order.
+const QList<Table> &tables();
+
+// Creates the three tables in a database that has none and sets the version,
+// in one transaction. false with *error set when it fails.
+bool create(const QSqlDatabase &db, QString *error);
+
+// Brings a file of version `from` (1 .. CurrentVersion) up to CurrentVersion,
+// one step per version, each in its own transaction.
+bool upgrade(const QSqlDatabase &db, int from, QString *error);
+
+} // namespace DataSchema
