@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/bellcontext.h"
+#include "playback/folderplaylist.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class BellTable;
+class Timer;
+class TodayList;
+struct TodaySchedule;
+
+// The one entry to playback: every scheduled item, bell button, file play and
+// preview passes through playitem. It gates bells on their allow-in-plan tick,
+// resolves the target (starting a program instead when it is one), starts the
+// player at the item's volume, arms or disarms the stop timer Timer3 and marks
+// the item "已播" in today's list.
+class PlayDispatcher final : public QObject
+{
+    Q_OBJECT
+public:
+    // Position of a play that is no schedule item; it marks no row.
+    static constexpr int NotAnItem = 1000;
+
+    PlayDispatcher(const BellContext &context, const BellTable *bells, TodaySchedule *schedule,
+                   Timer *stopTimer, TodayList *todayList, QObject *parent = nullptr);
+
+    // target: bell key, file, playlist, folder or program; stoptime "" for none;
+    // position: the item's row in today's list, or NotAnItem; volume in percent.
+    void playitem(const QString &target, const QString &stoptime, int position, int volume);
+
+    // The path the player is to open, or "" when nothing is to be played (a
+    // program was started, or the target is unusable). Logs the outcome.
+    QString resolvetarget(const QString &target);
+
+    // Player attenuation in hundredths of a decibel for a volume percent; not clamped.
+    static int attenuation(int percent) { return 40 * percent - 4020; }
+
+    // Called before every play that reaches the player: sets the master volume
+    // to its locked level again when it is locked and the mixer is available.
+    void setLockedVolumeReapply(std::function<void()> reapply)
+    {
+        m_reapplyLockedVolume = std::move(reapply);
+    }
+
+    // The playlists written for folder targets (temp1.m3u / temp2.m3u).
+    FolderPlaylist &folderPlaylist() { return m_folderPlaylist; }
+
+private:
+    QString startProgram(const QString &target, const QString &programPath);
+
+    BellContext m_context;
+    const BellTable *m_bells;
+    TodaySchedule *m_schedule;
+    Timer *m_stopTimer;
+    TodayList *m_todayList;
+    FolderPlaylist m_folderPlaylist;
+    std::function<void()> m_reapplyLockedVolume;
+};

@@ -1,0 +1,236 @@
+#include "bellscheduler.h"
+
+#include "common/appstate.h"
+#include "common/clock.h"
+#include "common/prompter.h"
+#include "common/systemlog.h"
+#include "common/timer.h"
+#include "data/database.h"
+#include "playback/mediaplayer.h"
+#include "playback/playdispatcher.h"
+#include "scheduler/bellstatus.h"
+#include "scheduler/timeofday.h"
+#include "scheduler/todaylist.h"
+#include "settings/inifile.h"
+
+namespace {
+
+constexpr int FirstTickAfterBuild = 100;
+constexpr int LongestSleep = 10000;
+constexpr int MillisecondsPerSecondLeft = 200; // a fifth of the time left
+constexpr int AfterPlay = 1200;                // the next tick falls in a later second
+constexpr int AfterMiss = 200;
+constexpr int StopMillisecondsPerSecondLeft = 250;
+constexpr int FadeBase = -4010;
+
+} // namespace
+
+BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells, QObject *parent)
+    : QObject(parent), m_context(context), m_todayList(new TodayList(bells, this)),
+      m_status(new BellStatus(this)), m_timer2(context.clock->createTimer(this)),
+      m_timer3(context.clock->createTimer(this)),
+      m_dispatcher(new PlayDispatcher(context, bells, &m_schedule, m_timer3, m_todayList, this))
+{
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    connect(m_timer2, &Timer::timeout, this, &BellScheduler::onTimer2);
+    connect(m_timer3, &Timer::timeout, this, &BellScheduler::onTimer3);
+}
+
+BellScheduler::~BellScheduler() = default;
+
+bool BellScheduler::isRunning() const
+{
+    return m_timer2->isRunning();
+}
+
+int BellScheduler::weekdayNumber(const QDate &date)
+{
+    return date.dayOfWeek() % 7 + 1; // Qt counts Monday = 1 .. Sunday = 7
+}
+
+void BellScheduler::dateChanged()
+{
+    m_context.log->clear();
+    loadtoday(0);
+}
+
+void BellScheduler::loadtoday(int weekday)
+{
+    AppState &state = *m_context.state;
+    state.CurrentPlan =
+        m_context.settings->readini(QStringLiteral("当前计划"), QStringLiteral("name"), QString());
+    m_status->setPlanName(state.CurrentPlan);
+    m_status->showRunning();
+    m_todayList->reset();
+
+    const QString holiday = todayholiday();
+    if (!holiday.isEmpty()) {
+        m_status->showHoliday(holiday);
+        endplan();
+        return;
+    }
+    m_status->hideHoliday();
+    m_schedule.Count = 0;
+
+    const int n = weekday >= 1 ? weekday : weekdayNumber(m_context.clock->currentDate());
+    readItems(n);
+    if (m_schedule.Count == 0) {
+        endplan();
+        return;
+    }
+    if (!findFirstPending()) {
+        m_schedule.Pos = m_schedule.Count + 1;
+        m_todayList->showtoday(m_schedule);
+        endplan();
+        return;
+    }
+    m_timer2->setInterval(FirstTickAfterBuild);
+    m_todayList->showtoday(m_schedule);
+}
+
+bool BellScheduler::findFirstPending()
+{
+    const QDateTime now = m_context.clock->now();
+    for (int i = 1; i <= m_schedule.Count; ++i) {
+        m_schedule.makeCurrent(i);
+        m_schedule.SecondsLeft = secondsUntil(m_schedule.CurrentStartTime);
+        if (m_schedule.SecondsLeft > 0)
+            return true;
+        if (m_schedule.SecondsLeft == 0 &&
+            m_lastPlayedSecond !=
+                QDateTime(now.date(), TimeOfDay::parse(m_schedule.CurrentStartTime)))
+            return true;
+    }
+    return false;
+}
+
+int BellScheduler::secondsUntil(const QString &timeOfDay) const
+{
+    return TimeOfDay::secondsOf(timeOfDay) - TimeOfDay::secondsOf(m_context.clock->currentTime());
+}
+
+void BellScheduler::onTimer2()
+{
+    TodaySchedule &s = m_schedule;
+    if (s.CurrentStartTime.isEmpty()) {
+        m_timer2->setInterval(0);
+        return;
+    }
+    const int d = secondsUntil(s.CurrentStartTime);
+    s.SecondsLeft = d;
+    if (d == 0) {
+        m_lastPlayedSecond =
+            QDateTime(m_context.clock->currentDate(), TimeOfDay::parse(s.CurrentStartTime));
+        m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
+        nextitem();
+        m_timer2->setInterval(AfterPlay);
+    } else if (d > 0) {
+        m_timer2->setInterval(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
+    } else {
+        nextitem();
+        m_timer2->setInterval(AfterMiss);
+    }
+}
+
+void BellScheduler::nextitem()
+{
+    TodaySchedule &s = m_schedule;
+    if (m_todayList->status(s.Pos) != TodayList::played())
+        m_todayList->setStatus(s.Pos, QString());
+    if (s.Pos == s.Count) {
+        m_todayList->setStatus(s.Pos + 1, TodayList::marker());
+        m_todayList->scrollToCurrent(s.Pos);
+        endplan();
+        return;
+    }
+    s.makeCurrent(s.Pos + 1);
+    m_todayList->setStatus(s.Pos, TodayList::marker());
+    m_todayList->scrollToCurrent(s.Pos);
+}
+
+void BellScheduler::endplan()
+{
+    m_timer2->setInterval(0);
+    m_timer3->setInterval(0);
+    m_schedule.clearCurrent();
+    AppState &state = *m_context.state;
+    if (state.ShutdownAfterPlan != 0) {
+        state.ExitMode = 8;
+        Q_EMIT shutdownCountdownRequested();
+    }
+}
+
+void BellScheduler::pauseresume()
+{
+    if (m_status->isRunning()) {
+        m_timer2->setInterval(0);
+        m_status->showPaused();
+        m_status->setTrayTip(BellStatus::pausedTip());
+    } else {
+        m_timer2->setInterval(FirstTickAfterBuild);
+        m_status->setTrayTip(BellStatus::runningTip());
+        loadtoday(0);
+    }
+    m_status->refreshTrayIcon();
+}
+
+void BellScheduler::lingshidiao(int n, const QString &name)
+{
+    const Prompter::Answer answer = m_context.prompter->message(
+        QStringLiteral("真的要调至") + name + QStringLiteral("的计划吗?"),
+        QStringLiteral("Zorvane音乐打铃系统"), Prompter::Buttons::YesNo);
+    if (answer != Prompter::Answer::Yes)
+        return;
+    loadtoday(n);
+    m_status->showTemporary(name);
+}
+
+void BellScheduler::onTimer3()
+{
+    TodaySchedule &s = m_schedule;
+    if (s.ActiveStopTime.isEmpty()) {
+        m_timer3->setInterval(0);
+        return;
+    }
+    const int left = secondsUntil(s.ActiveStopTime);
+    MediaPlayer *player = m_context.player;
+    if (left > 0) {
+        const int interval = qMin(left * StopMillisecondsPerSecondLeft, LongestSleep);
+        m_timer3->setInterval(interval);
+        if (interval < 1000)
+            player->setVolume(interval * 4 + FadeBase);
+    } else if (left == 0) {
+        if (player->playState() == MediaPlayer::Playing)
+            player->stop();
+        if (player->playState() == MediaPlayer::Stopped)
+            m_context.log->addLine(QStringLiteral("：成功停止铃声播放!"));
+        m_timer3->setInterval(0);
+    } else {
+        m_timer3->setInterval(0);
+    }
+}
+
+QString BellScheduler::todayholiday() const
+{
+    return m_context.database->holidayCovering(m_context.clock->currentDate());
+}
+
+void BellScheduler::readItems(int weekday)
+{
+    const QList<ScheduleRecord> records =
+        m_context.database->weekdayRecords(m_context.state->CurrentPlan, weekday);
+    for (const ScheduleRecord &record : records) {
+        if (m_schedule.Count == TodaySchedule::MaxItems) {
+            m_context.log->addUntimedLine(QStringLiteral("警告：记录数超过88，超出部分将无效！！"));
+            continue;
+        }
+        const qint16 i = ++m_schedule.Count;
+        TodayItem &item = m_schedule.Items[i];
+        item.Target = record.playname;
+        item.StartTime = TimeOfDay::normalise(record.playtime);
+        item.Position = i;
+        item.StopTime = record.endtime ? TimeOfDay::normalise(*record.endtime) : QString();
+        item.Volume = record.volu;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "common/bellcontext.h"
+#include "scheduler/todayschedule.h"
+
+#include <QDateTime>
+#include <QObject>
+
+class BellStatus;
+class BellTable;
+class PlayDispatcher;
+class Timer;
+class TodayList;
+
+// The bell day: builds today's schedule from the current plan (loadtoday),
+// plays each item in its start second (the schedule clock Timer2), fades and
+// stops timed items (the stop timer Timer3), pauses and resumes, switches
+// today to another weekday for a while, and ends the day (endplan).
+//
+// It owns TodaySchedule, the models the main window shows (TodayList,
+// BellStatus), both timers and the play dispatcher.
+class BellScheduler final : public QObject
+{
+    Q_OBJECT
+public:
+    BellScheduler(const BellContext &context, const BellTable *bells, QObject *parent = nullptr);
+    ~BellScheduler() override;
+
+    TodaySchedule &schedule() { return m_schedule; }
+    const TodaySchedule &schedule() const { return m_schedule; }
+    TodayList *todayList() const { return m_todayList; }
+    BellStatus *status() const { return m_status; }
+    PlayDispatcher *dispatcher() const { return m_dispatcher; }
+    Timer *timer2() const { return m_timer2; }
+    Timer *timer3() const { return m_timer3; }
+    // Timer2 running: today's schedule runs with an item pending.
+    bool isRunning() const;
+
+    // Rebuilds today's schedule; weekday 1 (Sunday) .. 7 (Saturday) forces that
+    // weekday's records, below 1 means today's weekday.
+    void loadtoday(int weekday);
+    // The name of the first holiday period (in stored order) covering today, or "".
+    QString todayholiday() const;
+    void nextitem();
+    void endplan();
+    // The pause button "暂停"/"运行" and the tray menu item "暂停".
+    void pauseresume();
+    // Asks, then runs today on weekday n's records; name labels it ("星期一").
+    void lingshidiao(int n, const QString &name);
+
+    // Weekday number of a date: 1 = Sunday .. 7 = Saturday.
+    static int weekdayNumber(const QDate &date);
+
+public Q_SLOTS:
+    // The date shown by the main window changed: empties the system log and
+    // rebuilds today's schedule for the new day.
+    void dateChanged();
+
+Q_SIGNALS:
+    // endplan with the shutdown option on: ExitMode is 8 now, and the shutdown
+    // countdown window is to be shown.
+    void shutdownCountdownRequested();
+
+private:
+    void onTimer2();
+    void onTimer3();
+    void readItems(int weekday);
+    bool findFirstPending();
+    int secondsUntil(const QString &timeOfDay) const;
+
+    BellContext m_context;
+    TodaySchedule m_schedule;
+    TodayList *m_todayList;
+    BellStatus *m_status;
+    Timer *m_timer2;
+    Timer *m_timer3;
+    PlayDispatcher *m_dispatcher;
+    // The start second the clock last played in, so that a rebuild within that
+    // same second does not play it again.
+    QDateTime m_lastPlayedSecond;
+};

@@ -1,0 +1,144 @@
+#include "todaylist.h"
+
+#include "playback/belltable.h"
+#include "scheduler/todayschedule.h"
+
+namespace {
+
+constexpr int EmptyRowsAtReset = 14;
+constexpr int EmptyRowsBelowItems = 6;
+constexpr int MarkerViewRow = 7; // the current row is the seventh visible row
+
+} // namespace
+
+TodayList::TodayList(const BellTable *bells, QObject *parent)
+    : QAbstractTableModel(parent), m_bells(bells), m_columns(GridFormat::parse(headerFormat()))
+{
+    reset();
+}
+
+QString TodayList::headerFormat()
+{
+    return QStringLiteral(
+        "^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       ");
+}
+
+QString TodayList::text(int row, int column) const
+{
+    if (row < 0 || row >= rows() || column < 0 || column >= Columns)
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+void TodayList::setStatus(int row, const QString &text)
+{
+    if (row < 1 || row >= rows())
+        return;
+    setCell(row, StatusColumn, text);
+    const QModelIndex cell = index(row - 1, StatusColumn);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+void TodayList::setFirstVisibleRow(int row)
+{
+    if (row == m_firstVisibleRow)
+        return;
+    m_firstVisibleRow = row;
+    Q_EMIT firstVisibleRowChanged(row);
+}
+
+void TodayList::scrollToCurrent(int pos)
+{
+    setFirstVisibleRow(pos >= MarkerViewRow ? pos - (MarkerViewRow - 1) : 1);
+}
+
+void TodayList::reset()
+{
+    beginResetModel();
+    clearGrid();
+    endResetModel();
+    setFirstVisibleRow(1);
+}
+
+void TodayList::showtoday(const TodaySchedule &schedule)
+{
+    beginResetModel();
+    clearGrid();
+    for (int i = 1; i <= schedule.Count; ++i) {
+        const TodayItem &item = schedule.Items[i];
+        setRows(i + 1 + EmptyRowsBelowItems);
+        setCell(i, 1, QString::number(i));
+        setCell(i, 2, item.StartTime);
+        setCell(i, 3, bellcaption(item.Target));
+        if (!item.StopTime.isEmpty())
+            setCell(i, 4, item.StopTime);
+        setCell(i, 5, QString::number(item.Volume));
+    }
+    if (schedule.Count > 0 && schedule.Pos >= 1 && schedule.Pos < rows())
+        setCell(schedule.Pos, StatusColumn, marker());
+    endResetModel();
+    if (schedule.Count > 0)
+        scrollToCurrent(schedule.Pos);
+}
+
+QString TodayList::bellcaption(const QString &target) const
+{
+    const int number = BellTable::number(target);
+    if (!m_bells || number == 0)
+        return target;
+    return m_bells->name(number);
+}
+
+int TodayList::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : rows() - 1;
+}
+
+int TodayList::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Columns;
+}
+
+QVariant TodayList::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return text(index.row() + 1, index.column());
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
+    return {};
+}
+
+QVariant TodayList::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= Columns)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_columns.at(section).header;
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(m_columns.at(section).alignment | Qt::AlignVCenter);
+    return {};
+}
+
+void TodayList::clearGrid()
+{
+    QStringList header;
+    for (const GridColumn &column : std::as_const(m_columns))
+        header.append(column.header);
+    m_rows = {header};
+    setRows(1 + EmptyRowsAtReset);
+}
+
+void TodayList::setRows(int count)
+{
+    while (rows() > count)
+        m_rows.removeLast();
+    while (rows() < count)
+        m_rows.append(QStringList(Columns, QString()));
+}
+
+void TodayList::setCell(int row, int column, const QString &text)
+{
+    m_rows[row][column] = text;
+}

@@ -1,0 +1,122 @@
+#include "schedulerfixture.h"
+
+#include "scheduler/todaylist.h"
+
+#include <QTimeZone>
+
+SchedulerFixture::SchedulerFixture(const QDateTime &start)
+    : virtualClock(start), clock(virtualClock), log(&clock), settings(tree.iniPath()),
+      database(tree.path(QStringLiteral("data.dat")), &prompter, &log)
+{
+    writeBellIni();
+    state.IniPath = tree.iniPath();
+    state.DataPath = tree.path(QStringLiteral("data.dat"));
+    database.open();
+    player.setStartupOptions(true, true);
+    player.calls.clear();
+    context.clock = &clock;
+    context.prompter = &prompter;
+    context.state = &state;
+    context.log = &log;
+    context.settings = &settings;
+    context.player = &player;
+    context.database = &database;
+    bells.loadbells(settings);
+}
+
+SchedulerFixture::~SchedulerFixture() = default;
+
+QDateTime SchedulerFixture::at(const QDate &date, const QString &timeOfDay)
+{
+    QTime time = QTime::fromString(timeOfDay, QStringLiteral("H:mm:ss.zzz"));
+    if (!time.isValid())
+        time = QTime::fromString(timeOfDay, QStringLiteral("H:mm:ss"));
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
+// Every key loadbells reads has a value, so reading them writes nothing back.
+void SchedulerFixture::writeBellIni()
+{
+    QString text;
+    for (const QString &section :
+         {QStringLiteral("bell"), QStringLiteral("bellname"), QStringLiteral("music")}) {
+        text += QStringLiteral("[%1]\r\n").arg(section);
+        for (int n = 1; n <= BellTable::Count; ++n) {
+            const QString key = section == QLatin1String("bellname")
+                                    ? QStringLiteral("bellname%1").arg(n)
+                                    : BellTable::key(n);
+            const QString value = section == QLatin1String("bell") ? QStringLiteral("1")
+                                  : section == QLatin1String("bellname")
+                                      ? QStringLiteral("铃%1").arg(n)
+                                      : QStringLiteral("bells\\%1.wav").arg(n);
+            text += QStringLiteral("%1=%2\r\n").arg(key, value);
+        }
+    }
+    tree.writeIni(text);
+}
+
+void SchedulerFixture::setCurrentPlan(const QString &plan)
+{
+    settings.writeini(QStringLiteral("当前计划"), QStringLiteral("name"), plan);
+}
+
+bool SchedulerFixture::addRecord(const QString &plan, const QString &playtime,
+                                 const QString &playname, const QList<int> &weekdays,
+                                 const QString &endtime, int volume)
+{
+    ScheduleRecord record;
+    record.plan = plan;
+    record.playtime = playtime;
+    record.playname = playname;
+    if (!endtime.isEmpty())
+        record.endtime = endtime;
+    record.volu = volume;
+    for (int weekday : weekdays)
+        record.setPlaysOn(weekday, true);
+    if (!database.planNames().contains(plan))
+        database.addPlan(plan);
+    return database.addRecord(record) == Database::Result::Done;
+}
+
+bool SchedulerFixture::addHoliday(const QString &name, const QString &startdate,
+                                  const QString &enddate)
+{
+    return database.addHoliday({name, startdate, enddate}) == Database::Result::Done;
+}
+
+void SchedulerFixture::setBell(int n, const QString &name, const QString &file, bool allowInPlan)
+{
+    const QString key = BellTable::key(n);
+    settings.writeini(QStringLiteral("bellname"), QStringLiteral("bellname%1").arg(n), name);
+    settings.writeini(QStringLiteral("music"), key, file);
+    settings.writeini(QStringLiteral("bell"), key,
+                      allowInPlan ? QStringLiteral("1") : QStringLiteral("0"));
+    bells.loadbells(settings);
+}
+
+BellScheduler &SchedulerFixture::startScheduler()
+{
+    m_scheduler.reset();
+    m_scheduler = std::make_unique<BellScheduler>(context, &bells);
+    QObject::connect(m_scheduler->todayList(), &TodayList::dataChanged, m_scheduler.get(),
+                     [this](const QModelIndex &topLeft) { recordPlay(topLeft.row() + 1); });
+    return *m_scheduler;
+}
+
+void SchedulerFixture::stopScheduler()
+{
+    m_scheduler.reset();
+}
+
+int SchedulerFixture::logCount(const QString &line) const
+{
+    return int(log.text().count(line));
+}
+
+void SchedulerFixture::recordPlay(int row)
+{
+    if (m_scheduler->todayList()->status(row) != TodayList::played())
+        return;
+    const TodayItem &item = m_scheduler->schedule().Items[row];
+    plays.append({clock.now(), row, item.StartTime, item.Target, player.file()});
+}
