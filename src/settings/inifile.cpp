@@ -62,15 +62,17 @@ QString IniFile::readini(const QString &section, const QString &key, const QStri
 {
     const std::optional<QString> sectionName = profileName(section);
     const std::optional<QString> keyName = profileName(key);
-    QByteArray value;
-    Gb18030Codec codec;
     QByteArray bytes;
-    if (sectionName && keyName && load(bytes))
-        value = Gb18030Codec::truncated(ProfileText(bytes, codec).value(*sectionName, *keyName),
-                                        MaxValueBytes)
-                    .toByteArray();
+    const bool loaded = sectionName && keyName && load(bytes);
+    Gb18030Codec codec;
+    QByteArray value;
+    if (loaded) {
+        const QByteArray found = ProfileText(bytes, codec).value(*sectionName, *keyName);
+        value = Gb18030Codec::truncated(found, MaxValueBytes).toByteArray();
+    }
     if (value.isEmpty()) {
-        writeini(section, key, defaultValue);
+        if (loaded)
+            update(bytes, codec, *sectionName, *keyName, defaultValue);
         return defaultValue;
     }
     const qsizetype nul = value.indexOf('\0');
@@ -85,9 +87,14 @@ void IniFile::writeini(const QString &section, const QString &key, const QString
     if (!sectionName || !keyName || !load(bytes))
         return;
     Gb18030Codec codec;
+    update(bytes, codec, *sectionName, *keyName, value);
+}
+
+void IniFile::update(const QByteArray &bytes, Gb18030Codec &codec, const QString &section,
+                     const QString &key, const QString &value) const
+{
     const std::optional<QByteArray> updated =
-        ProfileText(bytes, codec)
-            .withValue(*sectionName, *keyName, codec.encode(singleLine(value)));
+        ProfileText(bytes, codec).withValue(section, key, codec.encode(singleLine(value)));
     if (updated)
         save(*updated);
 }

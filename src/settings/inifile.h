@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class Gb18030Codec;
+
 // bell.ini: a Windows profile file in code page 936 (read and written as
 // GB18030), with the semantics of the Windows profile functions. There is no
 // cache: every read asks the file again.
@@ -23,6 +25,10 @@ private:
     // The file's bytes; false when it exists but cannot be read. A missing
     // file reads as empty.
     bool load(QByteArray &bytes) const;
+    // Sets section/key (trimmed names) in the loaded bytes and saves them,
+    // unless nothing changes.
+    void update(const QByteArray &bytes, Gb18030Codec &codec, const QString &section,
+                const QString &key, const QString &value) const;
     void save(const QByteArray &bytes) const;
 
     QString m_path;

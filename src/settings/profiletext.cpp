@@ -142,6 +142,8 @@ ProfileText::Name ProfileText::nameOf(const QString &name) const
         std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (result.ascii)
         result.asciiUpper = asciiUpper(name.toLatin1());
+    result.upperAscii = std::all_of(result.upper.begin(), result.upper.end(),
+                                    [](QChar c) { return c.unicode() < 0x80; });
     return result;
 }
 
@@ -158,6 +160,9 @@ bool ProfileText::matches(QByteArrayView candidate, const Name &wanted) const
         }
         return true;
     }
+    // Plain ASCII upper-cases to plain ASCII: it cannot equal a name that does not.
+    if (!wanted.upperAscii && isAscii(candidate))
+        return false;
     bool clean = false;
     const QString text = m_codec.decode(candidate, &clean);
     return clean && upperCodePoints(text) == wanted.upper;

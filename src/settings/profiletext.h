@@ -32,6 +32,7 @@ private:
         QString upper;
         bool ascii = false;
         QByteArray asciiUpper; // set when the name is plain ASCII: compared without decoding
+        bool upperAscii = false;
     };
     struct Lookup
     {
