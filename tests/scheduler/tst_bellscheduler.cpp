@@ -342,7 +342,7 @@ void TestBellScheduler::clock_passesMissedItemsOnePerTick()
     BellScheduler &s = day.start();
     day.advanceTo(Monday, "7:59:58");
     // The window thread was held up: the clock moves on while no timer fires.
-    day.f.virtualClock.setNow(at(Monday, "8:00:05"));
+    day.f.virtualClock.setNow(at(Monday, "8:00:03"));
 
     QList<QPair<QTime, int>> moves; // when the marker moved on, and to which item
     int pos = s.schedule().Pos;

@@ -1,0 +1,412 @@
+// Runs the bell day over many simulated days with random plans, holidays,
+// pauses, rebuilds, weekday switches, program restarts and late timers, and
+// checks every play against the test's own model of the plans: an item plays
+// only inside its own start second, only on a day it belongs to, and never
+// twice. On quiet days (timers on time, nobody touching anything) every item
+// at least two seconds after the one before it must play.
+//
+// BELL_SIM_SEED=<n> [BELL_SIM_DAYS=<n>] repeats one run.
+
+#include "common/timer.h"
+#include "scheduler/bellscheduler.h"
+#include "scheduler/bellstatus.h"
+#include "schedulerfixture.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList Plans = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙")};
+const QStringList WeekdayNames = {QStringLiteral("星期天"), QStringLiteral("星期一"),
+                                  QStringLiteral("星期二"), QStringLiteral("星期三"),
+                                  QStringLiteral("星期四"), QStringLiteral("星期五"),
+                                  QStringLiteral("星期六")};
+constexpr int SecondsPerDay = 24 * 3600;
+constexpr int FirstSecond = 5;
+
+struct Record
+{
+    QString plan;
+    int second = 0; // start time of day
+    QString file;
+    QList<int> weekdays;
+};
+
+struct Period
+{
+    int firstMonth, firstDay, lastMonth, lastDay;
+    bool covers(const QDate &date) const
+    {
+        const QDate first(date.year(), firstMonth, firstDay);
+        const QDate last(date.year(), lastMonth, lastDay);
+        return first <= date && date <= last;
+    }
+};
+
+QString timeText(int second)
+{
+    return QTime(0, 0).addSecs(second).toString(QStringLiteral("H:mm:ss"));
+}
+
+class Simulation
+{
+public:
+    Simulation(quint32 seed, int days) : m_seed(seed), m_days(days), m_rng(seed) {}
+
+    // "" when every check held, else what went wrong first.
+    QString run()
+    {
+        const QDate first(2025 + int(m_rng.bounded(6)), 1 + int(m_rng.bounded(12)), 1);
+        m_f = std::make_unique<SchedulerFixture>(SchedulerFixture::at(first, "0:00:00.000"));
+        makePlans();
+        m_currentPlan = Plans.at(0);
+        m_f->setCurrentPlan(m_currentPlan);
+        m_f->startScheduler();
+        m_f->scheduler().dateChanged();
+        m_snapshot = itemsFor(first, realWeekday(first));
+
+        for (int day = 0; day < m_days && m_failure.isEmpty(); ++day)
+            runDay(first.addDays(day));
+        return m_failure;
+    }
+
+    int plays() const { return m_checked; }
+
+private:
+    void makePlans()
+    {
+        const QList<int> counts = {20 + int(m_rng.bounded(41)), int(m_rng.bounded(21)),
+                                   85 + int(m_rng.bounded(8))};
+        for (int p = 0; p < Plans.size(); ++p) {
+            for (int i = 0; i < counts.at(p); ++i)
+                addRecord(Plans.at(p), p == 2);
+        }
+        for (int i = int(m_rng.bounded(3)); i > 0; --i)
+            addHoliday();
+    }
+
+    void addRecord(const QString &plan, bool everyDay)
+    {
+        Record record;
+        record.plan = plan;
+        do {
+            const QList<Record> &others = m_records[plan];
+            if (!others.isEmpty() && m_rng.bounded(100) < 30) // close behind another item
+                record.second =
+                    others.at(m_rng.bounded(others.size())).second + 1 + int(m_rng.bounded(3));
+            else
+                record.second = FirstSecond + int(m_rng.bounded(SecondsPerDay - 60 - FirstSecond));
+        } while (record.second >= SecondsPerDay - 60 || secondTaken(plan, record.second));
+        for (int w = 1; w <= 7; ++w) {
+            if (everyDay || m_rng.bounded(100) < 60)
+                record.weekdays << w;
+        }
+        record.file = m_f->soundFile(QStringLiteral("music/r%1.wav").arg(m_nextFile++));
+        QString endtime;
+        if (m_rng.bounded(100) < 30)
+            endtime =
+                timeText(qMin(record.second + 5 + int(m_rng.bounded(600)), SecondsPerDay - 1));
+        if (!m_f->addRecord(plan, timeText(record.second), record.file, record.weekdays, endtime,
+                            int(m_rng.bounded(101))))
+            fail(QStringLiteral("could not store a record"));
+        m_records[plan].append(record);
+        m_byFile.insert(record.file, record);
+    }
+
+    bool secondTaken(const QString &plan, int second) const
+    {
+        for (const Record &other : m_records.value(plan)) {
+            if (other.second == second)
+                return true;
+        }
+        return false;
+    }
+
+    void deleteRecord(const QString &plan)
+    {
+        QList<Record> &records = m_records[plan];
+        if (records.isEmpty())
+            return;
+        const Record record = records.takeAt(m_rng.bounded(records.size()));
+        m_f->database.deleteRecord(plan, timeText(record.second), record.file);
+    }
+
+    void addHoliday()
+    {
+        const QDate a = QDate(2025, 1, 1).addDays(m_rng.bounded(365));
+        const QDate b = a.addDays(m_rng.bounded(10));
+        const Period period{a.month(), a.day(), b.year() == a.year() ? b.month() : 12,
+                            b.year() == a.year() ? b.day() : 31};
+        const QString name = QStringLiteral("假%1").arg(m_holidays.size());
+        if (m_f->addHoliday(name,
+                            QStringLiteral("%1月%2日").arg(period.firstMonth).arg(period.firstDay),
+                            QStringLiteral("%1月%2日").arg(period.lastMonth).arg(period.lastDay)))
+            m_holidays.append(period);
+    }
+
+    static int realWeekday(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
+
+    // What a build on date for weekday plays, by the test's own reckoning.
+    QList<Record> itemsFor(const QDate &date, int weekday) const
+    {
+        for (const Period &period : m_holidays) {
+            if (period.covers(date))
+                return {};
+        }
+        QList<Record> items;
+        for (const Record &record : m_records.value(m_currentPlan)) {
+            if (record.weekdays.contains(weekday))
+                items.append(record);
+        }
+        std::sort(items.begin(), items.end(),
+                  [](const Record &a, const Record &b) { return a.second < b.second; });
+        return items.mid(0, 88);
+    }
+
+    void runDay(const QDate &date)
+    {
+        const bool quiet = m_rng.bounded(100) < 40;
+        setLateness(quiet ? 0 : int(m_rng.bounded(3)));
+        m_today = date;
+        if (date != m_f->clock.currentDate()) {
+            advanceTo(SchedulerFixture::at(date, "0:00:00").addMSecs(m_rng.bounded(1000)));
+            m_f->scheduler().dateChanged();
+            m_snapshot = itemsFor(date, realWeekday(date));
+        }
+        const QList<Record> expected = m_snapshot;
+        const int playsBefore = m_checked;
+
+        QList<qint64> events; // milliseconds of the day
+        if (!quiet) {
+            for (int i = int(m_rng.bounded(8)); i > 0; --i)
+                events << eventTime();
+            std::sort(events.begin(), events.end());
+        }
+        for (const qint64 ms : std::as_const(events)) {
+            if (!m_failure.isEmpty())
+                return;
+            advanceTo(SchedulerFixture::at(date, "0:00:00").addMSecs(ms));
+            disturb(date);
+        }
+        advanceTo(SchedulerFixture::at(date, "23:59:59.999"));
+
+        if (quiet && m_failure.isEmpty())
+            checkEveryItemPlayed(expected, playsBefore);
+    }
+
+    // Half of the disturbances fall within two seconds of an item's start.
+    qint64 eventTime()
+    {
+        if (!m_snapshot.isEmpty() && m_rng.bounded(2) == 0) {
+            const Record &near = m_snapshot.at(m_rng.bounded(m_snapshot.size()));
+            return qBound<qint64>(1000, near.second * 1000LL + m_rng.bounded(4000) - 2000,
+                                  (SecondsPerDay - 120) * 1000LL);
+        }
+        return 1000 + m_rng.bounded((SecondsPerDay - 120) * 1000);
+    }
+
+    void disturb(const QDate &date)
+    {
+        BellScheduler &s = m_f->scheduler();
+        switch (m_rng.bounded(8)) {
+        case 0:
+        case 1: { // the pause button
+            const bool resuming = !s.status()->isRunning();
+            s.pauseresume();
+            if (resuming)
+                m_snapshot = itemsFor(date, realWeekday(date));
+            break;
+        }
+        case 2: // the settings window's OK
+            s.loadtoday(0);
+            m_snapshot = itemsFor(date, realWeekday(date));
+            break;
+        case 3: { // a temporary weekday switch, answered Yes or No
+            const int n = 1 + int(m_rng.bounded(7));
+            const bool yes = m_rng.bounded(4) != 0;
+            m_f->prompter.answers.enqueue(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+            s.lingshidiao(n, WeekdayNames.at(n - 1));
+            if (yes)
+                m_snapshot = itemsFor(date, n);
+            break;
+        }
+        case 4: { // the program is closed and started again
+            m_f->stopScheduler();
+            advanceTo(m_f->clock.now().addMSecs(1000 + m_rng.bounded(30000)));
+            m_f->startScheduler().dateChanged();
+            m_snapshot = itemsFor(date, realWeekday(date));
+            break;
+        }
+        case 5: // another plan made current in the plan manager
+            m_currentPlan = Plans.at(m_rng.bounded(Plans.size()));
+            m_f->setCurrentPlan(m_currentPlan);
+            s.loadtoday(0);
+            m_snapshot = itemsFor(date, realWeekday(date));
+            break;
+        case 6: // a record of the current plan added or deleted while the clock runs
+            if (m_rng.bounded(2) == 0)
+                addRecord(m_currentPlan, false);
+            else
+                deleteRecord(m_currentPlan);
+            if (s.timer2()->interval() > 0) {
+                s.loadtoday(0);
+                m_snapshot = itemsFor(date, realWeekday(date));
+            }
+            break;
+        default: // a holiday added in the settings window, then its OK
+            addHoliday();
+            s.loadtoday(0);
+            m_snapshot = itemsFor(date, realWeekday(date));
+            break;
+        }
+    }
+
+    // 0 on time; 1 up to 150 ms late; 2 up to 900 ms late, now and then stalled for seconds.
+    void setLateness(int mode)
+    {
+        if (mode == 0) {
+            m_f->clock.lateness = nullptr;
+            return;
+        }
+        m_f->clock.lateness = [this, mode] {
+            if (mode == 1)
+                return int(m_rng.bounded(151));
+            if (m_rng.bounded(100) == 0)
+                return 2000 + int(m_rng.bounded(3000));
+            return int(m_rng.bounded(901));
+        };
+    }
+
+    void advanceTo(const QDateTime &moment)
+    {
+        m_f->virtualClock.advanceTo(moment);
+        checkNewPlays();
+    }
+
+    void checkNewPlays()
+    {
+        const QList<SchedulerFixture::Play> &plays = m_f->plays;
+        for (; m_checked < plays.size() && m_failure.isEmpty(); ++m_checked) {
+            const SchedulerFixture::Play &play = plays.at(m_checked);
+            const QString when = play.at.toString(QStringLiteral("yyyy-MM-dd H:mm:ss.zzz"));
+            if (!m_byFile.contains(play.file)) {
+                fail(when + " played an unknown file " + play.file);
+                return;
+            }
+            const Record &record = m_byFile.value(play.file);
+            if (play.at.date() != m_today ||
+                play.at.time().msecsSinceStartOfDay() / 1000 != record.second)
+                fail(when + " played the item of " + timeText(record.second));
+            else if (!contains(m_snapshot, play.file))
+                fail(when + " played an item that is not today's: " + play.file);
+            else if (m_played.contains({m_today, play.file}))
+                fail(when + " played " + timeText(record.second) + " a second time");
+            m_played.insert({m_today, play.file});
+        }
+        const qsizetype files = m_f->player.calls.filter(QStringLiteral("setFile(")).size();
+        if (m_failure.isEmpty() && files != plays.size())
+            fail(QStringLiteral("the player was given %1 files for %2 marked plays")
+                     .arg(files)
+                     .arg(plays.size()));
+    }
+
+    static bool contains(const QList<Record> &items, const QString &file)
+    {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const Record &record) { return record.file == file; });
+    }
+
+    void checkEveryItemPlayed(const QList<Record> &expected, int playsBefore)
+    {
+        QSet<QString> played;
+        for (int i = playsBefore; i < m_f->plays.size(); ++i)
+            played.insert(m_f->plays.at(i).file);
+        for (int i = 0; i < expected.size(); ++i) {
+            const bool spaced = i == 0 || expected.at(i).second - expected.at(i - 1).second >= 2;
+            if (spaced && !played.contains(expected.at(i).file)) {
+                fail(m_today.toString(Qt::ISODate) + " (a quiet day) never played " +
+                     timeText(expected.at(i).second));
+                return;
+            }
+        }
+    }
+
+    void fail(const QString &what)
+    {
+        if (m_failure.isEmpty())
+            m_failure = QStringLiteral("seed %1: %2").arg(m_seed).arg(what);
+    }
+
+    quint32 m_seed;
+    int m_days;
+    QRandomGenerator m_rng;
+    std::unique_ptr<SchedulerFixture> m_f;
+    QHash<QString, QList<Record>> m_records;
+    QHash<QString, Record> m_byFile;
+    QList<Period> m_holidays;
+    QString m_currentPlan;
+    QList<Record> m_snapshot; // what the last build holds, by the test's reckoning
+    QDate m_today;
+    QSet<QPair<QDate, QString>> m_played;
+    int m_checked = 0;
+    int m_nextFile = 0;
+    QString m_failure;
+};
+
+} // namespace
+
+class TestDaySimulation final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void simulate_data();
+    void simulate();
+};
+
+void TestDaySimulation::initTestCase()
+{
+    // The simulation writes data.dat and bell.ini often; keep them in memory when we can.
+    if (QDir(QStringLiteral("/dev/shm")).exists())
+        qputenv("TMPDIR", "/dev/shm");
+}
+
+void TestDaySimulation::simulate_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("days");
+
+    if (qEnvironmentVariableIsSet("BELL_SIM_SEED")) {
+        const quint32 seed = qEnvironmentVariable("BELL_SIM_SEED").toUInt();
+        const int days = qEnvironmentVariableIntValue("BELL_SIM_DAYS");
+        QTest::addRow("seed %u", seed) << seed << (days > 0 ? days : 365);
+        return;
+    }
+    QTest::addRow("a year, seed 20260302") << quint32(20260302) << 365;
+    for (int i = 0; i < 3; ++i) {
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QTest::addRow("two months, seed %u", seed) << seed << 61;
+    }
+}
+
+void TestDaySimulation::simulate()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, days);
+
+    Simulation simulation(seed, days);
+    const QString failure = simulation.run();
+    QVERIFY2(failure.isEmpty(),
+             qPrintable(failure + QStringLiteral(" (repeat with BELL_SIM_SEED=%1 BELL_SIM_DAYS=%2)")
+                                      .arg(seed)
+                                      .arg(days)));
+    qInfo("seed %u: %d days, %d plays checked", seed, days, simulation.plays());
+}
+
+QTEST_GUILESS_MAIN(TestDaySimulation)
+#include "tst_daysimulation.moc"
