@@ -552,7 +552,7 @@ void Form1::minimiseToTray()
         return; // no tray to come back from: the window stays minimised in the task bar
     m_tray->trayadd(this, m_menuForm ? m_menuForm->mnu() : nullptr);
     const auto *command1 = findChild<QPushButton *>(QStringLiteral("Command1"));
-    m_tray->traytip(command1->text() == QLatin1String("运行")
+    m_tray->traytip(command1->text() == QStringLiteral("运行")
                         ? QStringLiteral("Zorvane音乐打铃系统  已暂停")
                         : QStringLiteral("Zorvane音乐打铃系统  正在运行"));
     hide();
@@ -595,7 +595,7 @@ QWidget *Form1::registeredWindow(const QString &name) const
 void Form1::closeWindows(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (QWidget *window = m_windows.value(name); window && window->isVisible())
+        if (QWidget *window = m_windows.value(name))
             window->close();
     }
 }
