@@ -188,9 +188,12 @@ QString FolderPlaylist::trimname(const QString &text)
 
 void FolderPlaylist::shuffleplaylist()
 {
+    // The day is read once: asking the clock for the date per entry costs
+    // more than the whole swap.
+    const int day = m_clock.currentDate().day();
     const qint64 n = m_folderFiles.size();
     for (qint64 i = 0; i < n; ++i) {
-        const qint64 p = randomslot();
+        const qint64 p = randomslot(day);
         const qint64 j = roundHalfEven(p * (n - 1), 100);
         m_folderFiles.swapItemsAt(i, j);
     }
@@ -198,7 +201,12 @@ void FolderPlaylist::shuffleplaylist()
 
 qint16 FolderPlaylist::randomslot()
 {
-    const qint64 a = roundHalfEven(qint64(m_clock.currentDate().day()) * 10, 32);
+    return randomslot(m_clock.currentDate().day());
+}
+
+qint16 FolderPlaylist::randomslot(int dayOfMonth)
+{
+    const qint64 a = roundHalfEven(qint64(dayOfMonth) * 10, 32);
     const double r = static_cast<double>(m_random());
     // Exact in double: r has 24 bits and a * 10 at most 100.
     return static_cast<qint16>(std::floor(static_cast<double>(a) * r * 10.0));

@@ -58,6 +58,7 @@ public:
     void setRandomSource(RandomSource source) { m_random = std::move(source); }
 
 private:
+    qint16 randomslot(int dayOfMonth);
     QString nextPlaylistPath() const;
     bool writePlaylist() const;
 

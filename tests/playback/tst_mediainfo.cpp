@@ -1,57 +1,14 @@
 // What a target is and how long it plays, measured on a muted player.
+#include "fakemediaplayer.h"
 #include "playback/belltable.h"
+#include "playback/gstmediaplayer.h"
 #include "playback/mediainfo.h"
 #include "playback/mediaplayer.h"
 #include "settings/inifile.h"
 #include "targettree.h"
+#include "tonefile.h"
 
 #include <QtTest>
-
-namespace {
-
-// Records every call; the length of a set file is the one the test chose.
-class RecordingPlayer final : public MediaPlayer
-{
-public:
-    void setFile(const QString &path) override
-    {
-        calls << QStringLiteral("setFile(%1)").arg(path);
-        m_file = path;
-        m_state = path.isEmpty() ? Stopped : Playing;
-    }
-    QString file() const override { return m_file; }
-    int playState() const override { return m_state; }
-    void stop() override
-    {
-        calls << QStringLiteral("stop");
-        m_state = Stopped;
-    }
-    void setVolume(int volume) override
-    {
-        calls << QStringLiteral("setVolume(%1)").arg(volume);
-        m_volume = volume;
-    }
-    int volume() const override { return m_volume; }
-    void setRepeatCount(int count) override { m_repeat = count; }
-    int repeatCount() const override { return m_repeat; }
-    double length() const override
-    {
-        calls << QStringLiteral("length");
-        return m_file.isEmpty() ? 0.0 : fileLength;
-    }
-    void setStartupOptions(bool, bool) override {}
-
-    mutable QStringList calls;
-    double fileLength = 0.0;
-
-private:
-    QString m_file;
-    int m_state = Stopped;
-    int m_volume = 0;
-    int m_repeat = 1;
-};
-
-} // namespace
 
 class MediaInfoTest final : public QObject
 {
@@ -62,6 +19,7 @@ private Q_SLOTS:
     void describesTarget();
     void measuringPlayerLeftIdle_data();
     void measuringPlayerLeftIdle();
+    void measuresWithTheRealPlayer();
     void formatlengthMinutesAndSeconds_data();
     void formatlengthMinutesAndSeconds();
 
@@ -122,7 +80,7 @@ void MediaInfoTest::describesTarget()
     IniFile settings(m_tree.iniPath());
     BellTable bells;
     bells.loadbells(settings);
-    RecordingPlayer player;
+    FakeMediaPlayer player;
     player.fileLength = length;
 
     const MediaInfo info = mediainfo(target, settings, bells, player);
@@ -137,12 +95,9 @@ void MediaInfoTest::measuringPlayerLeftIdle_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QStringList>("calls"); // "~" stands for the program folder
 
-    QTest::newRow("sound") << "上课" << QStringList{"stop",
-                                                    "setVolume(-6000)",
-                                                    "setFile(~/music/上课铃.wav)",
-                                                    "length",
-                                                    "stop",
-                                                    "setFile()"};
+    QTest::newRow("sound") << "上课"
+                           << QStringList{"stop", "setVolume(-6000)", "setFile(~/music/上课铃.wav)",
+                                          "stop", "setFile()"};
     QTest::newRow("folder") << "music/班歌"
                             << QStringList{"stop", "setVolume(-6000)", "stop", "setFile()"};
     QTest::newRow("program") << "tools/run.sh"
@@ -160,7 +115,7 @@ void MediaInfoTest::measuringPlayerLeftIdle()
     IniFile settings(m_tree.iniPath());
     BellTable bells;
     bells.loadbells(settings);
-    RecordingPlayer player;
+    FakeMediaPlayer player;
     player.fileLength = 12.0;
 
     mediainfo(target, settings, bells, player);
@@ -168,6 +123,25 @@ void MediaInfoTest::measuringPlayerLeftIdle()
     QCOMPARE(player.calls, calls);
     QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
     QCOMPARE(player.file(), QString());
+}
+
+void MediaInfoTest::measuresWithTheRealPlayer()
+{
+    // 59.9 seconds of silence, measured by GStreamer: the fraction is cut off.
+    const QString wav = m_tree.path(QStringLiteral("music/长.wav"));
+    QVERIFY(ToneFile::writeWav(wav, {ToneFile::Tone{0, 59900}}, 8000, 1));
+    IniFile settings(m_tree.iniPath());
+    BellTable bells;
+    GstMediaPlayer player;
+    player.setStartupOptions(true, true);
+
+    const MediaInfo info = mediainfo(QStringLiteral("music/长.wav"), settings, bells, player);
+
+    QCOMPARE(info.fileLine, QStringLiteral("文件：") + wav);
+    QCOMPARE(info.lengthLine, QStringLiteral("  曲长：0分59秒"));
+    QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(player.file(), QString());
+    QCOMPARE(player.volume(), -6000);
 }
 
 void MediaInfoTest::formatlengthMinutesAndSeconds_data()
