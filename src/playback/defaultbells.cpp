@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
+#include <map>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -24,7 +25,7 @@ struct Partial
 };
 
 // A church-like chime: hum below, minor-third tierce, fifth and octave above.
-const std::vector<Partial> Chime = {{0.5, 0.20, 1.6}, {1.0, 1.00, 1.0},  {1.19, 0.30, 0.8},
+const std::vector<Partial> Chime = {{0.5, 0.20, 1.1}, {1.0, 1.00, 1.0},  {1.19, 0.30, 0.8},
                                     {1.5, 0.25, 0.7}, {2.0, 0.55, 0.55}, {2.52, 0.18, 0.4},
                                     {3.0, 0.12, 0.3}, {4.07, 0.08, 0.2}};
 // A struck metal bar, as in a music box or glockenspiel.
@@ -110,29 +111,39 @@ const std::vector<BellSound> &bellSounds()
     return sounds;
 }
 
-// Adds one strike to the buffer: each partial a sine that starts with a short
-// attack and decays exponentially; computed with a rotating phasor.
-void addStrike(std::vector<double> &buffer, const Strike &strike)
+// Strikes of the same note on the same bell ring through one set of resonators,
+// one per partial: a two-pole filter whose response to a strike is a sine that
+// starts at zero and decays exponentially. Repeated strikes (an electric bell
+// hammering sixteen times a second) then cost no more than a single one.
+void addVoice(std::vector<double> &buffer, const std::vector<const Strike *> &strikes)
 {
-    const auto start = size_t(strike.atSeconds * SampleRate);
-    const double fundamental = frequencyOf(strike.note);
-    const double attackSamples = 0.003 * SampleRate;
-    for (const Partial &partial : *strike.timbre) {
-        const double frequency = fundamental * partial.ratio;
+    const Strike &first = *strikes.front();
+    std::vector<double> excitation(buffer.size(), 0.0);
+    size_t lastStart = 0;
+    for (const Strike *strike : strikes) {
+        const auto start = size_t(strike->atSeconds * SampleRate);
+        if (start < excitation.size())
+            excitation[start] += strike->gain;
+        lastStart = std::max(lastStart, start);
+    }
+    for (const Partial &partial : *first.timbre) {
+        const double frequency = frequencyOf(first.note) * partial.ratio;
         if (frequency >= 0.45 * SampleRate)
             continue;
-        const double tau = strike.decaySeconds * partial.decayScale;
-        const double decay = std::exp(-1.0 / (tau * SampleRate));
-        const std::complex<double> step =
-            std::polar(1.0, 2 * std::numbers::pi * frequency / SampleRate);
-        std::complex<double> phasor(1.0, 0.0);
-        double envelope = strike.gain * partial.gain;
-        const size_t end = std::min(buffer.size(), start + size_t(9 * tau * SampleRate));
-        for (size_t n = start; n < end; ++n) {
-            const double attack = std::min(1.0, double(n - start) / attackSamples);
-            buffer[n] += envelope * attack * phasor.imag();
-            phasor *= step;
-            envelope *= decay;
+        const double omega = 2 * std::numbers::pi * frequency / SampleRate;
+        const double tau = first.decaySeconds * partial.decayScale;
+        const double r = std::exp(-1.0 / (tau * SampleRate));
+        const double a1 = 2 * r * std::cos(omega);
+        const double a2 = -r * r;
+        const double input = partial.gain * std::sin(omega);
+        const size_t end = std::min(buffer.size(), lastStart + size_t(9 * tau * SampleRate));
+        double y1 = 0;
+        double y2 = 0;
+        for (size_t n = 0; n < end; ++n) {
+            const double y = a1 * y1 + a2 * y2 + input * excitation[n];
+            buffer[n] += y;
+            y2 = y1;
+            y1 = y;
         }
     }
 }
@@ -140,17 +151,24 @@ void addStrike(std::vector<double> &buffer, const Strike &strike)
 std::vector<qint16> render(const BellSound &sound)
 {
     std::vector<double> buffer(size_t(sound.seconds * SampleRate), 0.0);
+    std::map<std::tuple<int, const std::vector<Partial> *, double>, std::vector<const Strike *>>
+        voices;
     for (const Strike &strike : sound.strikes)
-        addStrike(buffer, strike);
+        voices[{strike.note, strike.timbre, strike.decaySeconds}].push_back(&strike);
+    for (const auto &voice : voices)
+        addVoice(buffer, voice.second);
     double peak = 0;
     for (double value : buffer)
         peak = std::max(peak, std::abs(value));
     const double scale = peak > 0 ? PeakLevel / peak : 0;
-    const size_t fade = size_t(0.08 * SampleRate);
+    // A damper over the last second: the ring dies away smoothly, never cut off.
+    const size_t fade = size_t(1.0 * SampleRate);
     std::vector<qint16> pcm(buffer.size());
     for (size_t n = 0; n < buffer.size(); ++n) {
         const size_t left = buffer.size() - n;
-        const double tail = left < fade ? double(left) / double(fade) : 1.0;
+        const double tail =
+            left < fade ? 0.5 - 0.5 * std::cos(std::numbers::pi * double(left) / double(fade))
+                        : 1.0;
         pcm[n] = qint16(std::lround(buffer[n] * scale * tail * 32767));
     }
     return pcm;

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcPlayer, "bell.player")
+Q_LOGGING_CATEGORY(lcPlayer, "bell.player", QtInfoMsg)
 
 namespace {
 
@@ -93,21 +93,6 @@ struct GstMediaPlayer::Callbacks
         }
         return GST_BUS_DROP;
     }
-
-    // Runs in a streaming thread when the current entry is nearly decoded:
-    // queue the next one so that entries and repeats follow without a gap.
-    static void onAboutToFinish(GstElement *playbin, gpointer data)
-    {
-        auto *player = static_cast<GstMediaPlayer *>(data);
-        std::lock_guard lock(player->m_mutex);
-        const int next = player->m_position + 1;
-        const qsizetype entries = player->m_uris.size();
-        if (entries == 0 || next >= entries * player->m_repeatCount)
-            return;
-        player->m_position = next;
-        const QByteArray uri = player->m_uris.at(next % entries).toUtf8();
-        g_object_set(playbin, "uri", uri.constData(), nullptr);
-    }
 };
 
 GstMediaPlayer::GstMediaPlayer(QObject *parent) : MediaPlayer(parent)
@@ -123,7 +108,6 @@ GstMediaPlayer::~GstMediaPlayer()
         GstBus *bus = gst_element_get_bus(m_playbin);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
-        g_signal_handlers_disconnect_by_data(m_playbin, this);
         gst_object_unref(m_playbin);
     }
     if (m_discoverer)
@@ -140,14 +124,10 @@ void GstMediaPlayer::setFile(const QString &path)
     haltPipeline(path.isEmpty() ? GST_STATE_NULL : GST_STATE_READY);
     m_file = path;
     m_length.reset();
-    const QStringList uris = path.isEmpty() ? QStringList{} : urisOf(path);
-    {
-        std::lock_guard lock(m_mutex);
-        m_uris = uris;
-        m_position = 0;
-    }
+    m_uris = path.isEmpty() ? QStringList{} : urisOf(path);
+    m_position = 0;
     setPlayState(Stopped);
-    if (m_autoStart && !uris.isEmpty())
+    if (m_autoStart && !m_uris.isEmpty())
         startSequence();
 }
 
@@ -166,26 +146,14 @@ void GstMediaPlayer::setVolume(int hundredthsOfDecibel)
 
 void GstMediaPlayer::setRepeatCount(int count)
 {
-    std::lock_guard lock(m_mutex);
     m_repeatCount = std::max(1, count);
-}
-
-int GstMediaPlayer::repeatCount() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_repeatCount;
 }
 
 double GstMediaPlayer::length() const
 {
     if (!m_length) {
-        QStringList uris;
-        {
-            std::lock_guard lock(m_mutex);
-            uris = m_uris;
-        }
         double total = 0;
-        for (const QString &uri : uris)
+        for (const QString &uri : m_uris)
             total += measure(uri);
         m_length = total;
     }
@@ -223,7 +191,6 @@ void GstMediaPlayer::ensurePipeline()
     GstBus *bus = gst_element_get_bus(m_playbin);
     gst_bus_set_sync_handler(bus, &Callbacks::onBusMessage, this, nullptr);
     gst_object_unref(bus);
-    g_signal_connect(m_playbin, "about-to-finish", G_CALLBACK(&Callbacks::onAboutToFinish), this);
 }
 
 void GstMediaPlayer::startSequence()
@@ -232,33 +199,46 @@ void GstMediaPlayer::startSequence()
     if (!m_playbin)
         return;
     m_failuresInARow = 0;
-    playEntry(0);
+    playFrom(0);
+}
+
+// Entry after entry, and the whole list again until the repeat count is used
+// up. An entry that cannot even start is skipped at once; once every entry of
+// the file has failed in a row, nothing is playable and the player stops.
+void GstMediaPlayer::playFrom(qint64 position)
+{
+    for (; position < qint64(m_uris.size()) * m_repeatCount; ++position) {
+        if (startEntry(position))
+            return;
+        if (++m_failuresInARow >= m_uris.size())
+            break;
+    }
+    finish();
 }
 
 // From READY straight to PLAYING: a pipeline held in PAUSED first would start late.
-void GstMediaPlayer::playEntry(int position)
+bool GstMediaPlayer::startEntry(qint64 position)
 {
     haltPipeline(GST_STATE_READY);
-    QByteArray uri;
-    {
-        std::lock_guard lock(m_mutex);
-        m_position = position;
-        uri = m_uris.at(position % m_uris.size()).toUtf8();
-    }
+    m_position = position;
+    const QByteArray uri = currentUri().toUtf8();
     g_object_set(m_playbin, "uri", uri.constData(), nullptr);
     setPlayState(Playing);
-    if (gst_element_set_state(m_playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        qCWarning(lcPlayer) << "cannot start" << uri;
-        skipFailedEntry();
-    }
+    if (gst_element_set_state(m_playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+        return true;
+    qCWarning(lcPlayer) << "cannot start" << uri;
+    m_failed = true;
+    return false;
 }
 
 // Brings the pipeline down to READY or NULL; messages still on their way from
-// the run that ends are recognised as stale by the new generation.
+// the run that ends are recognised as stale by the new generation. After an
+// error the pipeline goes down to NULL, a clean slate for what plays next.
 void GstMediaPlayer::haltPipeline(int targetState)
 {
     if (m_playbin)
-        gst_element_set_state(m_playbin, GstState(targetState));
+        gst_element_set_state(m_playbin, m_failed ? GST_STATE_NULL : GstState(targetState));
+    m_failed = false;
     ++m_generation;
 }
 
@@ -268,22 +248,9 @@ void GstMediaPlayer::finish()
     setPlayState(Stopped);
 }
 
-// An entry that cannot be played is skipped; once every entry of the file has
-// failed in a row, nothing is playable and the player stops.
-void GstMediaPlayer::skipFailedEntry()
+QString GstMediaPlayer::currentUri() const
 {
-    ++m_failuresInARow;
-    int next = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        next = m_position + 1;
-        if (m_failuresInARow >= m_uris.size() || next >= m_uris.size() * m_repeatCount)
-            next = -1;
-    }
-    if (next < 0)
-        finish();
-    else
-        playEntry(next);
+    return m_uris.isEmpty() ? QString() : m_uris.at(qsizetype(m_position % m_uris.size()));
 }
 
 void GstMediaPlayer::setPlayState(int state)
@@ -298,18 +265,24 @@ void GstMediaPlayer::handleMessage(GstMessage *message)
 {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_STREAM_START:
+        qCDebug(lcPlayer) << "playing" << currentUri();
         m_failuresInARow = 0;
         break;
     case GST_MESSAGE_EOS:
-        finish();
+        qCDebug(lcPlayer) << "end of" << currentUri();
+        playFrom(m_position + 1);
         break;
     case GST_MESSAGE_ERROR: {
         GError *error = nullptr;
         gst_message_parse_error(message, &error, nullptr);
-        qCWarning(lcPlayer) << "cannot play" << m_file << ":"
+        qCWarning(lcPlayer) << "cannot play" << currentUri() << ":"
                             << (error ? error->message : "unknown error");
         g_clear_error(&error);
-        skipFailedEntry();
+        m_failed = true;
+        if (++m_failuresInARow >= m_uris.size())
+            finish();
+        else
+            playFrom(m_position + 1);
         break;
     }
     default:

@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <atomic>
-#include <mutex>
 #include <optional>
 
 typedef struct _GstDiscoverer GstDiscoverer;
@@ -15,8 +14,8 @@ typedef struct _GstMessage GstMessage;
 // The product's player: GStreamer's playbin, audio only. Decoding and output
 // run in GStreamer's own threads; the few bus messages that matter (end,
 // error, a new stream) come back to this object's thread as Qt events, so any
-// Qt event dispatcher works. A playlist is expanded here and its entries are
-// queued gaplessly; the whole sequence is played repeatCount() times.
+// Qt event dispatcher works. A playlist is expanded here; at the end of each
+// entry the next one starts, and the whole list plays repeatCount() times.
 class GstMediaPlayer final : public MediaPlayer
 {
     Q_OBJECT
@@ -32,7 +31,7 @@ public:
     void setVolume(int hundredthsOfDecibel) override;
     int volume() const override { return m_volume; }
     void setRepeatCount(int count) override;
-    int repeatCount() const override;
+    int repeatCount() const override { return m_repeatCount; }
     // Measured with GstDiscoverer when first asked after a set, then kept.
     double length() const override;
     void setStartupOptions(bool autoStart, bool autoRewind) override;
@@ -49,11 +48,12 @@ protected:
 private:
     void ensurePipeline();
     void startSequence();
-    void playEntry(int position);
+    void playFrom(qint64 position);
+    bool startEntry(qint64 position);
     void haltPipeline(int targetState);
     void finish();
-    void skipFailedEntry();
     void setPlayState(int state);
+    QString currentUri() const;
     void handleMessage(GstMessage *message);
     double measure(const QString &uri) const;
 
@@ -69,12 +69,11 @@ private:
     bool m_autoStart = false;
     bool m_autoRewind = false;
     int m_failuresInARow = 0;
+    bool m_failed = false; // the pipeline saw an error since it was last halted
     mutable std::optional<double> m_length;
-
-    // Shared with GStreamer's streaming threads.
-    mutable std::mutex m_mutex;
     QStringList m_uris; // the entries of the file set; one for a sound file
     int m_repeatCount = 1;
-    int m_position = 0; // pass * entries + entry of the URI handed to playbin last
+    qint64 m_position = 0; // pass * entries + entry of what plays
+    // Read by the bus handler in GStreamer's threads.
     std::atomic<quint64> m_generation{0};
 };

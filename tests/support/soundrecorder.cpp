@@ -4,6 +4,7 @@
 
 #include <pulse/pulseaudio.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -153,11 +154,27 @@ void SoundRecorder::onStreamRead(pa_stream *stream, size_t, void *self)
             const auto *samples = static_cast<const float *>(data);
             const int count = int(bytes / sizeof(float));
             std::lock_guard lock(recorder->m_mutex);
-            recorder->m_fragments.push_back({qint64(recorder->m_samples.size()), arrival, count});
+            recorder->m_fragments.push_back(
+                stampedFragment(recorder->m_fragments, recorder->m_samples.size(), count, arrival));
             recorder->m_samples.insert(recorder->m_samples.end(), samples, samples + count);
         }
         pa_stream_drop(stream);
     }
+}
+
+SoundRecorder::Fragment SoundRecorder::stampedFragment(const std::vector<Fragment> &before,
+                                                       size_t firstSample, int count,
+                                                       qint64 arrivalUs)
+{
+    constexpr double SampleUs = 1e6 / SampleRate;
+    double firstUs = double(arrivalUs) - (count - 1) * SampleUs;
+    if (!before.empty()) {
+        const Fragment &last = before.back();
+        firstUs = std::max(firstUs, last.firstUs + (last.count - 1) * last.stepUs + SampleUs);
+    }
+    firstUs = std::min(firstUs, double(arrivalUs));
+    const double stepUs = count > 1 ? (double(arrivalUs) - firstUs) / (count - 1) : SampleUs;
+    return {qint64(firstSample), count, arrivalUs, firstUs, stepUs};
 }
 
 std::vector<SoundRecorder::Stamped> SoundRecorder::slice(qint64 fromMs, qint64 toMs) const
@@ -169,13 +186,10 @@ std::vector<SoundRecorder::Stamped> SoundRecorder::slice(qint64 fromMs, qint64 t
     std::vector<Stamped> result;
     std::lock_guard lock(m_mutex);
     for (const Fragment &fragment : m_fragments) {
-        const qint64 firstUs =
-            fragment.arrivalUs - qint64(fragment.count - 1) * 1000000 / SampleRate;
-        if (fragment.arrivalUs < fromUs || firstUs >= toUs)
+        if (fragment.arrivalUs < fromUs || fragment.firstUs >= double(toUs))
             continue;
         for (int i = 0; i < fragment.count; ++i) {
-            const qint64 us =
-                fragment.arrivalUs - qint64(fragment.count - 1 - i) * 1000000 / SampleRate;
+            const auto us = qint64(fragment.firstUs + i * fragment.stepUs);
             if (us >= fromUs && us < toUs)
                 result.push_back({us, m_samples[size_t(fragment.firstSample + i)]});
         }
@@ -240,6 +254,26 @@ double SoundRecorder::levelDb(qint64 fromMs, qint64 toMs) const
     for (const Stamped &s : samples)
         sum += double(s.value) * s.value;
     return toDb(sum, qint64(samples.size()));
+}
+
+double SoundRecorder::steadyLevelDb(qint64 fromMs, qint64 toMs) const
+{
+    constexpr qint64 BlockUs = 10000;
+    const auto samples = slice(fromMs, toMs);
+    std::vector<double> levels;
+    size_t i = 0;
+    while (i < samples.size()) {
+        const qint64 blockEnd = samples[i].us + BlockUs;
+        double sum = 0;
+        qint64 count = 0;
+        for (; i < samples.size() && samples[i].us < blockEnd; ++i, ++count)
+            sum += double(samples[i].value) * samples[i].value;
+        levels.push_back(toDb(sum, count));
+    }
+    if (levels.empty())
+        return SilenceDb;
+    std::nth_element(levels.begin(), levels.begin() + qsizetype(levels.size() / 2), levels.end());
+    return levels[levels.size() / 2];
 }
 
 bool SoundRecorder::isSilent(qint64 fromMs, qint64 toMs, double thresholdDb) const

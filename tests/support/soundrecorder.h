@@ -62,6 +62,9 @@ public:
 
     // RMS level in dBFS of the samples stamped in [fromMs, toMs).
     double levelDb(qint64 fromMs, qint64 toMs) const;
+    // The median of the levels of 10 ms blocks in [fromMs, toMs): the level of a
+    // steady sound, unmoved by a short dropout of an overloaded machine.
+    double steadyLevelDb(qint64 fromMs, qint64 toMs) const;
     bool isSilent(qint64 fromMs, qint64 toMs, double thresholdDb = -60) const;
     // The first moment after afterMs where the level over windowMs exceeds db, or Never.
     qint64 firstAbove(double db, qint64 afterMs,
@@ -77,11 +80,15 @@ public:
     qint64 latestMs() const;
 
 private:
+    // Samples get times spread back from the fragment's arrival, never
+    // before the previous fragment's last sample: times only grow.
     struct Fragment
     {
         qint64 firstSample;
-        qint64 arrivalUs; // when its last sample arrived
         int count;
+        qint64 arrivalUs; // when it arrived, the time of its last sample
+        double firstUs;   // the time of its first sample
+        double stepUs;    // between its samples
     };
     struct Stamped
     {
@@ -91,6 +98,8 @@ private:
 
     static void onStreamRead(pa_stream *stream, size_t bytes, void *self);
 
+    static Fragment stampedFragment(const std::vector<Fragment> &before, size_t firstSample,
+                                    int count, qint64 arrivalUs);
     bool connectLocked();
     std::vector<Stamped> slice(qint64 fromMs, qint64 toMs) const;
     static qint64 nowUs();

@@ -1,0 +1,408 @@
+// The GStreamer player, heard for real: every test plays into the private
+// PulseAudio null sink and records its monitor.
+#include "playback/gstmediaplayer.h"
+#include "soundrecorder.h"
+#include "tonefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Tone = ToneFile::Tone;
+
+namespace {
+
+constexpr double Audible = -40;    // dBFS: a tone is there
+constexpr double ToneLevel = -9;   // a sine of amplitude 0.5
+constexpr int EndTimeoutMs = 8000; // generous bound against a hang; no speed is claimed
+constexpr int MinGapMs = 150;      // test sounds pause 250 ms; a dropout under load is shorter
+
+QByteArray gb18030(const QString &text)
+{
+    // "音" and "乐" in GB18030 (the same bytes as GBK).
+    QByteArray bytes = text.toUtf8();
+    bytes.replace(QString::fromUtf8("音").toUtf8(), QByteArray("\xD2\xF4"));
+    bytes.replace(QString::fromUtf8("乐").toUtf8(), QByteArray("\xC0\xD6"));
+    return bytes;
+}
+
+} // namespace
+
+class TestGstMediaPlayer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void playsAtOnceAndEndsStopped();
+    void volumeAttenuatesLive();
+    void stopSilences();
+    void newFileReplacesWhatPlays();
+    void emptyFileReleases();
+    void repeatCountPlaysWholeFileAgain_data();
+    void repeatCountPlaysWholeFileAgain();
+    void playlistPlaysEntriesInOrder_data();
+    void playlistPlaysEntriesInOrder();
+    void repeatCountPlaysWholePlaylistAgain();
+    void undecodableFileEndsStopped_data();
+    void undecodableFileEndsStopped();
+    void brokenPlaylistEntryIsSkipped();
+    void lengthOfFileJustSet();
+    void measuringPlaysNothing();
+    void otherFormatsPlay_data();
+    void otherFormatsPlay();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    void writePlaylistEntries();
+    // Plays path and waits until it ends; the moment it was set.
+    qint64 playToEnd(const QString &file, int repeat = 1);
+    void waitStopped();
+    // The pitch of each stretch of sound since start, to 10 Hz.
+    QList<int> pitchesHeard(qint64 start) const;
+
+    QTemporaryDir m_dir;
+    SoundRecorder m_recorder;
+    std::unique_ptr<GstMediaPlayer> m_player;
+};
+
+void TestGstMediaPlayer::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (!m_recorder.start())
+        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
+                         m_recorder.errorString() + QStringLiteral(")")));
+    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+
+    QVERIFY(ToneFile::writeTone(path("tone440.wav"), 440, 1000));
+    QVERIFY(ToneFile::writeTone(path("long440.wav"), 440, 5000));
+    QVERIFY(ToneFile::writeTone(path("long880.wav"), 880, 5000));
+    // A beep and a pause: each play of the file is one stretch of sound.
+    QVERIFY(ToneFile::writeWav(path("beep.wav"), {Tone{660, 250}, Tone{0, 250}}));
+    writePlaylistEntries();
+}
+
+void TestGstMediaPlayer::writePlaylistEntries()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("音乐/sub")));
+    QVERIFY(ToneFile::writeWav(path("音乐/a.wav"), {Tone{440, 300}, Tone{0, 250}}));
+    QVERIFY(ToneFile::writeWav(path("音乐/b.wav"), {Tone{880, 300}, Tone{0, 250}}));
+    QVERIFY(ToneFile::writeWav(path("音乐/sub/c.wav"), {Tone{1320, 300}, Tone{0, 250}}));
+    QFile broken(path("音乐/broken.mp3"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray(4000, '\x5A'));
+}
+
+void TestGstMediaPlayer::init()
+{
+    m_player = std::make_unique<GstMediaPlayer>();
+    m_player->setStartupOptions(true, true);
+    m_player->setVolume(-20);
+    // Each test starts in silence: what an earlier one played has drained.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+}
+
+void TestGstMediaPlayer::cleanup()
+{
+    m_player.reset();
+}
+
+qint64 TestGstMediaPlayer::playToEnd(const QString &file, int repeat)
+{
+    m_player->setRepeatCount(repeat);
+    const qint64 start = SoundRecorder::nowMs();
+    m_player->setFile(file);
+    waitStopped();
+    m_recorder.waitUntilRecorded(SoundRecorder::nowMs() + 300);
+    return start;
+}
+
+void TestGstMediaPlayer::waitStopped()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(m_player->playState(), int(MediaPlayer::Stopped), EndTimeoutMs);
+}
+
+QList<int> TestGstMediaPlayer::pitchesHeard(qint64 start) const
+{
+    QList<int> pitches;
+    for (const auto &tone : m_recorder.segments(start, SoundRecorder::nowMs(), Audible, MinGapMs))
+        pitches.append(int(qRound(tone.frequencyHz / 10) * 10));
+    return pitches;
+}
+
+void TestGstMediaPlayer::playsAtOnceAndEndsStopped()
+{
+    QSignalSpy changes(m_player.get(), &GstMediaPlayer::playStateChanged);
+    const qint64 start = SoundRecorder::nowMs();
+    m_player->setFile(path("tone440.wav"));
+    QCOMPARE(m_player->playState(), int(MediaPlayer::Playing));
+    QCOMPARE(m_player->file(), path("tone440.wav"));
+
+    const qint64 onset = m_recorder.waitForSound(Audible, start);
+    QVERIFY2(onset != SoundRecorder::Never, "the tone was never heard");
+    m_recorder.waitUntilRecorded(onset + 900);
+    const double level = m_recorder.steadyLevelDb(onset + 100, onset + 900);
+    QVERIFY2(level > ToneLevel - 2 && level < ToneLevel + 2, qPrintable(QString::number(level)));
+    QVERIFY(qAbs(m_recorder.frequencyHz(onset + 100, onset + 900) - 440) < 10);
+
+    waitStopped();
+    const qint64 end = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(end + 500);
+    QVERIFY(m_recorder.isSilent(end + 100, end + 500));
+    QCOMPARE(changes.count(), 2); // playing, then stopped: once each
+}
+
+void TestGstMediaPlayer::volumeAttenuatesLive()
+{
+    m_player->setFile(path("long440.wav"));
+    const qint64 onset = m_recorder.waitForSound(Audible, SoundRecorder::nowMs());
+    QVERIFY(onset != SoundRecorder::Never);
+    m_recorder.waitUntilRecorded(onset + 600);
+    const double full = m_recorder.steadyLevelDb(onset + 100, onset + 600);
+
+    m_player->setVolume(-2010);
+    QCOMPARE(m_player->volume(), -2010);
+    QTest::qWait(400); // what the sink has buffered at the old volume drains
+    const qint64 at = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(at + 500);
+    const double fade = m_recorder.steadyLevelDb(at, at + 500);
+
+    m_player->setVolume(-4020);
+    QTest::qWait(400);
+    const qint64 at2 = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(at2 + 500);
+    const double quiet = m_recorder.steadyLevelDb(at2, at2 + 500);
+
+    const QByteArray figures =
+        QByteArray::number(full) + " " + QByteArray::number(fade) + " " + QByteArray::number(quiet);
+    QVERIFY2(qAbs(full - fade - 19.9) < 1.0, figures);
+    QVERIFY2(qAbs(full - quiet - 40.0) < 1.5, figures);
+}
+
+void TestGstMediaPlayer::stopSilences()
+{
+    m_player->setFile(path("long440.wav"));
+    QVERIFY(m_recorder.waitForSound(Audible, SoundRecorder::nowMs()) != SoundRecorder::Never);
+    m_player->stop();
+    QCOMPARE(m_player->playState(), int(MediaPlayer::Stopped));
+    const qint64 stopped = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(stopped + 1500);
+    QVERIFY(m_recorder.isSilent(stopped + 300, stopped + 1500));
+    // The end of a stopped run is no reason to report anything later.
+    QTest::qWait(200);
+    QCOMPARE(m_player->playState(), int(MediaPlayer::Stopped));
+}
+
+void TestGstMediaPlayer::newFileReplacesWhatPlays()
+{
+    m_player->setFile(path("long440.wav"));
+    const qint64 first = m_recorder.waitForSound(Audible, SoundRecorder::nowMs());
+    QVERIFY(first != SoundRecorder::Never);
+    m_player->setFile(path("long880.wav"));
+    QCOMPARE(m_player->playState(), int(MediaPlayer::Playing));
+    const qint64 switched = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(switched + 1000);
+    QVERIFY(qAbs(m_recorder.frequencyHz(switched + 400, switched + 1000) - 880) < 10);
+}
+
+void TestGstMediaPlayer::emptyFileReleases()
+{
+    m_player->setFile(path("long440.wav"));
+    QVERIFY(m_recorder.waitForSound(Audible, SoundRecorder::nowMs()) != SoundRecorder::Never);
+    m_player->setFile(QString());
+    QCOMPARE(m_player->playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(m_player->file(), QString());
+    QCOMPARE(m_player->length(), 0.0);
+    const qint64 released = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(released + 1000);
+    QVERIFY(m_recorder.isSilent(released + 300, released + 1000));
+}
+
+void TestGstMediaPlayer::repeatCountPlaysWholeFileAgain_data()
+{
+    QTest::addColumn<int>("repeat");
+    QTest::newRow("once") << 1;
+    QTest::newRow("three times") << 3;
+}
+
+void TestGstMediaPlayer::repeatCountPlaysWholeFileAgain()
+{
+    QFETCH(int, repeat);
+    const qint64 start = playToEnd(path("beep.wav"), repeat);
+    QCOMPARE(pitchesHeard(start), QList<int>(repeat, 660));
+}
+
+void TestGstMediaPlayer::playlistPlaysEntriesInOrder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<int>>("pitches");
+
+    const QString folder = path("音乐");
+    QTest::newRow("m3u, UTF-8, comments, relative and absolute")
+        << "list.m3u"
+        << QString("#EXTM3U\n# a comment\nb.wav\n\n%1/a.wav\r\nsub/c.wav\n").arg(folder).toUtf8()
+        << QList<int>{880, 440, 1320};
+    QTest::newRow("m3u, GB18030, backslashes")
+        << "列表.m3u"
+        << gb18030(QString("sub\\c.wav\r\n..\\音乐\\a.wav\r\n%1\\b.wav\r\n").arg(folder))
+        << QList<int>{1320, 440, 880};
+    QTest::newRow("wax") << "list.wax"
+                         << QByteArray("<ASX version=\"3.0\">\n<Title>bells</Title>\n"
+                                       "<!-- <ref href=\"b.wav\"/> -->\n"
+                                       "<Entry><Ref HREF=\"sub\\c.wav\"/></Entry>\n"
+                                       "<entry><ref href='b.wav' /></entry>\n"
+                                       "<entry><ref href=\"a.wav\"></ref></entry>\n</ASX>\n")
+                         << QList<int>{1320, 880, 440};
+}
+
+void TestGstMediaPlayer::playlistPlaysEntriesInOrder()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QList<int>, pitches);
+
+    QFile list(path("音乐/" + name));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write(content);
+    list.close();
+
+    const qint64 start = playToEnd(list.fileName());
+    QCOMPARE(pitchesHeard(start), pitches);
+}
+
+void TestGstMediaPlayer::repeatCountPlaysWholePlaylistAgain()
+{
+    QFile list(path("音乐/twice.m3u"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("a.wav\nb.wav\n");
+    list.close();
+
+    const qint64 start = playToEnd(list.fileName(), 2);
+    QCOMPARE(pitchesHeard(start), (QList<int>{440, 880, 440, 880}));
+}
+
+void TestGstMediaPlayer::undecodableFileEndsStopped_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("repeat");
+    QTest::newRow("not a sound") << "音乐/broken.mp3" << 1;
+    QTest::newRow("not a sound, repeated") << "音乐/broken.mp3" << 200;
+    QTest::newRow("missing") << "音乐/none.wav" << 1;
+    QTest::newRow("playlist of nothing playable") << "音乐/bad.m3u" << 200;
+}
+
+void TestGstMediaPlayer::undecodableFileEndsStopped()
+{
+    QFETCH(QString, file);
+    QFETCH(int, repeat);
+    QFile bad(path("音乐/bad.m3u"));
+    QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write("broken.mp3\nnone.wav\n");
+    bad.close();
+
+    const qint64 start = playToEnd(path(file), repeat);
+    QVERIFY(m_recorder.isSilent(start, SoundRecorder::nowMs()));
+    QCOMPARE(m_player->length(), 0.0);
+
+    // The player stays usable.
+    m_player->setRepeatCount(1);
+    m_player->setFile(path("tone440.wav"));
+    QVERIFY(m_recorder.waitForSound(Audible, SoundRecorder::nowMs()) != SoundRecorder::Never);
+}
+
+void TestGstMediaPlayer::brokenPlaylistEntryIsSkipped()
+{
+    QFile list(path("音乐/gap.m3u"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("a.wav\nbroken.mp3\nnone.wav\nb.wav\n");
+    list.close();
+
+    const qint64 start = playToEnd(list.fileName());
+    QCOMPARE(pitchesHeard(start), (QList<int>{440, 880}));
+}
+
+void TestGstMediaPlayer::lengthOfFileJustSet()
+{
+    m_player->setFile(path("tone440.wav"));
+    QCOMPARE(qRound(m_player->length() * 1000), 1000);
+    m_player->setFile(path("long880.wav"));
+    QCOMPARE(qRound(m_player->length() * 1000), 5000);
+
+    QFile list(path("音乐/three.m3u"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("a.wav\nb.wav\nsub/c.wav\nnone.wav\n");
+    list.close();
+    m_player->setFile(list.fileName());
+    QCOMPARE(qRound(m_player->length() * 1000), 3 * 550);
+    m_player->stop();
+}
+
+// How the plan windows measure: stop, volume -6000, set file, length, stop,
+// set file "" -- on a player whose start-up options were never set.
+void TestGstMediaPlayer::measuringPlaysNothing()
+{
+    GstMediaPlayer measuring;
+    const qint64 start = SoundRecorder::nowMs();
+    measuring.stop();
+    measuring.setVolume(-6000);
+    measuring.setFile(path("long440.wav"));
+    QCOMPARE(measuring.playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(qRound(measuring.length()), 5);
+    measuring.stop();
+    measuring.setFile(QString());
+    m_recorder.waitUntilRecorded(start + 1000);
+    QVERIFY(m_recorder.isSilent(start, start + 1000, -100));
+}
+
+void TestGstMediaPlayer::otherFormatsPlay_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("encoder"); // empty: a MIDI file written by code
+    QTest::addColumn<QStringList>("elements");
+    QTest::newRow("mp3") << "tone.mp3"
+                         << "lamemp3enc ! id3v2mux" << QStringList{"lamemp3enc", "id3v2mux"};
+    QTest::newRow("wma") << "tone.wma"
+                         << "avenc_wmav2 ! asfmux" << QStringList{"avenc_wmav2", "asfmux"};
+    QTest::newRow("asf") << "tone.asf"
+                         << "avenc_wmav2 ! asfmux" << QStringList{"avenc_wmav2", "asfmux"};
+    QTest::newRow("mid") << "tune.mid" << QString() << QStringList{};
+    QTest::newRow("midi") << "tune.midi" << QString() << QStringList{};
+}
+
+void TestGstMediaPlayer::otherFormatsPlay()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, encoder);
+    QFETCH(QStringList, elements);
+
+    double expectedLength = 1.0;
+    if (encoder.isEmpty()) {
+        QVERIFY(ToneFile::writeMidi(path(file), {72, 76, 79}, 400));
+        expectedLength = 1.2;
+    } else {
+        if (!ToneFile::hasElements(elements))
+            QSKIP(qPrintable("no encoder to make a sample: " + elements.join(", ")));
+        QVERIFY(ToneFile::encode(path("tone440.wav"), path(file), encoder));
+    }
+
+    m_player->setFile(path(file));
+    QVERIFY2(qAbs(m_player->length() - expectedLength) < 0.2,
+             qPrintable(QString::number(m_player->length())));
+    const qint64 start = playToEnd(path(file));
+    const qint64 onset = m_recorder.firstAbove(Audible, start);
+    QVERIFY2(onset != SoundRecorder::Never, "nothing was heard");
+    if (!encoder.isEmpty())
+        QVERIFY(qAbs(m_recorder.frequencyHz(onset + 200, onset + 800) - 440) < 10);
+}
+
+QTEST_GUILESS_MAIN(TestGstMediaPlayer)
+#include "tst_gstmediaplayer.moc"
