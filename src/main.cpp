@@ -17,7 +17,9 @@ int main(int argc, char *argv[])
     BellApplication bell(QApplication::arguments());
     if (!bell.start())
         return 0;
-    QObject::connect(bell.mainWindow(), &Form1::unloaded, &application, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    // exit, not quit: every window is closed already, none is to be asked again.
+    QObject::connect(
+        bell.mainWindow(), &Form1::unloaded, &application, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     return QApplication::exec();
 }
