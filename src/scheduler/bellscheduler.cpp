@@ -89,20 +89,26 @@ void BellScheduler::loadtoday(int weekday)
     m_todayList->showtoday(m_schedule);
 }
 
+// An item in the current second is still pending, unless the clock has just
+// played in this very second (a rebuild, or a pause and resume, right after a
+// play must not ring the same item again).
 bool BellScheduler::findFirstPending()
 {
-    const QDateTime now = m_context.clock->now();
     for (int i = 1; i <= m_schedule.Count; ++i) {
         m_schedule.makeCurrent(i);
         m_schedule.SecondsLeft = secondsUntil(m_schedule.CurrentStartTime);
         if (m_schedule.SecondsLeft > 0)
             return true;
-        if (m_schedule.SecondsLeft == 0 &&
-            m_lastPlayedSecond !=
-                QDateTime(now.date(), TimeOfDay::parse(m_schedule.CurrentStartTime)))
+        if (m_schedule.SecondsLeft == 0 && !playedThisSecond())
             return true;
     }
     return false;
+}
+
+bool BellScheduler::playedThisSecond() const
+{
+    return m_lastPlayedDate == m_context.clock->currentDate() &&
+           m_lastPlayedSecond == TimeOfDay::secondsOf(m_context.clock->currentTime());
 }
 
 int BellScheduler::secondsUntil(const QString &timeOfDay) const
@@ -120,8 +126,8 @@ void BellScheduler::onTimer2()
     const int d = secondsUntil(s.CurrentStartTime);
     s.SecondsLeft = d;
     if (d == 0) {
-        m_lastPlayedSecond =
-            QDateTime(m_context.clock->currentDate(), TimeOfDay::parse(s.CurrentStartTime));
+        m_lastPlayedDate = m_context.clock->currentDate();
+        m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
         m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
         nextitem();
         m_timer2->setInterval(AfterPlay);

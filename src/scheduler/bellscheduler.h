@@ -3,7 +3,7 @@
 #include "common/bellcontext.h"
 #include "scheduler/todayschedule.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QObject>
 
 class BellStatus;
@@ -67,6 +67,7 @@ private:
     void readItems(int weekday);
     bool findFirstPending();
     int secondsUntil(const QString &timeOfDay) const;
+    bool playedThisSecond() const;
 
     BellContext m_context;
     TodaySchedule m_schedule;
@@ -75,7 +76,7 @@ private:
     Timer *m_timer2;
     Timer *m_timer3;
     PlayDispatcher *m_dispatcher;
-    // The start second the clock last played in, so that a rebuild within that
-    // same second does not play it again.
-    QDateTime m_lastPlayedSecond;
+    // The second the clock last played an item in.
+    QDate m_lastPlayedDate;
+    int m_lastPlayedSecond = -1;
 };
