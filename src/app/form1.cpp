@@ -9,12 +9,14 @@
 #include "common/appstate.h"
 #include "common/clock.h"
 #include "common/firststart.h"
+#include "common/gridformat.h"
 #include "common/prompter.h"
 #include "common/startupoptions.h"
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
+#include "scheduler/todaylist.h"
 #include "settings/inifile.h"
 
 #include <QAction>
@@ -235,6 +237,21 @@ void Form1::buildListFrame()
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setFocusPolicy(Qt::NoFocus);
+
+    // Until today's list is drawn: its header row and empty rows.
+    const QList<GridColumn> columns = GridFormat::parse(TodayList::headerFormat());
+    grid->setColumnCount(int(columns.size()));
+    grid->setRowCount(14);
+    const QFontMetrics metrics = grid->fontMetrics();
+    for (int c = 0; c < columns.size(); ++c) {
+        auto *header = new QTableWidgetItem(columns.at(c).header.trimmed());
+        header->setTextAlignment(columns.at(c).alignment | Qt::AlignVCenter);
+        grid->setHorizontalHeaderItem(c, header);
+        // As wide as the header text with its blanks.
+        grid->setColumnWidth(c, metrics.horizontalAdvance(columns.at(c).header) + 12);
+    }
+    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 void Form1::buildFooter()
