@@ -109,6 +109,62 @@ double repeatGap(SoundRecorder &recorder, const QString &file, int plays)
     return double(span - plays * 1000) / (plays - 1);
 }
 
+// A long tone at -20; after setVolume(-2010), how long until the recording is
+// 15 dB quieter (the fade steps of a timed stop work this way).
+Figures volumeLag(SoundRecorder &recorder, const QString &longFile)
+{
+    QList<double> lags;
+    for (int run = 0; run < Runs; ++run) {
+        GstMediaPlayer player;
+        player.setStartupOptions(true, true);
+        player.setVolume(-20);
+        waitForSilence(recorder);
+        player.setFile(longFile);
+        const qint64 onset = recorder.waitForSound(Audible, SoundRecorder::nowMs());
+        if (onset == SoundRecorder::Never)
+            continue;
+        recorder.waitUntilRecorded(onset + 400);
+        const double loud = recorder.steadyLevelDb(onset + 100, onset + 400);
+        const qint64 change = SoundRecorder::nowMs();
+        player.setVolume(-2010);
+        recorder.waitUntilRecorded(change + 1000);
+        for (qint64 t = change; t < change + 1000; t += 5) {
+            if (recorder.levelDb(t, t + 10) < loud - 15) {
+                lags.append(double(t - change));
+                break;
+            }
+        }
+        player.stop();
+    }
+    return figuresOf(lags);
+}
+
+// After stop(), how long until the recording is silent.
+Figures stopLag(SoundRecorder &recorder, const QString &longFile)
+{
+    QList<double> lags;
+    for (int run = 0; run < Runs; ++run) {
+        GstMediaPlayer player;
+        player.setStartupOptions(true, true);
+        waitForSilence(recorder);
+        player.setFile(longFile);
+        const qint64 onset = recorder.waitForSound(Audible, SoundRecorder::nowMs());
+        if (onset == SoundRecorder::Never)
+            continue;
+        recorder.waitUntilRecorded(onset + 300);
+        const qint64 stop = SoundRecorder::nowMs();
+        player.stop();
+        recorder.waitUntilRecorded(stop + 1000);
+        qint64 lastSound = stop;
+        for (qint64 t = stop; t < stop + 1000; t += 5) {
+            if (recorder.levelDb(t, t + 5) > -60)
+                lastSound = t + 5;
+        }
+        lags.append(double(lastSound - stop));
+    }
+    return figuresOf(lags);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -120,7 +176,9 @@ int main(int argc, char **argv)
     const QString wma = dir.filePath("tone.wma");
     const QString mid = dir.filePath("tune.mid");
     const QString list = dir.filePath("list.m3u");
+    const QString longWav = dir.filePath("long.wav");
     ToneFile::writeTone(wav, 440, 1000);
+    ToneFile::writeTone(longWav, 440, 3000);
     const bool haveMp3 = ToneFile::encode(wav, mp3, "lamemp3enc ! id3v2mux");
     const bool haveWma = ToneFile::encode(wav, wma, "avenc_wmav2 ! asfmux");
     ToneFile::writeMidi(mid, {72, 76, 79}, 400);
@@ -162,6 +220,8 @@ int main(int argc, char **argv)
         print("  wma", startLatency(recorder, wma));
     print("  midi", startLatency(recorder, mid));
     print("  m3u playlist of wav", startLatency(recorder, list));
+    print("setVolume(-2010) to 15 dB quieter", volumeLag(recorder, longWav));
+    print("stop() to silence", stopLag(recorder, longWav));
     std::printf("Mean silence between repeats of a 1 s wav (%d plays): %.1f ms\n", Runs,
                 repeatGap(recorder, wav, Runs));
     return 0;

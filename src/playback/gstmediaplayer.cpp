@@ -18,8 +18,9 @@ Q_LOGGING_CATEGORY(lcPlayer, "bell.player", QtInfoMsg)
 
 namespace {
 
-// playbin's flags: audio only (no video window, no subtitles), volume applied
-// in the pipeline rather than on the sound server's stream.
+// playbin's flags: audio only (no video window, no subtitles). The volume goes
+// to the sink's own stream volume where it has one (PulseAudio: heard within
+// milliseconds, the sink's master volume untouched), else to a volume element.
 constexpr guint PlayFlagAudio = 1u << 1;
 constexpr guint PlayFlagSoftVolume = 1u << 4;
 

@@ -67,7 +67,7 @@ private:
     int m_state = Stopped;
     int m_volume = 0;
     bool m_autoStart = false;
-    bool m_autoRewind = false;
+    bool m_autoRewind = false; // kept only: every set file starts from its start anyway
     int m_failuresInARow = 0;
     bool m_failed = false; // the pipeline saw an error since it was last halted
     mutable std::optional<double> m_length;

@@ -404,5 +404,14 @@ void TestGstMediaPlayer::otherFormatsPlay()
         QVERIFY(qAbs(m_recorder.frequencyHz(onset + 200, onset + 800) - 440) < 10);
 }
 
-QTEST_GUILESS_MAIN(TestGstMediaPlayer)
+// Qt's Unix event dispatcher rather than GLib's: the player must not depend on
+// a GLib main loop to hear from GStreamer.
+int main(int argc, char **argv)
+{
+    qputenv("QT_NO_GLIB", "1");
+    QCoreApplication app(argc, argv);
+    TestGstMediaPlayer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_gstmediaplayer.moc"

@@ -77,8 +77,13 @@ bool SoundRecorder::start()
 bool SoundRecorder::connectLocked()
 {
     m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "bell tests recorder");
-    if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        m_error = QStringLiteral("no PulseAudio server answers");
+    if (!m_context) {
+        m_error = QStringLiteral("cannot make a PulseAudio context");
+        return false;
+    }
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        m_error = QStringLiteral("cannot connect: %1")
+                      .arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
         return false;
     }
     const qint64 deadline = nowMs() + ConnectTimeoutMs;
@@ -94,7 +99,8 @@ bool SoundRecorder::connectLocked()
     };
     if (!waitFor([&] { return pa_context_get_state(m_context) == PA_CONTEXT_READY; },
                  [&] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)); })) {
-        m_error = QStringLiteral("no PulseAudio server answers");
+        m_error = QStringLiteral("cannot connect: %1")
+                      .arg(QString::fromUtf8(pa_strerror(pa_context_errno(m_context))));
         return false;
     }
 
