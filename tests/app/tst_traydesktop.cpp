@@ -49,13 +49,18 @@ public:
         qputenv("DISPLAY", ':' + number.trimmed());
         qputenv("QT_QPA_PLATFORM", "xcb");
         qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // the X tray protocol, not a desktop's D-Bus one
-        m_tray.start(trayer,
+        m_trayer = trayer;
+    }
+
+    // The desktop starts without a tray; this starts the tray host.
+    bool startTrayHost()
+    {
+        m_tray.start(m_trayer,
                      {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
                       QStringLiteral("right"), QStringLiteral("--widthtype"),
                       QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
                       QStringLiteral("--height"), QStringLiteral("24")});
-        if (!m_tray.waitForStarted())
-            m_problem = "trayer did not start";
+        return m_tray.waitForStarted();
     }
 
     ~TrayDesktop()
@@ -74,10 +79,11 @@ public:
 private:
     QProcess m_server;
     QProcess m_tray;
+    QString m_trayer;
     const char *m_problem = nullptr;
 };
 
-const char *g_desktopProblem = nullptr;
+TrayDesktop *g_desktop = nullptr;
 
 // Qt's own tray icon window, embedded in the tray host.
 QWidget *trayIconWindow()
@@ -98,6 +104,8 @@ class TestTrayDesktop : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void withoutTrayHost();
+    void trayHostStarts();
     void minimiseIntoTrayAndBack();
     void rightClickOpensMenu();
     void startHiddenShowsOnlyTheIcon();
@@ -106,8 +114,35 @@ private Q_SLOTS:
 
 void TestTrayDesktop::initTestCase()
 {
-    if (g_desktopProblem)
-        QSKIP(g_desktopProblem);
+    if (g_desktop->problem())
+        QSKIP(g_desktop->problem());
+}
+
+// No tray host: minimising keeps the window minimised rather than hiding it
+// where nothing could bring it back, and a hidden start stays minimised too.
+void TestTrayDesktop::withoutTrayHost()
+{
+    QVERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    QVERIFY(!Tray::canHideWindows());
+    Shell shell;
+    shell.start();
+    QVERIFY(QTest::qWaitForWindowExposed(shell.form.get()));
+    QTest::mouseClick(shell.control(QStringLiteral("Image6")), Qt::LeftButton);
+    QVERIFY(shell.form->isMinimized());
+    QVERIFY(!shell.form->isHidden());
+    QVERIFY(!shell.form->tray()->isInTray());
+    QVERIFY(!trayIconWindow());
+
+    Shell hidden("[cs]\r\nmin=1\r\n");
+    hidden.start();
+    QVERIFY(!hidden.form->isHidden());
+    QVERIFY(hidden.form->isMinimized());
+    QCOMPARE(hidden.form->tray()->tip(), QStringLiteral("Zorvane音乐打铃系统  正在运行版本:2.0.3"));
+}
+
+void TestTrayDesktop::trayHostStarts()
+{
+    QVERIFY(g_desktop->startTrayHost());
     QTRY_VERIFY_WITH_TIMEOUT(QSystemTrayIcon::isSystemTrayAvailable(), 15000);
     QVERIFY(Tray::canHideWindows());
 }
@@ -184,8 +219,8 @@ void TestTrayDesktop::exitRemovesTheIcon()
 int main(int argc, char *argv[])
 {
     TrayDesktop desktop;
-    g_desktopProblem = desktop.problem();
-    if (g_desktopProblem)
+    g_desktop = &desktop;
+    if (desktop.problem())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
