@@ -1,5 +1,6 @@
 #include "bellapplication.h"
 
+#include "errorwindow.h"
 #include "form1.h"
 #include "widgetprompter.h"
 
@@ -59,8 +60,24 @@ bool BellApplication::start()
     createServices();
 
     m_form1 = new Form1(m_context, m_bells);
+    connectParts();
     m_form1->start();
     return true;
+}
+
+// Everything the main window hands over is connected before its start-up
+// runs, since the start-up itself already raises some of it.
+void BellApplication::connectParts()
+{
+    connect(m_form1, &Form1::errorRequested, this, [this] {
+        auto *error =
+            qobject_cast<ErrorWindow *>(m_form1->registeredWindow(QStringLiteral("error")));
+        if (!error) {
+            error = new ErrorWindow(m_context.log, m_form1);
+            m_form1->registerWindow(QStringLiteral("error"), error);
+        }
+        error->showLog();
+    });
 }
 
 void BellApplication::createServices()

@@ -36,6 +36,7 @@ public:
 
 private:
     void createServices();
+    void connectParts();
 
     QStringList m_arguments;
     BellContext m_context;
