@@ -1,5 +1,6 @@
 #include "bellapplication.h"
 
+#include "colsewwindow.h"
 #include "errorwindow.h"
 #include "form1.h"
 #include "widgetprompter.h"
@@ -9,9 +10,13 @@
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
 #include "common/systemlog.h"
+#include "data/database.h"
 #include "playback/belltable.h"
 #include "playback/gstmediaplayer.h"
+#include "playback/playdispatcher.h"
+#include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
+#include "system/powercontrol.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,9 +26,14 @@ BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
     : QObject(parent), m_arguments(arguments)
 {}
 
+// The windows go first, then the scheduler, then the services they use.
 BellApplication::~BellApplication()
 {
+    m_colsew.reset();
     delete m_form1;
+    m_scheduler.reset();
+    m_measuringPlayer.reset();
+    m_database.reset();
     delete m_context.player;
     delete m_context.settings;
     delete m_context.prompter;
@@ -58,6 +68,7 @@ bool BellApplication::start()
     m_context.state->IniPath = AppPaths::join(folder, QStringLiteral("bell.ini"));
     m_context.state->DataPath = AppPaths::join(folder, QStringLiteral("data.dat"));
     createServices();
+    m_database->open(); // an unusable data.dat has been reported; the program runs on
 
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
@@ -69,6 +80,10 @@ bool BellApplication::start()
 // runs, since the start-up itself already raises some of it.
 void BellApplication::connectParts()
 {
+    connectBellDay(m_form1, m_scheduler.get());
+    connect(m_scheduler.get(), &BellScheduler::shutdownCountdownRequested, this,
+            &BellApplication::showCountdown);
+
     connect(m_form1, &Form1::errorRequested, this, [this] {
         auto *error =
             qobject_cast<ErrorWindow *>(m_form1->registeredWindow(QStringLiteral("error")));
@@ -80,11 +95,49 @@ void BellApplication::connectParts()
     });
 }
 
+void BellApplication::connectBellDay(Form1 *form, BellScheduler *scheduler)
+{
+    form->showSchedule(scheduler->todayList(), scheduler->status());
+    // The date caption, at start-up and at every date change; the caption
+    // empties the log too, which the scheduler's second emptying leaves as it is.
+    connect(form, &Form1::loadtoday, scheduler, &BellScheduler::dateChanged);
+    connect(form, &Form1::pauseresume, scheduler, &BellScheduler::pauseresume);
+    connect(form, &Form1::lingshidiao, scheduler, &BellScheduler::lingshidiao);
+    connect(form, &Form1::playitem, scheduler->dispatcher(), &PlayDispatcher::playitem);
+}
+
+// The shutdown countdown window, topmost; one already open is shown again
+// rather than a second one started.
+void BellApplication::showCountdown()
+{
+    if (!m_colsew) {
+        // No parent: it must come up even while the main window hides in the tray.
+        m_colsew = std::make_unique<ColsewWindow>(m_context, &m_scheduler->schedule());
+        connect(m_colsew.get(), &ColsewWindow::closeMainWindowRequested, m_form1, &QWidget::close);
+        m_form1->registerWindow(QStringLiteral("colsew"), m_colsew.get());
+    }
+    m_colsew->showTopmost();
+}
+
+ColsewWindow *BellApplication::countdownWindow() const
+{
+    return m_colsew.get();
+}
+
 void BellApplication::createServices()
 {
     m_context.clock = new SystemClock(this);
     m_context.log = new SystemLog(m_context.clock, this);
     m_context.settings = new IniFile(m_context.state->IniPath);
     m_context.player = new GstMediaPlayer;
+    // Lengths only: it never gets the player's start-up options, so it never sounds.
+    m_measuringPlayer = std::make_unique<GstMediaPlayer>();
+    m_context.measuringPlayer = m_measuringPlayer.get();
+    m_power = createPowerControl();
+    m_context.power = m_power.get();
+    m_database =
+        std::make_unique<Database>(m_context.state->DataPath, m_context.prompter, m_context.log);
+    m_context.database = m_database.get();
     m_bells = new BellTable(this);
+    m_scheduler = std::make_unique<BellScheduler>(m_context, m_bells);
 }

@@ -7,8 +7,13 @@
 
 #include <memory>
 
+class BellScheduler;
 class BellTable;
+class ColsewWindow;
+class Database;
 class Form1;
+class MediaPlayer;
+class PowerControl;
 class QApplication;
 class SingleInstance;
 
@@ -23,6 +28,10 @@ public:
     explicit BellApplication(const QStringList &arguments, QObject *parent = nullptr);
     ~BellApplication() override;
 
+    // The main window shows the bell day and hands it its requests: the date
+    // change, pause, the weekday switch and plays by hand.
+    static void connectBellDay(Form1 *form, BellScheduler *scheduler);
+
     // Qt's own Chinese translations, so standard buttons read 是/否/确定.
     static void loadTranslations(QApplication &application);
 
@@ -33,14 +42,23 @@ public:
     const BellContext &context() const { return m_context; }
     Form1 *mainWindow() const { return m_form1; }
     BellTable *bells() const { return m_bells; }
+    BellScheduler *scheduler() const { return m_scheduler.get(); }
+    // The shutdown countdown window, once the end of a day has opened it.
+    ColsewWindow *countdownWindow() const;
 
 private:
     void createServices();
     void connectParts();
+    void showCountdown();
 
     QStringList m_arguments;
     BellContext m_context;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<Database> m_database;
+    std::unique_ptr<PowerControl> m_power;
+    std::unique_ptr<MediaPlayer> m_measuringPlayer;
     BellTable *m_bells = nullptr;
+    std::unique_ptr<BellScheduler> m_scheduler;
+    std::unique_ptr<ColsewWindow> m_colsew;
     Form1 *m_form1 = nullptr;
 };

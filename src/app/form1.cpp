@@ -16,6 +16,7 @@
 #include "common/timer.h"
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
+#include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
 
@@ -32,8 +33,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWindow>
 
 namespace {
@@ -81,7 +83,8 @@ PictureBox *addPicture(QWidget *parent, const QString &name, const QRect &geomet
 
 Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_context(context), m_bells(bells),
-      m_tray(new Tray(this)), m_timer1(context.clock->createTimer(this))
+      m_tray(new Tray(this)), m_timer1(context.clock->createTimer(this)),
+      m_todayList(new TodayList(bells, this)), m_status(new BellStatus(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(ProgramTitle);
@@ -112,6 +115,8 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     });
     if (m_bells)
         connect(m_bells, &BellTable::changed, this, &Form1::showBells);
+    watchList();
+    watchStatus();
 }
 
 Form1::~Form1()
@@ -230,28 +235,26 @@ void Form1::buildListFrame()
 {
     QGroupBox *frame5 =
         addFrame(this, "Frame5", QStringLiteral("今日播出列表"), QRect(10, 166, 451, 276));
-    auto *grid = new QTableWidget(frame5);
-    grid->setObjectName(QStringLiteral("MSFlexGrid1"));
-    grid->setGeometry(8, 22, 435, 246);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setFocusPolicy(Qt::NoFocus);
+    m_grid = new QTableView(frame5);
+    m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    m_grid->setGeometry(8, 22, 435, 246);
+    m_grid->verticalHeader()->hide();
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    m_grid->setModel(m_todayList);
 
-    // Until today's list is drawn: its header row and empty rows.
-    const QList<GridColumn> columns = GridFormat::parse(TodayList::headerFormat());
-    grid->setColumnCount(int(columns.size()));
-    grid->setRowCount(14);
-    const QFontMetrics metrics = grid->fontMetrics();
-    for (int c = 0; c < columns.size(); ++c) {
-        auto *header = new QTableWidgetItem(columns.at(c).header.trimmed());
-        header->setTextAlignment(columns.at(c).alignment | Qt::AlignVCenter);
-        grid->setHorizontalHeaderItem(c, header);
-        // As wide as the header text with its blanks.
-        grid->setColumnWidth(c, metrics.horizontalAdvance(columns.at(c).header) + 12);
-    }
-    grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    // Each column as wide as its header text with its blanks.
+    const QList<GridColumn> columns = m_todayList->columns();
+    const QFontMetrics metrics = m_grid->fontMetrics();
+    QHeaderView *header = m_grid->horizontalHeader();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < columns.size(); ++c)
+        m_grid->setColumnWidth(c, metrics.horizontalAdvance(columns.at(c).header) + 12);
+    header->setStretchLastSection(true);
+    m_grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
 }
 
 void Form1::buildFooter()
@@ -363,12 +366,11 @@ void Form1::applyColours()
         label1->setPalette(green);
     }
     // Today's list keeps the light grid look, with grey fixed cells.
-    auto *grid = findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
-    QPalette light = grid->palette();
+    QPalette light = m_grid->palette();
     light.setColor(QPalette::Button, QColor(224, 224, 224));
     light.setColor(QPalette::Window, QColor(224, 224, 224));
     light.setColor(QPalette::WindowText, Qt::black);
-    grid->setPalette(light);
+    m_grid->setPalette(light);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -407,8 +409,8 @@ void Form1::start()
 
     m_timer1->setInterval(1000);
     showtimeyj();
+    showStatus(); // Image2 hidden unless the bells are paused already
     setDateCaption(dateText());
-    findChild<PictureBox *>(QStringLiteral("Image2"))->hide();
 
     centreOnScreen();
     if (!startHidden)
@@ -429,16 +431,14 @@ void Form1::load()
 
     m_menuForm = new meumform(m_context.player, this);
     connectMenus();
-    QIcon icon(Artwork::stateIcon(true, 64));
-    icon.addPixmap(Artwork::stateIcon(true, 32));
-    icon.addPixmap(Artwork::stateIcon(true, 16));
-    setWindowIcon(icon);
+    setWindowIcon(stateIcon(true));
 
     CDialog1.filter = FileFilter;
     CDialog1.initialFolder =
         QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
 
     m_context.log->clear();
+    m_tray->setWindow(this, m_menuForm->mnu());
     LastState = windowState() & ~Qt::WindowMinimized;
 
     findChild<QLabel *>(QStringLiteral("Label15"))->setText(m_context.state->VersionText);
@@ -463,8 +463,19 @@ void Form1::connectMenus()
         pausea->setChecked(!pausea->isChecked());
         Q_EMIT pauseresume();
     });
+    connect(menus, &meumform::lingshidiao, this,
+            [this](qint16 weekday, const QString &name) { Q_EMIT lingshidiao(weekday, name); });
     connect(menus->entry(QStringLiteral("auboing")), &QAction::triggered, this, &Form1::showAbout);
     connect(menus->entry(QStringLiteral("exitsoft")), &QAction::triggered, this, &QWidget::close);
+}
+
+// The window icon: the picture of Image4 (running) or Image2 (paused).
+QIcon Form1::stateIcon(bool running)
+{
+    QIcon icon(Artwork::stateIcon(running, 64));
+    icon.addPixmap(Artwork::stateIcon(running, 32));
+    icon.addPixmap(Artwork::stateIcon(running, 16));
+    return icon;
 }
 
 // ---------------------------------------------------------------- clock and date
@@ -503,6 +514,78 @@ void Form1::setDateCaption(const QString &text)
     m_label13->setText(text);
     m_context.log->clear();
     Q_EMIT loadtoday(0);
+}
+
+// ---------------------------------------------------------------- bell day
+
+void Form1::showSchedule(TodayList *list, BellStatus *status)
+{
+    if (list && list != m_todayList) {
+        disconnect(m_todayList, nullptr, this, nullptr);
+        if (m_todayList->parent() == this)
+            m_todayList->deleteLater();
+        m_todayList = list;
+        m_grid->setModel(list);
+        watchList();
+        scrollList();
+    }
+    if (status && status != m_status) {
+        disconnect(m_status, nullptr, this, nullptr);
+        disconnect(m_status, nullptr, m_tray, nullptr);
+        if (m_status->parent() == this)
+            m_status->deleteLater();
+        m_status = status;
+        watchStatus();
+        showStatus();
+    }
+}
+
+void Form1::watchList()
+{
+    connect(m_todayList, &TodayList::firstVisibleRowChanged, this, &Form1::scrollList);
+    connect(m_todayList, &QAbstractItemModel::modelReset, this, &Form1::scrollList);
+}
+
+void Form1::watchStatus()
+{
+    connect(m_status, &BellStatus::changed, this, &Form1::showStatus);
+    connect(m_status, &BellStatus::trayTipChanged, m_tray, &Tray::traytip);
+    connect(m_status, &BellStatus::trayIconRequested, m_tray, [this] { m_tray->trayicon(1); });
+}
+
+void Form1::showStatus()
+{
+    const BellStatus &s = *m_status;
+    auto *label11 = findChild<QLabel *>(QStringLiteral("Label11"));
+    label11->setText(s.stateText());
+    QPalette colour = label11->palette();
+    colour.setColor(QPalette::WindowText, QColor(s.stateColor()));
+    label11->setPalette(colour);
+
+    findChild<QPushButton *>(QStringLiteral("Command1"))->setText(s.pauseCaption());
+    findChild<QLabel *>(QStringLiteral("Label4"))->setText(s.planName());
+
+    auto *label1 = findChild<QLabel *>(QStringLiteral("Label1"));
+    label1->setText(s.holidayCaption());
+    label1->setToolTip(s.holidayToolTip());
+    label1->setVisible(s.holidayVisible());
+
+    const bool paused = s.pausedIcon();
+    findChild<PictureBox *>(QStringLiteral("Image4"))->setVisible(!paused);
+    findChild<PictureBox *>(QStringLiteral("Image2"))->setVisible(paused);
+    if (paused != m_pausedIconShown) {
+        m_pausedIconShown = paused;
+        setWindowIcon(stateIcon(!paused));
+    }
+    if (m_menuForm)
+        m_menuForm->entry(QStringLiteral("pausea"))->setChecked(s.trayPauseChecked());
+}
+
+// The grid's first visible item row follows the list's.
+void Form1::scrollList()
+{
+    m_grid->doItemsLayout();
+    m_grid->verticalScrollBar()->setValue(m_todayList->firstVisibleRow() - 1);
 }
 
 // ---------------------------------------------------------------- panel
@@ -568,10 +651,9 @@ void Form1::minimiseToTray()
     if (!Tray::canHideWindows())
         return; // no tray to come back from: the window stays minimised in the task bar
     m_tray->trayadd(this, m_menuForm ? m_menuForm->mnu() : nullptr);
-    const auto *command1 = findChild<QPushButton *>(QStringLiteral("Command1"));
-    m_tray->traytip(command1->text() == QStringLiteral("运行")
-                        ? QStringLiteral("Zorvane音乐打铃系统  已暂停")
-                        : QStringLiteral("Zorvane音乐打铃系统  正在运行"));
+    m_tray->traytip(m_status->pauseCaption() == BellStatus::pausedCaption()
+                        ? BellStatus::pausedTip()
+                        : BellStatus::runningTip());
     hide();
 }
 

@@ -3,6 +3,7 @@
 #include "common/bellcontext.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -10,13 +11,16 @@
 #include <array>
 
 class AboutWindow;
+class BellStatus;
 class BellTable;
 class PictureBox;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 class Timer;
+class TodayList;
 class Tray;
 class meumform;
 
@@ -52,6 +56,14 @@ public:
 
     Form1(const BellContext &context, BellTable *bells, QWidget *parent = nullptr);
     ~Form1() override;
+
+    // Shows the bell day's models: today's list in MSFlexGrid1, and the bell
+    // state on Label11, Command1, Image4/Image2 and the window icon, Label1,
+    // Label4 and the tray. Until then the window shows models of its own: the
+    // list's header row and empty rows, and the bells neither running nor paused.
+    void showSchedule(TodayList *list, BellStatus *status);
+    TodayList *todayList() const { return m_todayList; }
+    BellStatus *bellStatus() const { return m_status; }
 
     // The start-up after the single-instance test: the general options, the
     // window's load (pictures, hidden menu window, tray, first start, bells,
@@ -107,6 +119,8 @@ Q_SIGNALS:
     void loadtoday(int weekday);
     // "暂停"/"运行" on the panel and the tray menu's "暂停".
     void pauseresume();
+    // A weekday of the menu lingshi: 1 Sunday .. 7 Saturday and its name.
+    void lingshidiao(int weekday, const QString &name);
     // A play that is no schedule item: bell buttons and "文件播放".
     void playitem(const QString &target, const QString &stoptime, int position, int volume);
     // The tray menu's "系统日志".
@@ -144,6 +158,11 @@ private:
 
     void load();
     void connectMenus();
+    void watchList();
+    void watchStatus();
+    void showStatus();
+    void scrollList();
+    static QIcon stateIcon(bool running);
     void showBells(int number);
     void onBellTicked(int number, bool ticked);
     void onFilePlay();
@@ -161,6 +180,9 @@ private:
     Timer *m_timer1;
     QPointer<AboutWindow> m_about;
     QHash<QString, QPointer<QWidget>> m_windows;
+    TodayList *m_todayList;
+    BellStatus *m_status;
+    QTableView *m_grid = nullptr;
 
     std::array<QString, 8> m_clockDigits; // ClockDigits
     std::array<QPixmap, 10> m_imageList1; // ImageList1: digit value d at index d + 1
@@ -180,4 +202,5 @@ private:
     QPoint m_dragOffset;
     bool m_dragging = false;
     bool m_exiting = false;
+    bool m_pausedIconShown = false;
 };

@@ -18,6 +18,12 @@ bool Tray::canHideWindows()
            QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
+void Tray::setWindow(QWidget *window, QMenu *menu)
+{
+    m_window = window;
+    m_menu = menu;
+}
+
 void Tray::trayadd(QWidget *window, QMenu *menu)
 {
     if (m_inTray)

@@ -20,6 +20,9 @@ public:
     explicit Tray(QObject *parent = nullptr);
     ~Tray() override;
 
+    // The window and menu the tray works for, known before the icon is first
+    // shown, so that trayicon(1) can take the window's icon at any time.
+    void setWindow(QWidget *window, QMenu *menu);
     // Enters the tray state with window's icon and the given menu; a second
     // call while in the tray changes nothing.
     void trayadd(QWidget *window, QMenu *menu);

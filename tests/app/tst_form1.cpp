@@ -7,6 +7,7 @@
 #include "common/timer.h"
 #include "playback/belltable.h"
 #include "playback/defaultbells.h"
+#include "scheduler/bellstatus.h"
 #include "settings/inifile.h"
 #include "shellfixture.h"
 
@@ -630,7 +631,9 @@ void TestForm1::minimiseAndRestore()
 
     // Paused bells give the paused tip.
     form->tray()->trayremove();
-    shell.control<QPushButton>(QStringLiteral("Command1"))->setText(QStringLiteral("运行"));
+    shell.form->bellStatus()->showPaused();
+    QCOMPARE(shell.control<QPushButton>(QStringLiteral("Command1"))->text(),
+             QStringLiteral("运行"));
     form->setWindowState(Qt::WindowMinimized);
     QVERIFY(form->isHidden());
     QCOMPARE(form->tray()->tip(), QStringLiteral("Zorvane音乐打铃系统  已暂停"));
