@@ -5,11 +5,11 @@
 #include "common/clock.h"
 #include "common/systemlog.h"
 #include "fileattributes.h"
+#include "settings/gb18030codec.h"
 
 #include <QFile>
 
 #include <dirent.h>
-#include <iconv.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,27 +36,6 @@ qint64 roundHalfEven(qint64 numerator, qint64 denominator)
     if (twiceRest > denominator || (twiceRest == denominator && quotient % 2 != 0))
         return quotient + 1;
     return quotient;
-}
-
-// Playlists are written in GB18030 (a superset of code page 936, so nothing
-// is lost and the Windows program reads them too).
-QByteArray toGb18030(const QString &text, bool *ok)
-{
-    QByteArray utf8 = text.toUtf8();
-    QByteArray out;
-    iconv_t converter = iconv_open("GB18030", "UTF-8");
-    *ok = converter != reinterpret_cast<iconv_t>(-1);
-    if (!*ok)
-        return out;
-    out.resize(utf8.size() * 2 + 16);
-    char *in = utf8.data();
-    size_t inLeft = static_cast<size_t>(utf8.size());
-    char *outPtr = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    *ok = iconv(converter, &in, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1);
-    iconv_close(converter);
-    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-    return out;
 }
 
 struct DirectoryEntry
@@ -137,10 +116,10 @@ bool FolderPlaylist::writePlaylist() const
         return false;
     if (m_folderFiles.isEmpty())
         return true;
-    bool encoded = false;
+    // GB18030, a superset of code page 936: nothing is lost and the Windows program reads it too.
     const QByteArray bytes =
-        toGb18030(m_folderFiles.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), &encoded);
-    const bool written = encoded && file.write(bytes) == bytes.size();
+        Gb18030Codec().encode(m_folderFiles.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    const bool written = file.write(bytes) == bytes.size();
     file.close();
     return written && file.error() == QFileDevice::NoError;
 }

@@ -1,47 +1,14 @@
 #include "playlistreader.h"
 
+#include "settings/gb18030codec.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <iconv.h>
-
-#include <cerrno>
-
 namespace {
-
-QString fromGb18030(const QByteArray &bytes)
-{
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
-    QByteArray in = bytes;
-    QByteArray out(in.size() * 4 + 4, '\0');
-    char *inPtr = in.data();
-    size_t inLeft = size_t(in.size());
-    char *outPtr = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != size_t(-1))
-            break;
-        if (errno != EILSEQ && errno != EINVAL)
-            break;
-        // A byte that is no GB18030: show it as a replacement character and go on.
-        ++inPtr;
-        --inLeft;
-        if (outLeft >= 3) {
-            *outPtr++ = char(0xEF);
-            *outPtr++ = char(0xBF);
-            *outPtr++ = char(0xBD);
-            outLeft -= 3;
-        }
-    }
-    iconv_close(cd);
-    out.truncate(int(out.size() - qsizetype(outLeft)));
-    return QString::fromUtf8(out);
-}
 
 bool isUrl(const QString &entry)
 {
@@ -86,7 +53,7 @@ QString decodeText(const QByteArray &bytes)
     const QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
-    return fromGb18030(bytes);
+    return Gb18030Codec().decode(bytes);
 }
 
 QStringList m3uEntries(const QString &text, const QString &folder)
