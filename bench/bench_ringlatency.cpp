@@ -1,0 +1,83 @@
+// How late in its start second the real program makes a bell audible: the
+// program runs on a program folder whose current plan rings a short tone every
+// two seconds, and the null sink's recording gives each tone's first audible
+// moment, as milliseconds after the beginning of its second.
+// Needs a PulseAudio server: eval "$(scripts/sound-env.sh start)".
+#include "belldayfolder.h"
+#include "soundrecorder.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Items = 24;
+constexpr int StepSeconds = 2;
+constexpr int LeadSeconds = 12;
+constexpr int ToneMs = 400;
+constexpr double Audible = -40;
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    if (BellDayFolder::executable().isEmpty()) {
+        std::fprintf(stderr, "BELL_EXECUTABLE does not name the built program\n");
+        return 1;
+    }
+    SoundRecorder recorder;
+    if (!recorder.start() || !recorder.waitForData()) {
+        std::fprintf(stderr, "%s\n", qPrintable(SoundRecorder::skipMessage()));
+        return 1;
+    }
+    BellDayFolder folder;
+    const QList<QTime> times = BellDayFolder::startTimes(Items, LeadSeconds, StepSeconds);
+    if (!folder.writeDay(QStringLiteral("基准"), times, ToneMs)) {
+        std::fprintf(stderr, "%s\n", qPrintable(folder.errorString()));
+        return 1;
+    }
+    const auto program = folder.launch();
+    if (!program->waitForStarted() || !folder.waitForStartUp() ||
+        QTime::currentTime() >= times.first()) {
+        std::fprintf(stderr, "the program did not start in time\n");
+        return 1;
+    }
+
+    const qint64 now = SoundRecorder::nowMs();
+    const QDateTime wallNow = recorder.wallClockAt(now);
+    QList<double> latencies;
+    int outside = 0;
+    for (const QTime &time : times) {
+        const QDateTime second(wallNow.date(), time);
+        const qint64 secondMs = now + wallNow.msecsTo(second);
+        // From a second before: the previous tone has ended by then.
+        const qint64 wait = std::max<qint64>(0, secondMs - SoundRecorder::nowMs()) + 3000;
+        const qint64 onset = recorder.waitForSound(Audible, secondMs - 1000, int(wait));
+        if (onset == SoundRecorder::Never) {
+            ++outside;
+            std::printf("%s  not heard\n", qPrintable(time.toString()));
+            continue;
+        }
+        const qint64 late = second.msecsTo(recorder.wallClockAt(onset));
+        std::printf("%s  %+lld ms\n", qPrintable(time.toString()), static_cast<long long>(late));
+        if (late < 0 || late >= 1000)
+            ++outside;
+        latencies.append(double(late));
+    }
+    program->kill();
+    program->waitForFinished(10000);
+
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("bells rung: %d, heard: %lld, outside their second: %d\n", Items,
+                static_cast<long long>(latencies.size()), outside);
+    if (!latencies.isEmpty())
+        std::printf("audible after the start of its second: median %.0f ms, worst %.0f ms, "
+                    "best %.0f ms\n",
+                    latencies.at(latencies.size() / 2), latencies.constLast(),
+                    latencies.constFirst());
+    return outside == 0 ? 0 : 2;
+}

@@ -1,0 +1,69 @@
+#include "belldayfolder.h"
+#include "soundrecorder.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double Audible = -40; // dBFS; the tones play at about -9
+constexpr int LeadSeconds = 10; // time for the program to start before the first bell
+
+} // namespace
+
+// The real program on a real program folder rings the current plan's bells,
+// heard through the null sink of the test's sound server.
+class TestBellDay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void eachBellSoundsInItsOwnSecond();
+};
+
+void TestBellDay::eachBellSoundsInItsOwnSecond()
+{
+    if (BellDayFolder::executable().isEmpty())
+        QSKIP("BELL_EXECUTABLE does not name the built program");
+    SoundRecorder recorder;
+    if (!recorder.start())
+        QSKIP(qPrintable(SoundRecorder::skipMessage()));
+    QVERIFY(recorder.waitForData());
+
+    BellDayFolder folder;
+    QVERIFY(folder.isValid());
+    const QList<QTime> times = BellDayFolder::startTimes(2, LeadSeconds, 4);
+    QVERIFY2(folder.writeDay(QStringLiteral("夏季作息"), times), qPrintable(folder.errorString()));
+
+    const auto program = folder.launch();
+    QVERIFY(program->waitForStarted());
+    QVERIFY2(folder.waitForStartUp(), "the program did not start");
+    QVERIFY2(QTime::currentTime() < times.first().addSecs(-1),
+             "the program started too late for the first bell");
+
+    const qint64 now = SoundRecorder::nowMs();
+    const QDateTime wallNow = recorder.wallClockAt(now);
+    const auto recorderMs = [&](const QTime &time) {
+        return now + wallNow.msecsTo(QDateTime(wallNow.date(), time));
+    };
+    for (const QTime &time : times) {
+        // From 1.5 s before the bell: the previous one-second tone has ended by then.
+        const qint64 second = recorderMs(time);
+        const qint64 wait = std::max<qint64>(0, second - SoundRecorder::nowMs()) + 5000;
+        const qint64 onset = recorder.waitForSound(Audible, second - 1500, int(wait));
+        QVERIFY2(onset != SoundRecorder::Never,
+                 qPrintable(QStringLiteral("no bell heard at ") + time.toString()));
+        const QTime heard = recorder.wallClockAt(onset).time();
+        QVERIFY2(
+            heard >= time && heard < time.addSecs(1),
+            qPrintable(QStringLiteral("the bell of %1 was heard at %2")
+                           .arg(time.toString(), heard.toString(QStringLiteral("H:mm:ss.zzz")))));
+    }
+    QCOMPARE(program->state(), QProcess::Running);
+    program->kill();
+    QVERIFY(program->waitForFinished(10000));
+}
+
+QTEST_GUILESS_MAIN(TestBellDay)
+#include "tst_bellday.moc"
