@@ -13,7 +13,7 @@ PACKAGES=(
   gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
   pulseaudio pulseaudio-utils gstreamer1.0-tools
   # run and test
-  xvfb xauth trayer fonts-wqy-microhei x11-apps imagemagick sqlite3 dbus-daemon
+  xvfb xauth trayer fonts-wqy-microhei x11-apps imagemagick sqlite3 dbus-daemon xdotool
 )
 
 missing=()
