@@ -1,0 +1,121 @@
+// A timed item heard for real: the schedule clock starts it in its second,
+// the stop timer lowers it in three steps over its last three seconds and
+// stops it in its stop second.
+#include "heardbellday.h"
+#include "playback/playdispatcher.h"
+#include "scheduler/timeofday.h"
+#include "soundrecorder.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr double Audible = -40;  // dBFS: the tone is there
+constexpr double ToneDb = -9.03; // a sine of amplitude 0.5 at full volume
+constexpr double Tolerance = 2;  // dB
+constexpr int ItemSeconds = 6;   // from the start second to the stop second
+// The stop timer's fixed steps, in hundredths of a decibel, for 3, 2 and 1
+// seconds left.
+constexpr int FadeSteps[] = {-1010, -2010, -3010};
+
+QByteArray figures(const QList<double> &levels, qint64 onsetDelay)
+{
+    QByteArray text = "levels of the seconds after the start:";
+    for (double level : levels)
+        text += ' ' + QByteArray::number(level, 'f', 1);
+    return text + "; heard " + QByteArray::number(onsetDelay) + " ms into its start second";
+}
+
+} // namespace
+
+class TestHeardStopTime : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+
+    void fadesOverLastThreeSecondsAndStops_data();
+    void fadesOverLastThreeSecondsAndStops();
+
+private:
+    SoundRecorder m_recorder;
+};
+
+void TestHeardStopTime::initTestCase()
+{
+    if (!m_recorder.start())
+        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
+                         m_recorder.errorString() + QStringLiteral(")")));
+    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+}
+
+void TestHeardStopTime::init()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+}
+
+void TestHeardStopTime::fadesOverLastThreeSecondsAndStops_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("toneMs");
+    QTest::newRow("full volume") << 100 << 8000;
+    // The steps are fixed: an item quieter than the first grows louder at it.
+    QTest::newRow("quieter than the first step") << 60 << 8000;
+    // A timed item repeats its file until the stop, every time at its volume.
+    QTest::newRow("repeating until its stop") << 60 << 1500;
+}
+
+void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
+{
+    QFETCH(int, volume);
+    QFETCH(int, toneMs);
+    HeardBellDay day;
+    QVERIFY(!day.writeTones(QStringLiteral("music/长音.wav"), {{440, toneMs, 0.5}}).isEmpty());
+    const QTime start = day.secondsAhead(2);
+    const QTime stop = start.addSecs(ItemSeconds);
+    QVERIFY(day.addItem(start, QStringLiteral("music\\长音.wav"), stop, volume));
+    // A later item: the end of the day would disarm the stop timer.
+    QVERIFY(day.addItem(stop.addSecs(60), QStringLiteral("music\\长音.wav")));
+    day.startDay();
+
+    const qint64 startMs = HeardBellDay::recorderMs(m_recorder, start);
+    const qint64 stopMs = HeardBellDay::recorderMs(m_recorder, stop);
+    QVERIFY(m_recorder.waitUntilRecorded(stopMs + 2000, 15000));
+
+    const qint64 onset = m_recorder.firstAbove(Audible, startMs - 1000);
+    QVERIFY2(onset != SoundRecorder::Never, "the item was never heard");
+    const qint64 delay = onset - startMs;
+    QVERIFY2(delay >= 0 && delay < 1000, qPrintable(QStringLiteral("heard %1 ms after the start "
+                                                                   "of its second")
+                                                        .arg(delay)));
+
+    // Each volume change is heard as late as the start was; the fade step of
+    // the third-last second comes a quarter second after its tick.
+    QList<double> heard;
+    for (qint64 second = startMs + 1000; second < stopMs; second += 1000)
+        heard << m_recorder.steadyLevelDb(second + delay + 350, second + delay + 950);
+    const QByteArray report = figures(heard, delay);
+    const int attenuation = PlayDispatcher::attenuation(volume);
+    const QList<int> expected = {attenuation, attenuation, FadeSteps[0], FadeSteps[1],
+                                 FadeSteps[2]};
+    QCOMPARE(heard.size(), expected.size());
+    for (qsizetype i = 0; i < heard.size(); ++i) {
+        // Relative to the item's own level: -9.9, -19.9, -29.9 dB at full volume.
+        const double step = (expected[i] - attenuation) / 100.0;
+        const double itemDb = ToneDb + attenuation / 100.0;
+        QVERIFY2(qAbs(heard[i] - itemDb - step) < Tolerance, report);
+    }
+
+    QVERIFY2(m_recorder.isSilent(stopMs + delay + 300, stopMs + 2000), report);
+    QCOMPARE(day.player.playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(day.log.text().count(QStringLiteral("成功停止铃声播放!")), 1);
+    QVERIFY2(day.log.text().contains(TimeOfDay::format(stop) +
+                                     QStringLiteral("：成功停止铃声播放!\r\n")),
+             qPrintable(day.log.text()));
+}
+
+QTEST_GUILESS_MAIN(TestHeardStopTime)
+#include "tst_heardstoptime.moc"

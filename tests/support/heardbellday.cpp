@@ -1,0 +1,108 @@
+#include "heardbellday.h"
+
+#include "scheduler/timeofday.h"
+#include "soundrecorder.h"
+
+#include <QTest>
+
+HeardBellDay::HeardBellDay(const QDate &day)
+    : datedClock(day), clock(day.isValid() ? static_cast<Clock *>(&datedClock) : &systemClock),
+      log(clock), settings(tree.iniPath()),
+      database(tree.path(QStringLiteral("data.dat")), &prompter, &log)
+{
+    writeBellIni();
+    state.IniPath = tree.iniPath();
+    state.DataPath = tree.path(QStringLiteral("data.dat"));
+    database.open();
+    database.addPlan(plan());
+    player.setStartupOptions(true, true);
+    context.clock = clock;
+    context.prompter = &prompter;
+    context.state = &state;
+    context.log = &log;
+    context.settings = &settings;
+    context.player = &player;
+    context.database = &database;
+    bells.loadbells(settings);
+}
+
+HeardBellDay::~HeardBellDay()
+{
+    m_scheduler.reset();
+    player.stop();
+}
+
+// Every key the day reads has a value, so reading them writes nothing back.
+void HeardBellDay::writeBellIni()
+{
+    QString text = QStringLiteral("[当前计划]\r\nname=%1\r\n").arg(plan());
+    for (const QString &section :
+         {QStringLiteral("bell"), QStringLiteral("bellname"), QStringLiteral("music")}) {
+        text += QStringLiteral("[%1]\r\n").arg(section);
+        for (int n = 1; n <= BellTable::Count; ++n) {
+            if (section == QLatin1String("bell"))
+                text += QStringLiteral("%1=1\r\n").arg(BellTable::key(n));
+            else if (section == QLatin1String("bellname"))
+                text += QStringLiteral("bellname%1=铃%1\r\n").arg(n);
+            else
+                text += QStringLiteral("%1=bells\\%2.wav\r\n").arg(BellTable::key(n)).arg(n);
+        }
+    }
+    tree.writeIni(text);
+}
+
+QString HeardBellDay::writeTones(const QString &relative, const QList<ToneFile::Tone> &tones)
+{
+    const QString path = tree.file(relative, QByteArray());
+    return ToneFile::writeWav(path, tones) ? path : QString();
+}
+
+void HeardBellDay::setBell(int n, const QString &name, const QString &file, bool allowInPlan)
+{
+    const QString key = BellTable::key(n);
+    settings.writeini(QStringLiteral("bellname"), QStringLiteral("bellname%1").arg(n), name);
+    settings.writeini(QStringLiteral("music"), key, file);
+    settings.writeini(QStringLiteral("bell"), key,
+                      allowInPlan ? QStringLiteral("1") : QStringLiteral("0"));
+    bells.loadbells(settings);
+}
+
+bool HeardBellDay::addItem(const QTime &start, const QString &target, const QTime &stop, int volume)
+{
+    ScheduleRecord record;
+    record.plan = plan();
+    record.playtime = TimeOfDay::format(start);
+    record.playname = target;
+    if (stop.isValid())
+        record.endtime = TimeOfDay::format(stop);
+    record.volu = volume;
+    for (int weekday = 1; weekday <= 7; ++weekday)
+        record.setPlaysOn(weekday, true);
+    return database.addRecord(record) == Database::Result::Done;
+}
+
+QTime HeardBellDay::secondsAhead(int seconds, int spanSeconds)
+{
+    QTime now = QTime::currentTime();
+    if (now.secsTo(QTime(23, 59, 59)) < spanSeconds) {
+        QTest::qWait(now.msecsTo(QTime(23, 59, 59, 999)) + 1100);
+        now = QTime::currentTime();
+    }
+    if (now.msec() >= 500)
+        ++seconds;
+    return QTime(now.hour(), now.minute(), now.second()).addSecs(seconds);
+}
+
+BellScheduler &HeardBellDay::startDay()
+{
+    m_scheduler.reset();
+    m_scheduler = std::make_unique<BellScheduler>(context, &bells);
+    m_scheduler->loadtoday(0);
+    return *m_scheduler;
+}
+
+qint64 HeardBellDay::recorderMs(const SoundRecorder &recorder, const QTime &time)
+{
+    const qint64 wall = QDateTime(QDate::currentDate(), time).toMSecsSinceEpoch();
+    return wall - recorder.wallClockAt(0).toMSecsSinceEpoch();
+}
