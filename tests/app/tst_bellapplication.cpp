@@ -1,7 +1,10 @@
 #include "app/bellapplication.h"
+#include "app/colsewwindow.h"
 #include "app/form1.h"
 #include "app/meumform.h"
 #include "common/appstate.h"
+#include "scheduler/bellscheduler.h"
+#include "settings/inifile.h"
 
 #include <QAction>
 #include <QTemporaryDir>
@@ -17,6 +20,7 @@ private Q_SLOTS:
     void startsInItsFolder();
     void secondInstanceIsRefused();
     void trayLogEntryShowsTheLog();
+    void endOfDayOpensOneCountdown();
 
 private:
     QTemporaryDir m_home;
@@ -26,6 +30,7 @@ private:
 void TestBellApplication::initTestCase()
 {
     qputenv("ZORVANE_AUTOANSWER", "ok"); // message boxes answered, not shown
+    qputenv("ZORVANE_POWER_DRY_RUN", "1"); // a countdown that runs out never powers off
     m_running = std::make_unique<BellApplication>(
         QStringList{QStringLiteral("zorvane-bell"), QStringLiteral("--home"), m_home.path()});
     QVERIFY(m_running->start());
@@ -66,6 +71,35 @@ void TestBellApplication::trayLogEntryShowsTheLog()
     form->menuForm()->entry(QStringLiteral("errora"))->trigger();
     QCOMPARE(form->registeredWindow(QStringLiteral("error")), error); // the same window again
     QVERIFY(error->isVisible());
+}
+
+// With the shutdown option on, a day without a plan ends at start-up and the
+// countdown window opens; a later end of day shows the same window again, and
+// its end closes the main window without a question.
+void TestBellApplication::endOfDayOpensOneCountdown()
+{
+    QTemporaryDir home;
+    IniFile(home.filePath(QStringLiteral("bell.ini")))
+        .writeini(QStringLiteral("cs"), QStringLiteral("colsej"), QStringLiteral("1"));
+    BellApplication bell(
+        QStringList{QStringLiteral("zorvane-bell"), QStringLiteral("--home"), home.path()});
+    QVERIFY(bell.start());
+    ColsewWindow *countdown = bell.countdownWindow();
+    QVERIFY(countdown);
+    QCOMPARE(bell.mainWindow()->registeredWindow(QStringLiteral("colsew")), countdown);
+    QVERIFY(countdown->isVisible());
+    QCOMPARE(bell.context().state->ExitMode, qint16(8));
+
+    countdown->reject(); // "取消"
+    QVERIFY(!countdown->isVisible());
+    QCOMPARE(bell.context().state->ExitMode, qint16(1));
+    bell.scheduler()->loadtoday(0); // the day ends again
+    QCOMPARE(bell.countdownWindow(), countdown);
+    QVERIFY(countdown->isVisible());
+
+    Q_EMIT countdown->closeMainWindowRequested();
+    QVERIFY(!bell.mainWindow()->isVisible());
+    QVERIFY(!countdown->isVisible());
 }
 
 QTEST_MAIN(TestBellApplication)
