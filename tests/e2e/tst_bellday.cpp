@@ -9,6 +9,17 @@ namespace {
 
 constexpr double Audible = -40; // dBFS; the tones play at about -9
 constexpr int LeadSeconds = 10; // time for the program to start before the first bell
+constexpr double ToneHz = 1320; // told apart from the sounds of other tests on the sink
+
+// The first stretch of our tone in the recording from fromMs on, or Never.
+qint64 toneOnset(const SoundRecorder &recorder, qint64 fromMs, qint64 toMs)
+{
+    for (const SoundRecorder::Segment &segment : recorder.segments(fromMs, toMs, Audible)) {
+        if (qAbs(segment.frequencyHz - ToneHz) < 30)
+            return segment.startMs;
+    }
+    return SoundRecorder::Never;
+}
 
 } // namespace
 
@@ -34,7 +45,8 @@ void TestBellDay::eachBellSoundsInItsOwnSecond()
     BellDayFolder folder;
     QVERIFY(folder.isValid());
     const QList<QTime> times = BellDayFolder::startTimes(2, LeadSeconds, 4);
-    QVERIFY2(folder.writeDay(QStringLiteral("夏季作息"), times), qPrintable(folder.errorString()));
+    QVERIFY2(folder.writeDay(QStringLiteral("夏季作息"), times, 1000, ToneHz),
+             qPrintable(folder.errorString()));
 
     const auto program = folder.launch();
     QVERIFY(program->waitForStarted());
@@ -51,7 +63,8 @@ void TestBellDay::eachBellSoundsInItsOwnSecond()
         // From 1.5 s before the bell: the previous one-second tone has ended by then.
         const qint64 second = recorderMs(time);
         const qint64 wait = std::max<qint64>(0, second - SoundRecorder::nowMs()) + 5000;
-        const qint64 onset = recorder.waitForSound(Audible, second - 1500, int(wait));
+        QVERIFY(recorder.waitUntilRecorded(second + 1500, int(wait)));
+        const qint64 onset = toneOnset(recorder, second - 1500, second + 1500);
         QVERIFY2(onset != SoundRecorder::Never,
                  qPrintable(QStringLiteral("no bell heard at ") + time.toString()));
         const QTime heard = recorder.wallClockAt(onset).time();
