@@ -225,8 +225,11 @@ bool GstMediaPlayer::startEntry(qint64 position)
     const QByteArray uri = currentUri().toUtf8();
     g_object_set(m_playbin, "uri", uri.constData(), nullptr);
     setPlayState(Playing);
-    if (gst_element_set_state(m_playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+    if (gst_element_set_state(m_playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
+        // Each entry opens a new sound server stream, which starts at full volume.
+        g_object_set(m_playbin, "volume", gainFor(m_volume), nullptr);
         return true;
+    }
     qCWarning(lcPlayer) << "cannot start" << uri;
     m_failed = true;
     return false;
