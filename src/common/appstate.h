@@ -4,7 +4,8 @@
 
 // The program-wide variables every part of the bell system reads. Flags are
 // -1/0 unless noted; the names are the ones the whole team uses.
-struct AppState {
+struct AppState
+{
     QString IniPath;  // program folder + "/bell.ini"
     QString DataPath; // program folder + "/data.dat"
     QString VersionText;

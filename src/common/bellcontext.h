@@ -11,7 +11,8 @@ class SystemLog;
 
 // The services every part of the bell system works with. The program owns
 // them (see the application start-up); tests fill in fakes where they need.
-struct BellContext {
+struct BellContext
+{
     Clock *clock = nullptr;
     Prompter *prompter = nullptr;
     AppState *state = nullptr;

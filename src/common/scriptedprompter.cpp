@@ -6,7 +6,7 @@ Prompter::Answer ScriptedPrompter::message(const QString &text, const QString &t
     shown.append({QStringLiteral("message"), text, title, buttons, {}, {}});
     if (!answers.isEmpty())
         return answers.dequeue();
-    return buttons == Buttons::Ok ? Answer::Ok
+    return buttons == Buttons::Ok      ? Answer::Ok
            : buttons == Buttons::YesNo ? Answer::No
                                        : Answer::Cancel;
 }

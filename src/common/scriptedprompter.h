@@ -11,7 +11,8 @@
 class ScriptedPrompter final : public Prompter
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         QString kind; // "message", "openFile" or "browseFolder"
         QString text;
         QString title;

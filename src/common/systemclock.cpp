@@ -9,8 +9,7 @@ namespace {
 class PreciseTimer final : public Timer
 {
 public:
-    explicit PreciseTimer(QObject *parent)
-        : Timer(parent)
+    explicit PreciseTimer(QObject *parent) : Timer(parent)
     {
         m_timer.setTimerType(Qt::PreciseTimer);
         connect(&m_timer, &QTimer::timeout, this, &Timer::timeout);

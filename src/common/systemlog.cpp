@@ -2,11 +2,7 @@
 
 #include "clock.h"
 
-SystemLog::SystemLog(Clock *clock, QObject *parent)
-    : QObject(parent)
-    , m_clock(clock)
-{
-}
+SystemLog::SystemLog(Clock *clock, QObject *parent) : QObject(parent), m_clock(clock) {}
 
 void SystemLog::addLine(const QString &message)
 {

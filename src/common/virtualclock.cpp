@@ -5,11 +5,7 @@
 class VirtualTimer final : public Timer
 {
 public:
-    VirtualTimer(VirtualClock *clock, QObject *parent)
-        : Timer(parent)
-        , m_clock(clock)
-    {
-    }
+    VirtualTimer(VirtualClock *clock, QObject *parent) : Timer(parent), m_clock(clock) {}
 
     void setInterval(int milliseconds) override
     {
@@ -35,11 +31,7 @@ public:
     quint64 m_order = 0;
 };
 
-VirtualClock::VirtualClock(const QDateTime &start, QObject *parent)
-    : Clock(parent)
-    , m_now(start)
-{
-}
+VirtualClock::VirtualClock(const QDateTime &start, QObject *parent) : Clock(parent), m_now(start) {}
 
 Timer *VirtualClock::createTimer(QObject *parent)
 {
@@ -54,8 +46,8 @@ VirtualTimer *VirtualClock::nextDue(const QDateTime &limit) const
     for (const auto &timer : m_timers) {
         if (!timer || timer->m_interval == 0 || timer->m_due > limit)
             continue;
-        if (!best || timer->m_due < best->m_due
-            || (timer->m_due == best->m_due && timer->m_order < best->m_order))
+        if (!best || timer->m_due < best->m_due ||
+            (timer->m_due == best->m_due && timer->m_order < best->m_order))
             best = timer;
     }
     return best;

@@ -29,7 +29,7 @@ private:
 
 void TestBellApplication::initTestCase()
 {
-    qputenv("ZORVANE_AUTOANSWER", "ok"); // message boxes answered, not shown
+    qputenv("ZORVANE_AUTOANSWER", "ok");   // message boxes answered, not shown
     qputenv("ZORVANE_POWER_DRY_RUN", "1"); // a countdown that runs out never powers off
     m_running = std::make_unique<BellApplication>(
         QStringList{QStringLiteral("zorvane-bell"), QStringLiteral("--home"), m_home.path()});

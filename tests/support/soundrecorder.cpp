@@ -104,15 +104,15 @@ bool SoundRecorder::connectLocked()
         return false;
     }
 
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, SampleRate, 1};
-    m_stream = pa_stream_new(m_context, "bell tests monitor", &spec, nullptr);
+    const pa_sample_spec sampleSpec{PA_SAMPLE_FLOAT32NE, SampleRate, 1};
+    m_stream = pa_stream_new(m_context, "bell tests monitor", &sampleSpec, nullptr);
     pa_stream_set_read_callback(m_stream, &SoundRecorder::onStreamRead, this);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(-1);
     attr.prebuf = uint32_t(-1);
     attr.minreq = uint32_t(-1);
-    attr.fragsize = uint32_t(pa_usec_to_bytes(FragmentUs, &spec));
+    attr.fragsize = uint32_t(pa_usec_to_bytes(FragmentUs, &sampleSpec));
     const QByteArray source = m_source.toUtf8();
     if (pa_stream_connect_record(m_stream, source.constData(), &attr, PA_STREAM_ADJUST_LATENCY) <
             0 ||
