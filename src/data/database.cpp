@@ -296,6 +296,17 @@ QStringList Database::planNames() const
     return names;
 }
 
+// Done when no plan has the name yet (letters compared without regard to case),
+// Taken when one has, Failed when the check itself failed.
+Database::Result Database::planNameTaken(const QString &name)
+{
+    Query existing(*this, QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)),
+                   {name});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    return existing.next() ? Result::Taken : Result::Done;
+}
+
 Database::Result Database::addPlan(const QString &name)
 {
     if (!canWrite())
@@ -303,12 +314,8 @@ Database::Result Database::addPlan(const QString &name)
     SqlTransaction transaction(m_connection->database());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    Query existing(*this, QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)),
-                   {name});
-    if (!existing.ok())
-        return writeFailed(existing.errorText());
-    if (existing.next())
-        return Result::Taken;
+    if (const Result taken = planNameTaken(name); taken != Result::Done)
+        return taken;
     Query insert(*this, QStringLiteral("INSERT INTO main (%1) VALUES (?)").arg(PlanColumn), {name});
     if (!insert.ok())
         return writeFailed(insert.errorText());
@@ -322,12 +329,8 @@ Database::Result Database::renamePlan(const QString &oldName, const QString &new
     SqlTransaction transaction(m_connection->database());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    Query existing(*this, QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)),
-                   {newName});
-    if (!existing.ok())
-        return writeFailed(existing.errorText());
-    if (existing.next())
-        return Result::Taken;
+    if (const Result taken = planNameTaken(newName); taken != Result::Done)
+        return taken;
     // UPDATE keeps the row (and its rowid), so the plan keeps its place.
     Query plan(*this,
                QStringLiteral("UPDATE main SET %1 = ? WHERE rowid = "

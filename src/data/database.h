@@ -125,6 +125,7 @@ private:
 
     bool canWrite();
     Result writeFailed(const QString &error);
+    Result planNameTaken(const QString &name);
     Result commit(SqlTransaction &transaction);
     void readFailed(const QString &error) const;
 
