@@ -23,6 +23,7 @@ private:
     std::unique_ptr<QProcess> launch(const QString &home) const;
     static bool holdsLock(const QString &home, qint64 pid);
     static QByteArray readAll(const QString &path);
+    static QByteArray settledContent(const QString &path);
 
     QString m_executable;
 };
@@ -70,6 +71,20 @@ QByteArray TestSingleInstance::readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The file's content once start-up has stopped writing it: the same bytes
+// over a whole second of looking.
+QByteArray TestSingleInstance::settledContent(const QString &path)
+{
+    QByteArray seen = readAll(path);
+    for (int unchanged = 0; unchanged < 10;) {
+        QTest::qWait(100);
+        const QByteArray now = readAll(path);
+        unchanged = now == seen ? unchanged + 1 : 0;
+        seen = now;
+    }
+    return seen;
+}
+
 void TestSingleInstance::secondStartRefusedCrashDoesNotBlock()
 {
     QTemporaryDir home;
@@ -82,8 +97,10 @@ void TestSingleInstance::secondStartRefusedCrashDoesNotBlock()
     QTRY_VERIFY_WITH_TIMEOUT(readAll(iniPath).contains("volumecon="), 30000);
     for (int n = 1; n <= DefaultBells::Count; ++n)
         QVERIFY(QFile::exists(home.filePath(DefaultBells::relativePath(n))));
-    QVERIFY(readAll(iniPath).contains("bellname10="));
-    const QByteArray settings = readAll(iniPath);
+    // The first start goes on writing defaults after the bells (the current
+    // plan's key, ...): compare against what it leaves once it is done.
+    const QByteArray settings = settledContent(iniPath);
+    QVERIFY(settings.contains("bellname10="));
 
     // Second start: told, and gone at once; the first runs on untouched.
     auto second = launch(home.path());
