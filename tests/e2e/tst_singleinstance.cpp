@@ -72,11 +72,11 @@ QByteArray TestSingleInstance::readAll(const QString &path)
 }
 
 // The file's content once start-up has stopped writing it: the same bytes
-// over a whole second of looking.
+// over a whole second of looking (given up after half a minute).
 QByteArray TestSingleInstance::settledContent(const QString &path)
 {
     QByteArray seen = readAll(path);
-    for (int unchanged = 0; unchanged < 10;) {
+    for (int unchanged = 0, looks = 0; unchanged < 10 && looks < 300; ++looks) {
         QTest::qWait(100);
         const QByteArray now = readAll(path);
         unchanged = now == seen ? unchanged + 1 : 0;
