@@ -8,6 +8,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr double Audible = -40;  // dBFS: the tone is there
@@ -92,11 +94,15 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
                                                                    "of its second")
                                                         .arg(delay)));
 
-    // Each volume change is heard as late as the start was; the fade step of
-    // the third-last second comes a quarter second after its tick.
+    // A fade step comes at most a quarter second into its second (the stop
+    // timer's interval near the end), the stop the same into the stop second.
+    // A volume change is heard within milliseconds, far sooner than a slow
+    // start is, so the start's delay only stretches the wait by up to another
+    // quarter second; each window still ends before the next change can come.
+    const qint64 settle = std::min<qint64>(delay, 250) + 350;
     QList<double> heard;
     for (qint64 second = startMs + 1000; second < stopMs; second += 1000)
-        heard << m_recorder.steadyLevelDb(second + delay + 350, second + delay + 950);
+        heard << m_recorder.steadyLevelDb(second + settle, second + 950);
     const QByteArray report = figures(heard, delay);
     const int attenuation = PlayDispatcher::attenuation(volume);
     const QList<int> expected = {attenuation, attenuation, FadeSteps[0], FadeSteps[1],
@@ -109,7 +115,7 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
         QVERIFY2(qAbs(heard[i] - itemDb - step) < Tolerance, report);
     }
 
-    QVERIFY2(m_recorder.isSilent(stopMs + delay + 300, stopMs + 2000), report);
+    QVERIFY2(m_recorder.isSilent(stopMs + 250 + settle, stopMs + 2000), report);
     QCOMPARE(day.player.playState(), int(MediaPlayer::Stopped));
     QCOMPARE(day.log.text().count(QStringLiteral("成功停止铃声播放!")), 1);
     QVERIFY2(day.log.text().contains(TimeOfDay::format(stop) +
