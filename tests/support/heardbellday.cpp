@@ -1,5 +1,6 @@
 #include "heardbellday.h"
 
+#include "bellini.h"
 #include "scheduler/timeofday.h"
 #include "soundrecorder.h"
 
@@ -35,20 +36,7 @@ HeardBellDay::~HeardBellDay()
 // Every key the day reads has a value, so reading them writes nothing back.
 void HeardBellDay::writeBellIni()
 {
-    QString text = QStringLiteral("[当前计划]\r\nname=%1\r\n").arg(plan());
-    for (const QString &section :
-         {QStringLiteral("bell"), QStringLiteral("bellname"), QStringLiteral("music")}) {
-        text += QStringLiteral("[%1]\r\n").arg(section);
-        for (int n = 1; n <= BellTable::Count; ++n) {
-            if (section == QLatin1String("bell"))
-                text += QStringLiteral("%1=1\r\n").arg(BellTable::key(n));
-            else if (section == QLatin1String("bellname"))
-                text += QStringLiteral("bellname%1=铃%1\r\n").arg(n);
-            else
-                text += QStringLiteral("%1=bells\\%2.wav\r\n").arg(BellTable::key(n)).arg(n);
-        }
-    }
-    tree.writeIni(text);
+    tree.writeIni(QStringLiteral("[当前计划]\r\nname=%1\r\n").arg(plan()) + BellIni::tenBells());
 }
 
 QString HeardBellDay::writeTones(const QString &relative, const QList<ToneFile::Tone> &tones)
@@ -59,11 +47,7 @@ QString HeardBellDay::writeTones(const QString &relative, const QList<ToneFile::
 
 void HeardBellDay::setBell(int n, const QString &name, const QString &file, bool allowInPlan)
 {
-    const QString key = BellTable::key(n);
-    settings.writeini(QStringLiteral("bellname"), QStringLiteral("bellname%1").arg(n), name);
-    settings.writeini(QStringLiteral("music"), key, file);
-    settings.writeini(QStringLiteral("bell"), key,
-                      allowInPlan ? QStringLiteral("1") : QStringLiteral("0"));
+    BellIni::writeBell(settings, n, name, file, allowInPlan);
     bells.loadbells(settings);
 }
 

@@ -1,5 +1,6 @@
 #include "schedulerfixture.h"
 
+#include "bellini.h"
 #include "scheduler/todaylist.h"
 
 #include <QTimeZone>
@@ -34,25 +35,9 @@ QDateTime SchedulerFixture::at(const QDate &date, const QString &timeOfDay)
     return QDateTime(date, time, QTimeZone::utc());
 }
 
-// Every key loadbells reads has a value, so reading them writes nothing back.
 void SchedulerFixture::writeBellIni()
 {
-    QString text;
-    for (const QString &section :
-         {QStringLiteral("bell"), QStringLiteral("bellname"), QStringLiteral("music")}) {
-        text += QStringLiteral("[%1]\r\n").arg(section);
-        for (int n = 1; n <= BellTable::Count; ++n) {
-            const QString key = section == QLatin1String("bellname")
-                                    ? QStringLiteral("bellname%1").arg(n)
-                                    : BellTable::key(n);
-            const QString value = section == QLatin1String("bell") ? QStringLiteral("1")
-                                  : section == QLatin1String("bellname")
-                                      ? QStringLiteral("铃%1").arg(n)
-                                      : QStringLiteral("bells\\%1.wav").arg(n);
-            text += QStringLiteral("%1=%2\r\n").arg(key, value);
-        }
-    }
-    tree.writeIni(text);
+    tree.writeIni(BellIni::tenBells());
 }
 
 void SchedulerFixture::setCurrentPlan(const QString &plan)
@@ -86,11 +71,7 @@ bool SchedulerFixture::addHoliday(const QString &name, const QString &startdate,
 
 void SchedulerFixture::setBell(int n, const QString &name, const QString &file, bool allowInPlan)
 {
-    const QString key = BellTable::key(n);
-    settings.writeini(QStringLiteral("bellname"), QStringLiteral("bellname%1").arg(n), name);
-    settings.writeini(QStringLiteral("music"), key, file);
-    settings.writeini(QStringLiteral("bell"), key,
-                      allowInPlan ? QStringLiteral("1") : QStringLiteral("0"));
+    BellIni::writeBell(settings, n, name, file, allowInPlan);
     bells.loadbells(settings);
 }
 
