@@ -10,5 +10,8 @@ case "$kind" in
   *) echo "usage: $0 [release|debug|sanitize]" >&2; exit 2 ;;
 esac
 [ -n "${CI:-}" ] && flags+=(-DBELL_WERROR=ON)
+# A compiler cache makes rebuilds in other checkouts of the tree cheap.
+command -v ccache >/dev/null && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$root/$dir" -j "$(nproc)"

@@ -7,6 +7,7 @@ class IniFile;
 class MediaPlayer;
 class PowerControl;
 class Prompter;
+class SystemIntegration;
 class SystemLog;
 
 // The services every part of the bell system works with. The program owns
@@ -22,4 +23,5 @@ struct BellContext
     MediaPlayer *measuringPlayer = nullptr; // reads lengths only, never heard
     Database *database = nullptr;           // data.dat, shared by every window
     PowerControl *power = nullptr;          // power-off and restart of the machine
+    SystemIntegration *integration = nullptr; // autostart, automatic logon, event sounds
 };
