@@ -1,11 +1,16 @@
 #include "app/bellapplication.h"
 #include "app/form1.h"
+#include "data/legacyimportcommand.h"
 
 #include <QApplication>
 #include <QStyle>
 
 int main(int argc, char *argv[])
 {
+    // Forms that open no window: the import of an old data file and its reader.
+    if (const std::optional<int> status = LegacyImportCommand::run(argc, argv))
+        return *status;
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvane-bell"));
     QApplication::setStyle(QStringLiteral("Fusion"));

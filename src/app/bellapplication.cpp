@@ -70,11 +70,15 @@ bool BellApplication::start()
     m_context.state->IniPath = AppPaths::join(folder, QStringLiteral("bell.ini"));
     m_context.state->DataPath = AppPaths::join(folder, QStringLiteral("data.dat"));
     createServices();
+    m_database->importAccessFilesWith(LegacyImport::ownReader());
     m_database->open(); // an unusable data.dat has been reported; the program runs on
 
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
     m_form1->start();
+    // After the window's start-up, which empties the log.
+    if (const QString report = m_database->importReport(); !report.isEmpty())
+        m_context.log->addLine(QStringLiteral("：") + report);
     return true;
 }
 

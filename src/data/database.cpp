@@ -155,11 +155,17 @@ Database::Database(const QString &path, Prompter *prompter, SystemLog *log)
 
 Database::~Database() = default;
 
+void Database::importAccessFilesWith(const LegacyImport::Reader &reader)
+{
+    m_accessReader = reader;
+}
+
 bool Database::open()
 {
     m_connection.reset();
     m_failureMessage.clear();
-    if (openFile()) {
+    m_importReport.clear();
+    if (importAccessFile() && openFile()) {
         m_status = Status::Ready;
         return true;
     }
@@ -168,6 +174,22 @@ bool Database::open()
     if (m_prompter)
         m_prompter->message(m_failureMessage);
     return false;
+}
+
+// An Access file of the Windows version becomes ours before anything reads it.
+bool Database::importAccessFile()
+{
+    if (!m_accessReader || !LegacyImport::isAccessFile(m_path))
+        return true;
+    const LegacyImport::Result result = LegacyImport(*m_accessReader).importInPlace(m_path);
+    m_importReport = result.logLine();
+    if (!result.imported) {
+        m_failureMessage = result.message();
+        return false;
+    }
+    if (m_prompter)
+        m_prompter->message(result.message());
+    return true;
 }
 
 bool Database::openFile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "holiday.h"
+#include "legacyimport.h"
 #include "schedulerecord.h"
 
 #include <QDate>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class Prompter;
 class SqlConnection;
@@ -67,6 +69,15 @@ public:
     QString failureMessage() const { return m_failureMessage; }
     QString lastError() const { return m_lastError; }
 
+    // From now on open() first imports a data.dat that is an Access file of
+    // the Windows version, read through reader (see LegacyImport): imported,
+    // the operator is shown what came over; not imported, the file is left
+    // as it was and failureMessage() tells why.
+    void importAccessFilesWith(const LegacyImport::Reader &reader);
+    // What the last open() did with an Access file, for the log (one line);
+    // empty when data.dat was none.
+    QString importReport() const { return m_importReport; }
+
     // Plans -------------------------------------------------------------
 
     // Every plan name, in stored order (the plan list shows the first 26).
@@ -117,6 +128,7 @@ public:
 private:
     class Query;
 
+    bool importAccessFile();
     bool openFile();
     bool createFile();
     bool useFile(int userVersion);
@@ -138,5 +150,7 @@ private:
     std::unique_ptr<SqlConnection> m_connection;
     Status m_status = Status::Closed;
     QString m_failureMessage;
+    std::optional<LegacyImport::Reader> m_accessReader;
+    QString m_importReport;
     mutable QString m_lastError;
 };

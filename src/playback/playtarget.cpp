@@ -1,6 +1,7 @@
 #include "playtarget.h"
 
 #include "common/apppaths.h"
+#include "drivemap.h"
 #include "fileattributes.h"
 #include "settings/inifile.h"
 
@@ -78,8 +79,12 @@ QString fullpath(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return QString();
-    if (isWindowsAbsolute(text))
-        return text;
+    if (isWindowsAbsolute(text)) {
+        // Read at every resolution: a drive the operator maps works at once.
+        const IniFile settings(
+            AppPaths::join(AppPaths::programFolder(), QStringLiteral("bell.ini")));
+        return DriveMap::read(settings).resolve(text).value_or(text);
+    }
     QString native = text;
     native.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (text.startsWith(QLatin1Char('/')))

@@ -22,8 +22,9 @@ enum Kind : qint16 { Missing = 0, Sound = 1, Folder = 2, Program = -1 };
 QString tobellkey(const QString &text, IniFile &settings);
 
 // The absolute form of a path: "" for a blank text; a Windows drive path
-// ("x:...") or network path ("\\...") unchanged; a Linux absolute path with
-// its "\" made "/"; anything else under the program folder.
+// ("x:...") through the drive map of bell.ini (see DriveMap), unchanged when
+// the drive is not mapped; a network path ("\\...") unchanged; a Linux
+// absolute path with its "\" made "/"; anything else under the program folder.
 QString fullpath(const QString &text);
 
 // Classifies a target (a Kind). text is changed in place: on return it holds

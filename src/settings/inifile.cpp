@@ -79,6 +79,26 @@ QString IniFile::readini(const QString &section, const QString &key, const QStri
     return codec.decode(nul < 0 ? QByteArrayView(value) : QByteArrayView(value).first(nul));
 }
 
+QStringList IniFile::readValues(const QString &section, const QStringList &keys) const
+{
+    QStringList values;
+    QByteArray bytes;
+    const std::optional<QString> sectionName = profileName(section);
+    const bool loaded = sectionName && load(bytes);
+    Gb18030Codec codec;
+    const ProfileText text(bytes, codec);
+    for (const QString &key : keys) {
+        const std::optional<QString> keyName = profileName(key);
+        QByteArray value;
+        if (loaded && keyName)
+            value = Gb18030Codec::truncated(text.value(*sectionName, *keyName), MaxValueBytes)
+                        .toByteArray();
+        const qsizetype nul = value.indexOf('\0');
+        values << codec.decode(nul < 0 ? QByteArrayView(value) : QByteArrayView(value).first(nul));
+    }
+    return values;
+}
+
 void IniFile::writeini(const QString &section, const QString &key, const QString &value)
 {
     const std::optional<QString> sectionName = profileName(section);

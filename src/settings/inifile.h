@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class Gb18030Codec;
 
@@ -18,6 +19,10 @@ public:
     // trimmed, one pair of quotes removed, at most 143 bytes). A missing or
     // empty key writes defaultValue back to the file and returns it.
     QString readini(const QString &section, const QString &key, const QString &defaultValue = {});
+    // The values of keys in section, read from one look at the file ("" for a
+    // missing key). Unlike readini, nothing is ever written back: for sections
+    // of our own that the operator fills in by hand.
+    QStringList readValues(const QString &section, const QStringList &keys) const;
     // Writes section/key=value. A failed write is not reported.
     void writeini(const QString &section, const QString &key, const QString &value);
 

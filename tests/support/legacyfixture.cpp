@@ -1,0 +1,56 @@
+#include "legacyfixture.h"
+
+#include "data/accessreader.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace LegacyFixture {
+
+QString dataFile()
+{
+    const QString path =
+        QStringLiteral(BELL_SHARED_DIR) + QStringLiteral("/fixtures/legacy-access/data.dat");
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString skipMessage()
+{
+    return QStringLiteral("the shared fixture %1/fixtures/legacy-access/data.dat is not there")
+        .arg(QStringLiteral(BELL_SHARED_DIR));
+}
+
+QByteArray bytes()
+{
+    QFile file(dataFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+QByteArray fileSha256(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? sha256(file.readAll()) : QByteArray();
+}
+
+LegacyImport::Reader programReader()
+{
+    const QString program = qEnvironmentVariable("BELL_EXECUTABLE");
+    if (!QFileInfo(program).isExecutable())
+        return {};
+    return {program, {QString::fromLatin1(AccessReader::Switch)}};
+}
+
+LegacyImport::Reader scriptReader(const QString &script, int timeoutMs)
+{
+    return {QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), script, QStringLiteral("reader")},
+            timeoutMs};
+}
+
+} // namespace LegacyFixture
