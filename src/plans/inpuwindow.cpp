@@ -258,7 +258,6 @@ void InpuWindow::loadAdding()
     m_added->show();
     m_ok->setText(QStringLiteral("加入"));
     m_cancel->setText(QStringLiteral("取消"));
-    m_music->setCurrentIndex(0);
     chooseMusic(0);
     m_keepvol = 100;
     enan(true);
@@ -387,7 +386,10 @@ void InpuWindow::setStopOn(bool on)
 void InpuWindow::chooseMusic(int index)
 {
     Prompter *prompter = m_services.context.prompter;
-    if (index == FileEntry) {
+    if (index >= 0 && index < FileEntry) {
+        m_music->setCurrentIndex(index);
+        m_music->setEditText(m_music->itemText(index));
+    } else if (index == FileEntry) {
         const QString filter = m_services.dialogFilter ? *m_services.dialogFilter : editorFilter();
         m_music->setEditText(prompter->openFile(QString(), filter, m_services.dialogFolder));
     } else if (index == FolderEntry) {
