@@ -133,13 +133,17 @@ void ViewWindow::build()
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_grid->verticalHeader()->setDefaultSectionSize(24);
-    const QList<int> widths{34, 72, 180, 72, 40, 36, 36, 36, 36, 36, 36, 36, 10};
+    m_grid->setTextElideMode(Qt::ElideLeft); // a path shows its file name
+    m_grid->setWordWrap(false);
+    const QList<int> widths{34, 72, 200, 72, 40, 36, 36, 36, 36, 36, 36, 36, 10};
     for (int column = 0; column < columns.size(); ++column) {
         auto *header = new QTableWidgetItem(columns.at(column).header.trimmed());
         header->setTextAlignment(columns.at(column).alignment);
         m_grid->setHorizontalHeaderItem(column, header);
         m_grid->setColumnWidth(column, widths.value(column, 36));
     }
+    m_grid->horizontalHeader()->setMinimumSectionSize(8);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the columns fit
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->viewport()->installEventFilter(this);
 
@@ -233,6 +237,8 @@ void ViewWindow::viewjihua(const QString &lineshu3)
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells.at(column));
             item->setTextAlignment(Qt::AlignCenter);
+            if (column == PlanGrid::Music)
+                item->setToolTip(cells.at(column)); // a long path is cut on its left
             m_grid->setItem(row, column, item);
         }
     }

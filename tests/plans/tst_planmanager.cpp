@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void gridMenuShowsMediaInformation();
     void playsARecordNow();
     void commandsWithNothingToActOn();
+    void screenshots();
 
 private:
     static QListWidget *list(ViewWindow &view) { return view.findChild<QListWidget *>("List1"); }
@@ -618,6 +620,77 @@ void TestPlanManager::commandsWithNothingToActOn()
     view->findChild<QPushButton *>("Command4")->click(); // nothing to delete: no question
     QCOMPARE(fixture.messages(), QStringList{QStringLiteral("此计划还没有记录，请先添加记录！")});
     QVERIFY(!view->editor());
+}
+
+// With BELL_SCREENSHOT_DIR set: pictures of the windows for the documentation.
+void TestPlanManager::screenshots()
+{
+    const QString shots = qEnvironmentVariable("BELL_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        QSKIP("BELL_SCREENSHOT_DIR names no folder for the pictures");
+    PlanFixture fixture;
+    const QStringList names{"上课铃", "下课铃", "预备铃", "广播操", "眼保健操"};
+    for (int n = 1; n <= names.size(); ++n)
+        fixture.day.setBell(n, names.at(n - 1),
+                            fixture.day.soundFile(QStringLiteral("bells/%1.wav").arg(n)), true);
+    addPlans(fixture, {"夏季作息", "冬季作息", "考试周", "运动会"});
+    const QString plan = QStringLiteral("夏季作息");
+    const QString song = fixture.day.soundFile(QStringLiteral("music/眼保健操音乐.mp3"));
+    const QString folder =
+        fixture.day.tree.folder(QStringLiteral("music/课间音乐")) + QLatin1Char('/');
+    const QStringList times{"7:20:00",  "7:30:00",  "8:00:00",  "8:40:00",  "8:50:00",
+                            "9:30:00",  "9:50:00",  "10:15:00", "10:20:00", "11:00:00",
+                            "11:10:00", "11:50:00", "14:00:00", "14:40:00", "14:50:00",
+                            "15:30:00", "15:40:00", "16:20:00", "16:30:00", "17:10:00"};
+    for (int i = 0; i < times.size(); ++i) {
+        const QString target = i == 7   ? folder
+                               : i == 8 ? song
+                                        : QStringLiteral("bell%1").arg(i % 2 + 1);
+        fixture.day.addRecord(plan, times.at(i), target,
+                              i == 19 ? QList<int>{2, 3, 4, 5, 6, 7} : PlanFixture::schoolDays(),
+                              i == 7 ? QStringLiteral("10:19:50") : QString(), i == 8 ? 75 : 100);
+    }
+    fixture.makeCurrent(plan);
+    fixture.measuring.fileLength = 185;
+    auto view = fixture.openView();
+    view->grid()->setCurrentCell(8, 0);
+    QTest::qWait(50);
+    view->grab().save(shots + QStringLiteral("/planmanager.png"));
+
+    view->prepareListMenu();
+    view->listMenu()->popup(view->mapToGlobal(QPoint(60, 80)));
+    QTest::qWait(50);
+    view->listMenu()->hide();
+
+    view->prepareGridMenu();
+    view->gridMenu()->popup(view->mapToGlobal(QPoint(400, 260)));
+    QAction *info = view->gridMenu()->findChild<QAction *>("viewfileinfo");
+    view->gridMenu()->setActiveAction(info);
+    info->menu()->popup(view->mapToGlobal(QPoint(520, 330)));
+    QTest::qWait(50);
+    // The menus over the window, where they open.
+    QPixmap withMenus = view->grab();
+    {
+        QPainter painter(&withMenus);
+        painter.drawPixmap(300, 260, view->gridMenu()->grab());
+        const QRect entry = view->gridMenu()->actionGeometry(info);
+        painter.drawPixmap(300 + view->gridMenu()->width() - 4, 260 + entry.top(),
+                           info->menu()->grab());
+        painter.drawPixmap(60, 80, view->listMenu()->grab());
+    }
+    withMenus.save(shots + QStringLiteral("/planmanager-menus.png"));
+    info->menu()->hide();
+    view->gridMenu()->hide();
+
+    view->jadd();
+    QTest::qWait(50);
+    view->editor()->grab().save(shots + QStringLiteral("/editor-adding.png"));
+    view->editor()->reject();
+    view->grid()->setCurrentCell(7, 0);
+    view->jedit();
+    QTest::qWait(50);
+    view->editor()->grab().save(shots + QStringLiteral("/editor-editing.png"));
+    view->editor()->reject();
 }
 
 QTEST_MAIN(TestPlanManager)
