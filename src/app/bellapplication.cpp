@@ -13,6 +13,7 @@
 #include "common/systemclock.h"
 #include "common/systemlog.h"
 #include "data/database.h"
+#include "plans/viewwindow.h"
 #include "playback/belltable.h"
 #include "playback/gstmediaplayer.h"
 #include "playback/playdispatcher.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 
 BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
@@ -90,6 +92,7 @@ void BellApplication::connectParts()
     connect(m_scheduler.get(), &BellScheduler::shutdownCountdownRequested, this,
             &BellApplication::showCountdown);
 
+    connect(m_form1, &Form1::viewRequested, this, &BellApplication::showPlanManager);
     connect(m_form1, &Form1::errorRequested, this, [this] {
         auto *error =
             qobject_cast<ErrorWindow *>(m_form1->registeredWindow(QStringLiteral("error")));
@@ -143,6 +146,40 @@ void BellApplication::showCountdown()
         m_form1->registerWindow(QStringLiteral("colsew"), m_colsew.get());
     }
     m_colsew->showTopmost();
+}
+
+// The plan manager, modal from the panel and modeless from the tray; one
+// already open comes to the front instead.
+void BellApplication::showPlanManager(bool modal)
+{
+    if (auto *open = planManager()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    PlanServices services;
+    services.context = m_context;
+    services.bells = m_bells;
+    services.scheduler = m_scheduler.get();
+    services.dialogFilter = &m_form1->CDialog1.filter;
+    services.dialogFolder = m_form1->CDialog1.initialFolder;
+    auto *view = new ViewWindow(services, m_form1);
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    m_form1->registerWindow(QStringLiteral("view"), view);
+    const QRect screenArea =
+        (m_form1->screen() ? m_form1->screen() : QGuiApplication::primaryScreen())
+            ->availableGeometry();
+    view->move(screenArea.center() - view->rect().center());
+    view->show();
+    view->raise();
+    view->activateWindow();
+}
+
+ViewWindow *BellApplication::planManager() const
+{
+    return m_form1 ? qobject_cast<ViewWindow *>(m_form1->registeredWindow(QStringLiteral("view")))
+                   : nullptr;
 }
 
 ColsewWindow *BellApplication::countdownWindow() const

@@ -16,6 +16,7 @@ class MediaPlayer;
 class PowerControl;
 class QApplication;
 class SingleInstance;
+class ViewWindow;
 
 // The running program: owns the services every window works with, refuses a
 // second instance, and creates the main window, which runs the rest of the
@@ -45,12 +46,15 @@ public:
     BellScheduler *scheduler() const { return m_scheduler.get(); }
     // The shutdown countdown window, once the end of a day has opened it.
     ColsewWindow *countdownWindow() const;
+    // The plan manager while it is open.
+    ViewWindow *planManager() const;
 
 private:
     void createServices();
     void connectParts();
     void showCountdown();
     void showSetup(bool modal);
+    void showPlanManager(bool modal);
 
     QStringList m_arguments;
     BellContext m_context;

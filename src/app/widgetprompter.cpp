@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
+#include <QTreeView>
 
 #include <cstdio>
 
@@ -57,7 +61,65 @@ Prompter::Answer toAnswer(int button)
     }
 }
 
+// The detail columns of the file dialog as a Chinese Windows shows them.
+class ChineseFileColumns final : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        auto *files = qobject_cast<QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() == 0 || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        switch (index.column()) {
+        case 1:
+            if (info.isDir())
+                return QString();
+            // Whole kilobytes rounded up, as the Windows explorer counts them.
+            return chinese.toString((info.size() + 1023) / 1024) + QStringLiteral(" KB");
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("文件夹");
+            return info.suffix().isEmpty() ? QStringLiteral("文件")
+                                           : info.suffix().toUpper() + QStringLiteral(" 文件");
+        case 3:
+            return chinese.toString(info.lastModified(), QStringLiteral("yyyy/M/d H:mm"));
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
 } // namespace
+
+std::unique_ptr<QFileDialog> WidgetPrompter::createFileDialog(QWidget *parent, const QString &title,
+                                                              const QString &folder,
+                                                              const QString &filter, bool folders)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, title, folder);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    if (folders) {
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        dialog->setNameFilter(toQtFilter(filter));
+    }
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setProxyModel(new ChineseFileColumns(dialog.get()));
+    dialog->resize(900, 540);
+    if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        const QList<int> widths{380, 100, 130, 150}; // name, size, type, date
+        for (int column = 0; column < widths.size(); ++column)
+            view->header()->resizeSection(column, widths.at(column));
+    }
+    return dialog;
+}
 
 QString WidgetPrompter::programTitle()
 {
@@ -83,16 +145,22 @@ QString WidgetPrompter::openFile(const QString &title, const QString &filter,
 {
     if (autoAnswering())
         return QString();
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, initialFolder,
-                                        toQtFilter(filter), nullptr,
-                                        QFileDialog::HideNameFilterDetails);
+    const auto dialog =
+        createFileDialog(QApplication::activeWindow(), title, initialFolder, filter, false);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
 }
 
 QString WidgetPrompter::browseFolder(const QString &title)
 {
     if (autoAnswering())
         return QString();
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title);
+    const auto dialog =
+        createFileDialog(QApplication::activeWindow(), title, QString(), QString(), true);
+    if (dialog->exec() != QDialog::Accepted)
+        return QString();
+    return dialog->selectedFiles().value(0);
 }
 
 QString WidgetPrompter::toQtFilter(const QString &filter)

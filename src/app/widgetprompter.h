@@ -2,6 +2,11 @@
 
 #include "common/prompter.h"
 
+#include <memory>
+
+class QFileDialog;
+class QWidget;
+
 // The prompter of the running program: real message boxes and file dialogs,
 // with Qt's translations giving the standard buttons their Chinese texts.
 //
@@ -22,4 +27,12 @@ public:
     // "desc (patterns);;desc (patterns)" with the patterns blank-separated.
     static QString toQtFilter(const QString &filter);
     static QString programTitle();
+
+    // The file dialog (or, with folders, the folder chooser) every window
+    // shares: large enough to show its columns whole, with sizes, types and
+    // dates in the Chinese form (361 KB, WAV 文件, 2026/12/15 20:33) whatever
+    // the system's locale.
+    static std::unique_ptr<QFileDialog> createFileDialog(QWidget *parent, const QString &title,
+                                                         const QString &folder,
+                                                         const QString &filter, bool folders);
 };

@@ -4,9 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <functional>
 
@@ -22,6 +25,7 @@ private Q_SLOTS:
     void fileFilter_data();
     void fileFilter();
     void openFileDialog();
+    void fileDialogShowsChineseColumnsWhole();
     void autoAnswer_data();
     void autoAnswer();
 
@@ -138,6 +142,46 @@ void TestWidgetPrompter::openFileDialog()
     QCOMPARE(filters, QStringList({"音频文件(*.wav;*.mp3) (*.wav *.mp3)",
                                    "播放列表文件(*.m3u;*.wax) (*.m3u *.wax)"}));
     QCOMPARE(folder, QDir(QDir::tempPath()).absolutePath());
+}
+
+// Sizes, types and dates in the Chinese form, in columns wide enough for them,
+// whatever the system's locale.
+void TestWidgetPrompter::fileDialogShowsChineseColumnsWhole()
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("上课铃.wav")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(361 * 1024 + 100, 'x'));
+    const QDateTime modified(QDate(2026, 12, 15), QTime(20, 33, 24));
+    QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+
+    const auto dialog = WidgetPrompter::createFileDialog(
+        nullptr, QString(), folder.path(), QStringLiteral("音频文件(*.wav;*.mp3)|*.wav;*.mp3"),
+        false);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    QVERIFY(dialog->width() >= 900);
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    QVERIFY(view);
+    QAbstractItemModel *model = view->model();
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(view->rootIndex()), 1, 10000);
+    const QModelIndex name = model->index(0, 0, view->rootIndex());
+    const QStringList cells{name.data().toString(), name.siblingAtColumn(1).data().toString(),
+                            name.siblingAtColumn(2).data().toString(),
+                            name.siblingAtColumn(3).data().toString()};
+    QCOMPARE(cells, (QStringList{"上课铃.wav", "362 KB", "WAV 文件", "2026/12/15 20:33"}));
+    const QFontMetrics metrics(view->font());
+    for (int column = 0; column < 4; ++column) {
+        const QString header = model->headerData(column, Qt::Horizontal).toString();
+        const int needed = std::max(metrics.horizontalAdvance(cells.at(column)) + 40,
+                                    metrics.horizontalAdvance(header) + 16);
+        QVERIFY2(view->header()->sectionSize(column) >= needed,
+                 qPrintable(QStringLiteral("column %1 is cut").arg(column)));
+    }
+    const QString shots = qEnvironmentVariable("BELL_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        dialog->grab().save(shots + QStringLiteral("/filedialog.png"));
 }
 
 void TestWidgetPrompter::autoAnswer_data()

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "planservices.h"
+#include "recordentry.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTableWidget;
+
+// The record editor "inpu": one schedule record of the plan selected in the
+// plan manager, added (the editor stays open for the next one) or edited
+// (filled from the grid's current row, closed after saving). It keeps the
+// plan grid in step itself, and on closing rebuilds today's schedule when
+// the plan is current and the bell day runs.
+class InpuWindow final : public QDialog
+{
+    Q_OBJECT
+public:
+    enum Mode { Adding = 1, Editing = 2 };
+
+    static QString editorFilter();
+    static QString playFilter();
+
+    InpuWindow(const PlanServices &services, int mode, QTableWidget *grid, const QString &plan,
+               QWidget *parent = nullptr);
+
+    // The volume percent the options describe; 0 when none is chosen.
+    int getvol() const;
+    // Enables (a sound) or disables (a program) the stop-time and volume controls.
+    void enan(bool on);
+    RecordEntry entry() const;
+    int addcount() const { return m_addcount; }
+    int keepvol() const { return m_keepvol; }
+
+    // Command1: checks and stores the record.
+    void save();
+    // A click on entry index of Combb1.
+    void chooseMusic(int index);
+    // One click of the upper (up) or lower spin arrow of vs1 or VS2.
+    void stepStart(bool up);
+    void stepStop(bool up);
+    void listen();
+    void stopListening();
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    QLineEdit *addTimeField(const char *name, const QString &text, const QRect &rect);
+    QLineEdit *addColon(const char *name, const QRect &rect);
+    QScrollBar *addSpin(const char *name, const QRect &rect);
+    void loadAdding();
+    void loadEditing();
+    void setStopFields(bool enabled);
+    void setStopOn(bool on);
+    void chooseVolume(int percent);
+    void clearVolumeOptions();
+    void showMediaInfo();
+    void appendRow();
+    void rewriteRow();
+    QStringList rowTexts() const;
+    bool rebuildsToday() const;
+
+    PlanServices m_services;
+    int m_mode;
+    QTableWidget *m_grid;
+    QString m_plan;
+    int m_startfield = 2;
+    int m_stopfield = 2;
+    int m_keepvol = 100;
+    int m_addcount = 0;
+
+    QLineEdit *m_startHour, *m_startMinute, *m_startSecond;
+    QLineEdit *m_startColon1, *m_startColon2;
+    QScrollBar *m_startSpin;
+    QCheckBox *m_stopOn;
+    QLineEdit *m_stopHour, *m_stopMinute, *m_stopSecond;
+    QLineEdit *m_stopColon1, *m_stopColon2;
+    QScrollBar *m_stopSpin;
+    QComboBox *m_music;
+    QPushButton *m_listen, *m_stopListen;
+    QButtonGroup *m_volumeGroup;
+    QRadioButton *m_high, *m_middle, *m_low, *m_custom;
+    QLineEdit *m_customVolume;
+    QScrollBar *m_customSpin;
+    QList<QCheckBox *> m_days;
+    QLabel *m_added;
+    QPushButton *m_ok, *m_cancel;
+};

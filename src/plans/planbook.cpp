@@ -1,0 +1,152 @@
+#include "planbook.h"
+
+#include "common/appstate.h"
+#include "common/bellcontext.h"
+#include "common/prompter.h"
+#include "data/database.h"
+#include "settings/inifile.h"
+
+namespace {
+
+const QString PlanSection = QStringLiteral("当前计划");
+const QString PlanKey = QStringLiteral("name");
+
+} // namespace
+
+PlanBook::PlanBook(const BellContext &context, std::function<void()> rebuildToday,
+                   std::function<void(const QString &)> showPlanName)
+    : m_context(context), m_rebuildToday(std::move(rebuildToday)),
+      m_showPlanName(std::move(showPlanName))
+{}
+
+PlanBook::Listing PlanBook::list() const
+{
+    Listing listing;
+    const QStringList names = m_context.database->planNames();
+    for (const QString &name : names) {
+        if (listing.names.size() == MaxPlans)
+            break;
+        if (name == m_context.state->CurrentPlan)
+            listing.currentIndex = int(listing.names.size());
+        listing.names.append(name);
+    }
+    return listing;
+}
+
+bool PlanBook::mayCreate(int listed)
+{
+    if (listed < MaxPlans)
+        return true;
+    tell(QStringLiteral("最多可制订26套计划！"));
+    return false;
+}
+
+QString PlanBook::create(const QString &typed)
+{
+    const QString name = typed.trimmed().left(MaxNameLength);
+    if (name.isEmpty())
+        return QString();
+    switch (m_context.database->addPlan(name)) {
+    case Database::Result::Done:
+        return name;
+    case Database::Result::Taken:
+        tell(QStringLiteral("与现有计划重名，无法新建计划！"));
+        return QString();
+    default:
+        return QString();
+    }
+}
+
+QString PlanBook::rename(const QString &oldName, const QString &typed)
+{
+    const QString name = typed.trimmed().left(MaxNameLength);
+    if (name.isEmpty() || name == oldName)
+        return oldName;
+    switch (m_context.database->renamePlan(oldName, name)) {
+    case Database::Result::Done:
+        break;
+    case Database::Result::Taken:
+        tell(QStringLiteral("发现同名计划，无法改名，请删除后重试！"));
+        return oldName;
+    default:
+        return oldName;
+    }
+    // Today's schedule plays the same records under the new name: no rebuild.
+    if (isCurrent(oldName)) {
+        setCurrentName(name);
+        m_context.state->CurrentPlan = name;
+        if (m_showPlanName)
+            m_showPlanName(name);
+    }
+    return name;
+}
+
+bool PlanBook::remove(const QString &name)
+{
+    if (!ask(QStringLiteral("真的要删除“") + name + QStringLiteral("”吗?")))
+        return false;
+    const bool current = isCurrent(name);
+    if (current) {
+        if (!ask(QStringLiteral("此计划正在运行中，是否真的要删除？"), QStringLiteral("警告")))
+            return false;
+        tell(QStringLiteral("当前计划将被删除，铃声会立即停止，请尽快启用其他计划……"));
+    }
+    // The bells stop only once the plan is really gone: a failed delete
+    // (reported by the database) leaves today's schedule as it was.
+    if (m_context.database->deletePlan(name) != Database::Result::Done)
+        return false;
+    if (current) {
+        setCurrentName(QString());
+        if (m_rebuildToday)
+            m_rebuildToday();
+    }
+    return true;
+}
+
+bool PlanBook::makeCurrent(const QString &name)
+{
+    if (!ask(QStringLiteral("真的要立即启用“") + name + QStringLiteral("”吗？")))
+        return false;
+    setCurrentName(name.trimmed());
+    if (m_rebuildToday)
+        m_rebuildToday();
+    return true;
+}
+
+void PlanBook::holdShutdown()
+{
+    m_context.state->ShutdownAfterPlan = 0;
+}
+
+void PlanBook::restoreShutdown()
+{
+    const QString section = QStringLiteral("cs");
+    const QString key = QStringLiteral("colsej");
+    if (m_context.settings->readini(section, key, QStringLiteral("0")) == QLatin1String("1")) {
+        m_context.state->ShutdownAfterPlan = -1;
+        return;
+    }
+    m_context.state->ShutdownAfterPlan = 0;
+    m_context.settings->writeini(section, key, QStringLiteral("0"));
+}
+
+bool PlanBook::ask(const QString &text, const QString &title)
+{
+    return m_context.prompter->message(text, title, Prompter::Buttons::YesNo) ==
+           Prompter::Answer::Yes;
+}
+
+void PlanBook::tell(const QString &text)
+{
+    m_context.prompter->message(text, QString(), Prompter::Buttons::Ok);
+}
+
+bool PlanBook::isCurrent(const QString &name) const
+{
+    return !name.isEmpty() && name == m_context.state->CurrentPlan;
+}
+
+void PlanBook::setCurrentName(const QString &name)
+{
+    m_context.settings->writeini(PlanSection, PlanKey, name);
+}

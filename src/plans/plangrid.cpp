@@ -1,0 +1,52 @@
+#include "plangrid.h"
+
+#include "playback/belltable.h"
+
+namespace PlanGrid {
+
+QString format()
+{
+    return QStringLiteral("^No|^ 播放时间 |^    播放音乐    |^ 结束时间 "
+                          "|^音量|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   ");
+}
+
+QStringList row(int number, const ScheduleRecord &record, const BellTable &bells)
+{
+    const int bell = BellTable::number(record.playname);
+    QStringList cells{QString::number(number), record.playtime,
+                      bell > 0 ? bells.name(bell) : record.playname,
+                      record.endtime.value_or(QString()), QString::number(record.volu)};
+    for (int weekday = 2; weekday <= 7; ++weekday) // Mon .. Sat are xq2 .. xq7
+        cells.append(record.xq.at(weekday - 1));
+    cells.append(record.xq.at(0)); // Sun is xq1
+    return cells;
+}
+
+Position position(const QString &text)
+{
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    Position p{text.left(bar).trimmed().toInt(), text.mid(bar + 1).trimmed().toInt()};
+    if (p.row < p.top)
+        p = Position();
+    return p;
+}
+
+QString deleteQuestion(const QStringList &first, const QStringList &last, bool oneRow)
+{
+    if (oneRow)
+        return QStringLiteral("真的要删除") + first.value(Time) + QStringLiteral("的“") +
+               first.value(Music) + QStringLiteral("”铃声吗！");
+    return QStringLiteral("真的要删除") + first.value(Time) + QStringLiteral("至") +
+           last.value(Time) + QStringLiteral("之间所有的铃声！");
+}
+
+QString targetOf(const QString &shown, const BellTable &bells)
+{
+    for (int n = 1; n <= BellTable::Count; ++n) {
+        if (bells.name(n) == shown)
+            return BellTable::key(n);
+    }
+    return shown;
+}
+
+} // namespace PlanGrid

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/bellcontext.h"
+
+#include <QString>
+
+class BellScheduler;
+class BellTable;
+
+// What the plan windows work with besides the shared services: the bells, the
+// bell day (rebuilding today's schedule, playing now) and the main window's
+// shared file dialog, whose filter the record editor widens while it is open.
+struct PlanServices
+{
+    BellContext context;
+    BellTable *bells = nullptr;
+    BellScheduler *scheduler = nullptr;
+    QString *dialogFilter = nullptr; // CDialog1's filter; may be null
+    QString dialogFolder;            // where the file dialog opens
+};

@@ -1,0 +1,68 @@
+#include "recordentry.h"
+
+#include "playback/belltable.h"
+#include "playback/playtarget.h"
+
+namespace {
+
+const QString Blank = QStringLiteral("数据有空");
+
+// The custom volume box is read whatever option is chosen; an empty box only
+// matters while the custom option is chosen, since then it is the volume.
+bool volumeInRange(const RecordEntry &entry)
+{
+    if (entry.customVolume.isEmpty())
+        return !entry.customVolumeChosen;
+    bool number = false;
+    const int value = entry.customVolume.toInt(&number);
+    return number && value >= 0 && value <= 100;
+}
+
+} // namespace
+
+QString RecordEntry::check(IniFile &settings, ScheduleRecord &record) const
+{
+    if (!volumeInRange(*this))
+        return QStringLiteral("音量范围为0-100！");
+    if (start.hasEmptyField())
+        return Blank;
+    if (music.trimmed().isEmpty())
+        return Blank;
+    if (!start.isValid())
+        return QStringLiteral("播放时间不正确!");
+    if (stopOn) {
+        // An empty stop field names no time: reported like an empty start field.
+        if (stop.hasEmptyField())
+            return Blank;
+        if (!stop.isValid())
+            return QStringLiteral("停止时间不正确!");
+    }
+    const QString startText = TimeFields::join(start);
+    const QString stopText = stopOn ? TimeFields::join(stop) : QString();
+    if (stopOn &&
+        TimeFields::split(stopText).seconds() - TimeFields::split(startText).seconds() <= 0)
+        return QStringLiteral("结束时间应该晚于播放时间!");
+
+    const QString target = PlayTarget::tobellkey(music.trimmed(), settings);
+    if (BellTable::number(target) == 0) {
+        QString path = target; // filekind verifies the part before a program's arguments
+        if (PlayTarget::filekind(path) == PlayTarget::Missing)
+            return QStringLiteral("你指定的文件或文件夹:") + music.trimmed() +
+                   QStringLiteral("不存在，请重新指定！");
+    }
+    if (target.size() > MaxTargetLength)
+        return QStringLiteral("对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。");
+
+    record = ScheduleRecord();
+    record.plan = plan;
+    record.playtime = startText;
+    record.playname = target;
+    if (stopOn)
+        record.endtime = stopText;
+    record.volu = volume;
+    // Check1 .. Check6 are Monday .. Saturday (xq2 .. xq7), Check7 Sunday (xq1).
+    for (int day = 0; day < 6; ++day)
+        record.setPlaysOn(day + 2, days.at(day));
+    record.setPlaysOn(1, days.at(6));
+    return QString();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "data/schedulerecord.h"
+
+#include <QString>
+
+struct BellContext;
+struct RecordEntry;
+
+// Saving a record of the editor: the checks of RecordEntry, then adding it to
+// its plan or rewriting the record being edited. Every refusal is shown
+// through the prompter and stores nothing.
+class RecordSaver final
+{
+public:
+    static constexpr int MaxRecords = 88;
+
+    explicit RecordSaver(const BellContext &context);
+
+    // Adds entry to a plan holding recordCount records. True when stored;
+    // saved() then holds what was stored.
+    bool add(const RecordEntry &entry, int recordCount);
+    // Rewrites the record found by its old start time and the old target as
+    // the grid shows it (a bell's display name or a path). True when stored.
+    bool edit(const RecordEntry &entry, const QString &oldTime, const QString &oldShown);
+
+    const ScheduleRecord &saved() const { return m_saved; }
+
+private:
+    bool checked(const RecordEntry &entry);
+    void tell(const QString &text, const QString &title = QString());
+
+    const BellContext &m_context;
+    ScheduleRecord m_saved;
+};
