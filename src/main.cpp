@@ -1,11 +1,39 @@
 #include "app/bellapplication.h"
 #include "app/form1.h"
+#include "common/commandline.h"
 
 #include <QApplication>
 #include <QStyle>
 
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before Qt starts: no display is needed and no folder is touched.
+    switch (CommandLine::action(argumentList(argc, argv))) {
+    case CommandLine::Action::Help:
+        std::fputs(CommandLine::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs((CommandLine::versionLine() + QLatin1Char('\n')).toLocal8Bit().constData(),
+                   stdout);
+        return 0;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvane-bell"));
     QApplication::setStyle(QStringLiteral("Fusion"));
