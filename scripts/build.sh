@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds the project. Usage: scripts/build.sh [release|debug|sanitize]
+# Configures and builds the project, or only the targets named.
+# Usage: scripts/build.sh [release|debug|sanitize] [target ...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:-release}
+shift || true
 case "$kind" in
   release)  dir=build;          flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   debug)    dir=build-debug;    flags=(-DCMAKE_BUILD_TYPE=Debug) ;;
@@ -14,4 +16,6 @@ esac
 command -v ccache >/dev/null && flags+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
 cmake -S "$root" -B "$root/$dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$root/$dir" -j "$(nproc)"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$root/$dir" -j "$(nproc)" "${targets[@]}"

@@ -2,11 +2,39 @@
 #include "app/form1.h"
 #include "data/legacyimportcommand.h"
 
+#include "common/commandline.h"
+
 #include <QApplication>
 #include <QStyle>
 
+#include <cstdio>
+
+namespace {
+
+QStringList argumentList(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // Answered before Qt starts: no display is needed and no folder is touched.
+    switch (CommandLine::action(argumentList(argc, argv))) {
+    case CommandLine::Action::Help:
+        std::fputs(CommandLine::helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs((CommandLine::versionLine() + QLatin1Char('\n')).toLocal8Bit().constData(),
+                   stdout);
+        return 0;
+    case CommandLine::Action::Run:
+        break;
+    }
     // Forms that open no window: the import of an old data file and its reader.
     if (const std::optional<int> status = LegacyImportCommand::run(argc, argv))
         return *status;

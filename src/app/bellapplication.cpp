@@ -19,7 +19,10 @@
 #include "playback/playdispatcher.h"
 #include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
+#include "system/linuxsystemintegration.h"
+#include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
+#include "system/pulsemixer.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -93,6 +96,8 @@ void BellApplication::connectParts()
             &BellApplication::showCountdown);
 
     connect(m_form1, &Form1::viewRequested, this, &BellApplication::showPlanManager);
+    connectSystem();
+
     connect(m_form1, &Form1::errorRequested, this, [this] {
         auto *error =
             qobject_cast<ErrorWindow *>(m_form1->registeredWindow(QStringLiteral("error")));
@@ -133,6 +138,31 @@ void BellApplication::connectBellDay(Form1 *form, BellScheduler *scheduler)
     connect(form, &Form1::pauseresume, scheduler, &BellScheduler::pauseresume);
     connect(form, &Form1::lingshidiao, scheduler, &BellScheduler::lingshidiao);
     connect(form, &Form1::playitem, scheduler->dispatcher(), &PlayDispatcher::playitem);
+}
+
+// The autostart entry and the event sounds at start-up, and the master
+// volume: shown in the main window, switched by initvolume, put back before
+// every play and released at exit.
+void BellApplication::connectSystem()
+{
+    SystemIntegration *integration = m_integration.get();
+    connect(m_form1, &Form1::setautorun, this, [integration] { integration->setautorun(); });
+    connect(m_form1, &Form1::silentsounds, this, [integration] { integration->silentsounds(); });
+
+    m_form1->showMasterVolume(m_volume);
+    MasterVolumeControl *volume = m_volume;
+    m_scheduler->dispatcher()->setLockedVolumeReapply([volume] { volume->reapplyLockedVolume(); });
+    connect(m_form1, &Form1::aboutToExit, volume, &MasterVolumeControl::release);
+}
+
+QStringList BellApplication::autostartCommand(const QStringList &arguments,
+                                              const QString &executable,
+                                              const QString &programFolder)
+{
+    QStringList command{executable};
+    if (arguments.contains(QStringLiteral("--home")) || qEnvironmentVariableIsSet("ZORVANE_HOME"))
+        command << QStringLiteral("--home") << programFolder;
+    return command;
 }
 
 // The shutdown countdown window, topmost; one already open is shown again
@@ -201,6 +231,15 @@ void BellApplication::createServices()
     m_database =
         std::make_unique<Database>(m_context.state->DataPath, m_context.prompter, m_context.log);
     m_context.database = m_database.get();
+    LinuxSystemIntegration::Options integration;
+    integration.command = autostartCommand(m_arguments, QCoreApplication::applicationFilePath(),
+                                           AppPaths::programFolder());
+    m_integration =
+        std::make_unique<LinuxSystemIntegration>(m_context.prompter, std::move(integration));
+    m_context.integration = m_integration.get();
+    m_volume = new MasterVolumeControl(
+        m_context.state, m_context.settings, m_context.log,
+        [] { return std::make_unique<PulseMixer>(); }, this);
     m_bells = new BellTable(this);
     m_scheduler = std::make_unique<BellScheduler>(m_context, m_bells);
 }

@@ -12,10 +12,12 @@ class BellTable;
 class ColsewWindow;
 class Database;
 class Form1;
+class MasterVolumeControl;
 class MediaPlayer;
 class PowerControl;
 class QApplication;
 class SingleInstance;
+class SystemIntegration;
 class ViewWindow;
 
 // The running program: owns the services every window works with, refuses a
@@ -49,12 +51,20 @@ public:
     // The plan manager while it is open.
     ViewWindow *planManager() const;
 
+    MasterVolumeControl *masterVolume() const { return m_volume; }
+
+    // The command line the autostart entry starts: this program, and the
+    // program folder when one was named (--home or ZORVANE_HOME).
+    static QStringList autostartCommand(const QStringList &arguments, const QString &executable,
+                                        const QString &programFolder);
+
 private:
     void createServices();
     void connectParts();
     void showCountdown();
     void showSetup(bool modal);
     void showPlanManager(bool modal);
+    void connectSystem();
 
     QStringList m_arguments;
     BellContext m_context;
@@ -62,6 +72,8 @@ private:
     std::unique_ptr<Database> m_database;
     std::unique_ptr<PowerControl> m_power;
     std::unique_ptr<MediaPlayer> m_measuringPlayer;
+    std::unique_ptr<SystemIntegration> m_integration;
+    MasterVolumeControl *m_volume = nullptr;
     BellTable *m_bells = nullptr;
     std::unique_ptr<BellScheduler> m_scheduler;
     std::unique_ptr<ColsewWindow> m_colsew;

@@ -19,6 +19,7 @@
 #include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
+#include "system/mastervolumecontrol.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -335,19 +336,65 @@ void Form1::buildVolumeFrame()
 {
     m_frame6 = addFrame(this, "Frame6", QStringLiteral("主音量"),
                         QRect(PanelLeft, 374, PanelFrameWidth, 68));
-    auto *slider = new QSlider(Qt::Horizontal, m_frame6);
-    slider->setObjectName(QStringLiteral("Slider1"));
-    slider->setGeometry(10, 30, 128, 24);
-    slider->setRange(0, 32);
-    slider->setSingleStep(1);
-    slider->setPageStep(5);
+    m_slider1 = new QSlider(Qt::Horizontal, m_frame6);
+    m_slider1->setObjectName(QStringLiteral("Slider1"));
+    m_slider1->setGeometry(10, 30, 128, 24);
+    m_slider1->setRange(0, MasterVolumeControl::SliderMaximum);
+    m_slider1->setSingleStep(1);
+    m_slider1->setPageStep(5);
+    m_slider1->setTickPosition(QSlider::TicksBelow);
+    m_slider1->setTickInterval(4);
 
-    QPushButton *lock =
-        addButton(m_frame6, "Check1", QStringLiteral("锁定"), QRect(148, 28, 54, 28));
-    lock->setCheckable(true);
-    lock->setChecked(true);
-    lock->setToolTip(QStringLiteral("锁定系统主音量"));
+    m_check1 = addButton(m_frame6, "Check1", QStringLiteral("锁定"), QRect(148, 28, 54, 28));
+    m_check1->setCheckable(true);
+    m_check1->setChecked(true);
+    m_check1->setToolTip(QStringLiteral("锁定系统主音量"));
     m_frame6->hide();
+
+    // Only the operator's moves and clicks go to the master volume; what the
+    // program itself shows is set with the signals blocked.
+    connect(m_slider1, &QSlider::valueChanged, this, [this](int position) {
+        if (m_volume && !m_slider1->signalsBlocked())
+            m_volume->moveSlider(position);
+    });
+    connect(m_check1, &QPushButton::toggled, this, [this](bool ticked) {
+        if (m_volume)
+            m_volume->setLockTicked(ticked);
+    });
+}
+
+void Form1::showMasterVolume(MasterVolumeControl *volume)
+{
+    if (m_volume) {
+        disconnect(m_volume, nullptr, this, nullptr);
+        disconnect(this, nullptr, m_volume, nullptr);
+    }
+    m_volume = volume;
+    if (!volume)
+        return;
+    connect(volume, &MasterVolumeControl::changed, this, &Form1::showVolume);
+    connect(this, &Form1::initvolume, volume, &MasterVolumeControl::initvolume);
+    showVolume();
+}
+
+void Form1::showvolumelock(int state)
+{
+    if (m_volume)
+        m_volume->showvolumelock(state);
+}
+
+void Form1::showVolume()
+{
+    const MasterVolumeControl &volume = *m_volume;
+    const QSignalBlocker blockSlider(m_slider1);
+    const QSignalBlocker blockLock(m_check1);
+    m_slider1->setValue(volume.sliderPosition());
+    m_slider1->setEnabled(volume.sliderEnabled());
+    m_slider1->setToolTip(volume.frameToolTip());
+    m_frame6->setToolTip(volume.frameToolTip());
+    m_check1->setChecked(volume.lockTicked());
+    m_check1->setEnabled(volume.lockEnabled());
+    m_check1->setToolTip(volume.lockToolTip());
 }
 
 void Form1::applyColours()
@@ -404,13 +451,15 @@ void Form1::start()
         player->setFile(QString());
         player->setRepeatCount(1);
     }
-    m_context.state->VolumeControlOn = 0;
-    Q_EMIT initvolume(StartupOptions::readVolumeControl(*m_context.settings));
-
     m_timer1->setInterval(1000);
     showtimeyj();
     showStatus(); // Image2 hidden unless the bells are paused already
     setDateCaption(dateText());
+
+    // The master volume after the first date caption, whose change empties the
+    // system log: a volume control that cannot be had stays in the log.
+    m_context.state->VolumeControlOn = 0;
+    Q_EMIT initvolume(StartupOptions::readVolumeControl(*m_context.settings));
 
     centreOnScreen();
     if (!startHidden)

@@ -13,11 +13,13 @@
 class AboutWindow;
 class BellStatus;
 class BellTable;
+class MasterVolumeControl;
 class PictureBox;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSlider;
 class QTableView;
 class Timer;
 class TodayList;
@@ -63,13 +65,19 @@ public:
     // list's header row and empty rows, and the bells neither running nor paused.
     void showSchedule(TodayList *list, BellStatus *status);
     TodayList *todayList() const { return m_todayList; }
+    // Shows the master volume in Frame6 (Slider1, Check1) and hands it the
+    // operator's moves; initvolume() reaches it from then on.
+    void showMasterVolume(MasterVolumeControl *volume);
+    MasterVolumeControl *masterVolume() const { return m_volume; }
+    // Frame6 in state 1 (unlocked), 2 (locked) or 3 (disabled).
+    void showvolumelock(int state);
     BellStatus *bellStatus() const { return m_status; }
 
     // The start-up after the single-instance test: the general options, the
     // window's load (pictures, hidden menu window, tray, first start, bells,
-    // start hidden, player, master volume), the clock and the date caption,
-    // whose change builds today's schedule. Shows the window unless it is to
-    // start hidden.
+    // start hidden, player), the clock and the date caption, whose change
+    // builds today's schedule, then the master volume. Shows the window unless
+    // it is to start hidden.
     void start();
 
     // Redraws the clock, setting only the digit pictures that changed.
@@ -112,7 +120,9 @@ Q_SIGNALS:
     void setautorun(const QString &entryName);
     // cs/csound is "1": switch the desktop's event sounds off again.
     void silentsounds();
-    // Master-volume control at start-up (cs/volumecon numerically 1).
+    // Master-volume control switched on or off: at start-up (cs/volumecon
+    // numerically 1) and by the options' OK. The master volume shown by
+    // showMasterVolume() follows it.
     void initvolume(bool on);
     // The date caption changed (at start-up and at midnight): rebuild today's
     // schedule; weekday 0 means today's own weekday.
@@ -150,6 +160,7 @@ private:
     void buildManualFrame();
     void buildManagementFrame();
     void buildVolumeFrame();
+    void showVolume();
     void applyColours();
     QPushButton *addButton(QWidget *parent, const char *name, const QString &caption,
                            const QRect &geometry);
@@ -198,6 +209,9 @@ private:
     QGroupBox *m_frame4 = nullptr;
     QGroupBox *m_frame6 = nullptr;
     QPushButton *m_command17 = nullptr;
+    QSlider *m_slider1 = nullptr;
+    QPushButton *m_check1 = nullptr;
+    MasterVolumeControl *m_volume = nullptr;
 
     QPoint m_dragOffset;
     bool m_dragging = false;

@@ -7,10 +7,14 @@
 namespace {
 QString g_programFolder;
 
-bool isWritableFolder(const QString &folder)
+// A folder the program was copied into with its files, as on Windows: it
+// already holds bell.ini and we may write there. An installed program's folder
+// (/usr/bin, even for root) and a build folder hold none.
+bool isProgramFolder(const QString &folder)
 {
     const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
+    return info.isDir() && info.isWritable() &&
+           QFileInfo(QDir(folder).filePath(QStringLiteral("bell.ini"))).isFile();
 }
 } // namespace
 
@@ -24,14 +28,19 @@ QString resolveProgramFolder(const QStringList &arguments, const QString &execut
         folder = arguments.at(home + 1);
     else if (qEnvironmentVariableIsSet("ZORVANE_HOME"))
         folder = qEnvironmentVariable("ZORVANE_HOME");
-    else if (isWritableFolder(executableFolder))
+    else if (isProgramFolder(executableFolder))
         folder = executableFolder;
     else
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        folder = userDataFolder();
 
     QDir().mkpath(folder);
     setProgramFolder(QFileInfo(folder).absoluteFilePath());
     return g_programFolder;
+}
+
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString programFolder()

@@ -6,11 +6,14 @@
 #include "options/bellsetup.h"
 #include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
+#include "system/mastervolumecontrol.h"
+#include "system/systemintegration.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void trayLogEntryShowsTheLog();
     void endOfDayOpensOneCountdown();
     void settingsWindowFromPanelAndTray();
+    void desktopSettingsAtStartup();
 
 private:
     QTemporaryDir m_home;
@@ -140,6 +144,42 @@ void TestBellApplication::settingsWindowFromPanelAndTray()
     form->restoreFromTray();
     QTRY_VERIFY(!form->registeredWindow(QStringLiteral("bellsetup")));
     QCOMPARE(iniBytes(), before);
+}
+
+// auto=1 renews the autostart entry, pointing at this program and its folder;
+// csound=1 switches the desktop's event sounds off. Both in a temporary
+// XDG_CONFIG_HOME (GSettings in a key file there).
+void TestBellApplication::desktopSettingsAtStartup()
+{
+    QTemporaryDir config;
+    QTemporaryDir home;
+    const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configBefore); });
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    IniFile ini(home.filePath(QStringLiteral("bell.ini")));
+    ini.writeini(QStringLiteral("cs"), QStringLiteral("auto"), QStringLiteral("1"));
+    ini.writeini(QStringLiteral("cs"), QStringLiteral("csound"), QStringLiteral("1"));
+
+    BellApplication bell(
+        QStringList{QStringLiteral("zorvane-bell"), QStringLiteral("--home"), home.path()});
+    QVERIFY(bell.start());
+    SystemIntegration *integration = bell.context().integration;
+    QVERIFY(integration);
+
+    QFile entry(config.filePath(QStringLiteral("autostart/bell.desktop")));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QString exec = QStringLiteral("Exec=\"%1\" \"--home\" \"%2\"\n")
+                             .arg(QCoreApplication::applicationFilePath(), home.path());
+    QVERIFY2(QString::fromUtf8(entry.readAll()).contains(exec), qPrintable(exec));
+
+    if (integration->supportsSilentSounds()) {
+        QFile keyfile(config.filePath(QStringLiteral("glib-2.0/settings/keyfile")));
+        QVERIFY(keyfile.open(QIODevice::ReadOnly));
+        QVERIFY(keyfile.readAll().contains("[org/gnome/desktop/sound]\nevent-sounds=false\n"));
+    }
+    // volumecon is not 1: the master volume stays disabled.
+    QCOMPARE(bell.masterVolume()->state(), int(MasterVolumeControl::Disabled));
 }
 
 QTEST_MAIN(TestBellApplication)

@@ -1,0 +1,48 @@
+#include "commandline.h"
+
+namespace CommandLine {
+
+Action action(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QStringLiteral("--home")) {
+            ++i; // its folder may be called anything
+            continue;
+        }
+        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
+            return Action::Help;
+        if (argument == QStringLiteral("--version") || argument == QStringLiteral("-v"))
+            return Action::Version;
+    }
+    return Action::Run;
+}
+
+QString helpText()
+{
+    return QStringLiteral(
+        "用法 Usage: zorvane-bell [--home 文件夹DIR]\n"
+        "\n"
+        "Zorvane音乐打铃系统：按计划为学校播放铃声和音乐。\n"
+        "Zorvane music bell system: rings the school's bells and music on schedule.\n"
+        "\n"
+        "  --home DIR     程序文件夹（bell.ini、data.dat、music）\n"
+        "                 the program folder (bell.ini, data.dat, music)\n"
+        "  -h, --help     显示此帮助 / show this help\n"
+        "  -v, --version  显示版本 / show the version\n"
+        "\n"
+        "不给 --home 时：环境变量 ZORVANE_HOME；含有 bell.ini 的可写程序所在文件夹；\n"
+        "否则为用户数据文件夹 ~/.local/share/zorvane-bell。\n"
+        "Without --home: $ZORVANE_HOME; else the executable's folder when it is writable\n"
+        "and holds a bell.ini; else the per-user folder ~/.local/share/zorvane-bell.\n");
+}
+
+QString versionLine()
+{
+    return QStringLiteral("zorvane-bell %1.%2.%3")
+        .arg(BELL_VERSION_MAJOR)
+        .arg(BELL_VERSION_MINOR)
+        .arg(BELL_VERSION_PATCH);
+}
+
+} // namespace CommandLine
