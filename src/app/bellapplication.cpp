@@ -19,7 +19,9 @@
 #include "system/powercontrol.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 
 BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
@@ -73,6 +75,11 @@ bool BellApplication::start()
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
     m_form1->start();
+    if (m_database->status() == Database::Status::Busy) {
+        // Told once, after the start: the bells wait for the file meanwhile.
+        QTimer::singleShot(0, this,
+                           [this] { m_context.prompter->message(m_database->failureMessage()); });
+    }
     return true;
 }
 
@@ -128,6 +135,7 @@ void BellApplication::createServices()
 {
     m_context.clock = new SystemClock(this);
     m_context.log = new SystemLog(m_context.clock, this);
+    m_context.log->keepFiles(QFileInfo(m_context.state->IniPath).absolutePath());
     m_context.settings = new IniFile(m_context.state->IniPath);
     m_context.player = new GstMediaPlayer;
     // Lengths only: it never gets the player's start-up options, so it never sounds.

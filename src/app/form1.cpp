@@ -4,14 +4,15 @@
 #include "artwork.h"
 #include "meumform.h"
 #include "picturebox.h"
+#include "todaylistdelegate.h"
 #include "tray.h"
 
 #include "common/appstate.h"
 #include "common/clock.h"
-#include "common/firststart.h"
+#include "startup/firststart.h"
 #include "common/gridformat.h"
 #include "common/prompter.h"
-#include "common/startupoptions.h"
+#include "startup/startupoptions.h"
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
@@ -244,6 +245,7 @@ void Form1::buildListFrame()
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_grid->setModel(m_todayList);
+    m_grid->setItemDelegate(new TodayListDelegate(m_grid));
 
     // Each column as wide as its header text with its blanks.
     const QList<GridColumn> columns = m_todayList->columns();
@@ -377,7 +379,7 @@ void Form1::applyColours()
 
 void Form1::start()
 {
-    const bool firstStart = FirstStart::isFirstStart(m_context.settings->path());
+    const bool firstStart = FirstStart::isFirstStart(*m_context.settings);
     StartupOptions::readGeneral(*m_context.settings, *m_context.state,
                                 {[this](const QString &entry) { Q_EMIT setautorun(entry); },
                                  [this] { Q_EMIT silentsounds(); }});

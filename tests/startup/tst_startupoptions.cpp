@@ -1,5 +1,5 @@
 #include "common/appstate.h"
-#include "common/startupoptions.h"
+#include "startup/startupoptions.h"
 #include "settings/inifile.h"
 
 #include <QFile>
