@@ -9,10 +9,8 @@
 
 #include "common/appstate.h"
 #include "common/clock.h"
-#include "startup/firststart.h"
 #include "common/gridformat.h"
 #include "common/prompter.h"
-#include "startup/startupoptions.h"
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
@@ -20,6 +18,8 @@
 #include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
+#include "startup/firststart.h"
+#include "startup/startupoptions.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -95,6 +95,6 @@ void SystemLog::folderFailed(const QString &reason)
     if (m_folderFailed)
         return;
     m_folderFailed = true;
-    toStandardError(QStringLiteral("日志文件夹“%1”无法写入（%2），日志只保留在内存中。")
-                        .arg(m_folder, reason));
+    toStandardError(
+        QStringLiteral("日志文件夹“%1”无法写入（%2），日志只保留在内存中。").arg(m_folder, reason));
 }

@@ -48,6 +48,6 @@ private:
 
     Clock *m_clock;
     QString m_text;
-    QString m_folder;         // empty: memory only
+    QString m_folder;            // empty: memory only
     bool m_folderFailed = false; // told once on standard error
 };

@@ -566,8 +566,8 @@ QList<Holiday> Database::holidaysByStartDate() const
 
 QList<Holiday> Database::holidaysInStoredOrder(bool *ok) const
 {
-    return holidays(
-        QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"), ok);
+    return holidays(QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"),
+                    ok);
 }
 
 QString Database::holidayCovering(const QDate &day, bool *ok) const

@@ -35,7 +35,8 @@ bool SqlConnection::isBusy(const QSqlError &error)
     if (error.type() == QSqlError::NoError)
         return false;
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff; // extended codes keep the primary one
+    const int code =
+        error.nativeErrorCode().toInt(&ok) & 0xff; // extended codes keep the primary one
     if (ok && (code == SqliteBusy || code == SqliteLocked))
         return true;
     return error.databaseText().contains(QLatin1String("database is locked")) ||

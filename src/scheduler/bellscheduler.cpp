@@ -6,8 +6,8 @@
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "data/database.h"
-#include "playback/mediaplayer.h"
 #include "playback/belltable.h"
+#include "playback/mediaplayer.h"
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellstatus.h"
@@ -250,8 +250,8 @@ void BellScheduler::waitForData(int weekday)
     m_status->hideHoliday();
     m_retryWeekday = weekday;
     if (!m_dataRetry->isRunning())
-        m_context.log->addLine(
-            QStringLiteral("：数据文件正被其他程序使用，暂时无法读取今日计划，将每隔几秒自动重试。"));
+        m_context.log->addLine(QStringLiteral(
+            "：数据文件正被其他程序使用，暂时无法读取今日计划，将每隔几秒自动重试。"));
     m_dataRetry->setInterval(DataRetryInterval);
 }
 

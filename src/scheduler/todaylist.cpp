@@ -49,7 +49,6 @@ void TodayList::markMissing(int row)
     Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1), {MissingRole});
 }
 
-
 void TodayList::setFirstVisibleRow(int row)
 {
     if (row == m_firstVisibleRow)

@@ -102,8 +102,9 @@ void IniFile::writeini(const QList<Entry> &entries)
         const std::optional<QString> keyName = profileName(entry.key);
         if (!sectionName || !keyName)
             continue;
-        std::optional<QByteArray> updated = ProfileText(bytes, codec).withValue(
-            *sectionName, *keyName, codec.encode(singleLine(entry.value)));
+        std::optional<QByteArray> updated =
+            ProfileText(bytes, codec)
+                .withValue(*sectionName, *keyName, codec.encode(singleLine(entry.value)));
         if (updated) {
             bytes = std::move(*updated);
             changed = true;

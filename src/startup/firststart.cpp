@@ -24,7 +24,8 @@ void writeDefaultBells(IniFile &settings, const QString &programFolder)
     // write, so an interrupted start leaves all ten bells or none.
     QList<IniFile::Entry> entries;
     for (int n = 1; n <= DefaultBells::Count; ++n)
-        entries.append({QStringLiteral("bell"), QStringLiteral("bell%1").arg(n), QStringLiteral("1")});
+        entries.append(
+            {QStringLiteral("bell"), QStringLiteral("bell%1").arg(n), QStringLiteral("1")});
     for (int n = 1; n <= DefaultBells::Count; ++n)
         entries.append({QStringLiteral("bellname"), QStringLiteral("bellname%1").arg(n),
                         DefaultBells::name(n)});

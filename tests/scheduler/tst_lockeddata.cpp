@@ -95,9 +95,12 @@ void TestLockedData::lockedOverMidnight_nextDayStillRings_data()
     QTest::addColumn<QString>("lockedFrom");
     QTest::addColumn<QString>("releasedAt"); // on Tuesday
 
-    QTest::newRow("a few seconds") << "23:59:54" << "0:00:14";
-    QTest::newRow("a quarter hour") << "23:50:00" << "0:15:00";
-    QTest::newRow("until just before the bell") << "23:00:00" << "0:59:57";
+    QTest::newRow("a few seconds") << "23:59:54"
+                                   << "0:00:14";
+    QTest::newRow("a quarter hour") << "23:50:00"
+                                    << "0:15:00";
+    QTest::newRow("until just before the bell") << "23:00:00"
+                                                << "0:59:57";
 }
 
 void TestLockedData::lockedOverMidnight_nextDayStillRings()

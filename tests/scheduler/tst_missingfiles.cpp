@@ -47,15 +47,24 @@ void TestMissingFiles::eachMissingTargetIsWarnedOnce_data()
     QTest::addColumn<QString>("made"); // what the test creates; "" nothing
     QTest::addColumn<bool>("missing");
 
-    QTest::newRow("sound file there") << "music/a.wav" << "music/a.wav" << false;
-    QTest::newRow("sound file gone") << "music/a.wav" << "" << true;
-    QTest::newRow("Windows path gone") << "music\\上课.wav" << "" << true;
-    QTest::newRow("Windows path there") << "music\\上课.wav" << "music/上课.wav" << false;
-    QTest::newRow("folder there") << "歌曲\\" << "歌曲/x.mp3" << false;
-    QTest::newRow("folder gone") << "歌曲\\" << "" << true;
-    QTest::newRow("program there, arguments cut") << "run.sh /q" << "run.sh" << false;
-    QTest::newRow("program gone") << "run.sh /q" << "" << true;
-    QTest::newRow("a file we cannot play is still there") << "readme.txt" << "readme.txt" << false;
+    QTest::newRow("sound file there") << "music/a.wav"
+                                      << "music/a.wav" << false;
+    QTest::newRow("sound file gone") << "music/a.wav"
+                                     << "" << true;
+    QTest::newRow("Windows path gone") << "music\\上课.wav"
+                                       << "" << true;
+    QTest::newRow("Windows path there") << "music\\上课.wav"
+                                        << "music/上课.wav" << false;
+    QTest::newRow("folder there") << "歌曲\\"
+                                  << "歌曲/x.mp3" << false;
+    QTest::newRow("folder gone") << "歌曲\\"
+                                 << "" << true;
+    QTest::newRow("program there, arguments cut") << "run.sh /q"
+                                                  << "run.sh" << false;
+    QTest::newRow("program gone") << "run.sh /q"
+                                  << "" << true;
+    QTest::newRow("a file we cannot play is still there") << "readme.txt"
+                                                          << "readme.txt" << false;
 }
 
 void TestMissingFiles::eachMissingTargetIsWarnedOnce()

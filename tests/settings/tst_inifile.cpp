@@ -421,7 +421,8 @@ void TestIniFile::lineEnds()
     IniFile ini(iniPath());
     QCOMPARE(ini.readini(QStringLiteral("cs"), QStringLiteral("colsej")), QStringLiteral("1"));
     QCOMPARE(ini.readini(QStringLiteral("CS"), QStringLiteral("min")), QStringLiteral("1"));
-    QCOMPARE(ini.readini(QStringLiteral("当前计划"), QStringLiteral("name")), QStringLiteral("初一"));
+    QCOMPARE(ini.readini(QStringLiteral("当前计划"), QStringLiteral("name")),
+             QStringLiteral("初一"));
     QCOMPARE(readBytes(iniPath()), file); // nothing was missing: nothing written
 
     ini.writeini(QStringLiteral("cs"), QStringLiteral("min"), QStringLiteral("0"));
