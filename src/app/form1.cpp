@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
+#include <QTextDocument>
 #include <QWindow>
 
 namespace {
@@ -78,6 +79,15 @@ PictureBox *addPicture(QWidget *parent, const QString &name, const QRect &geomet
     picture->setObjectName(name);
     picture->setGeometry(geometry);
     return picture;
+}
+
+// A tool tip shows rich text whenever its text looks like it; such a text is
+// escaped inside <qt>, so it shows exactly what was typed.
+QString plainToolTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
 }
 
 } // namespace
@@ -223,11 +233,13 @@ void Form1::buildInfoFrame()
     date.setBold(true);
     m_label13->setFont(date);
 
+    // Holiday and plan names are the operator's text: never read as rich text.
     QLabel *label1 = addLabel(frame3, "Label1", QString(), QRect(252, 58, 190, 24));
+    label1->setTextFormat(Qt::PlainText);
     label1->hide();
 
     addLabel(frame3, "Label3", QStringLiteral("播音计划："), QRect(14, 98, 72, 22));
-    addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22));
+    addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22))->setTextFormat(Qt::PlainText);
     addLabel(frame3, "Label10", QStringLiteral("铃声状态："), QRect(252, 98, 72, 22));
     addLabel(frame3, "Label11", QString(), QRect(324, 98, 120, 22));
 }
@@ -569,7 +581,7 @@ void Form1::showStatus()
 
     auto *label1 = findChild<QLabel *>(QStringLiteral("Label1"));
     label1->setText(s.holidayCaption());
-    label1->setToolTip(s.holidayToolTip());
+    label1->setToolTip(plainToolTip(s.holidayToolTip()));
     label1->setVisible(s.holidayVisible());
 
     const bool paused = s.pausedIcon();

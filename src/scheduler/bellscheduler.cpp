@@ -76,7 +76,13 @@ void BellScheduler::loadtoday(int weekday)
     state.CurrentPlan =
         m_context.settings->readini(QStringLiteral("当前计划"), QStringLiteral("name"), QString());
     m_status->setPlanName(state.CurrentPlan);
+    const bool endsPause = m_status->pauseCaption() == BellStatus::pausedCaption();
     m_status->showRunning();
+    if (endsPause) {
+        // The tray says so too, whichever rebuild ended the pause.
+        m_status->setTrayTip(BellStatus::runningTip());
+        m_status->refreshTrayIcon();
+    }
     m_todayList->reset();
 
     bool read = false;
@@ -275,12 +281,11 @@ void BellScheduler::pauseresume()
         m_dataRetry->setInterval(0); // resuming reads today's schedule again
         m_status->showPaused();
         m_status->setTrayTip(BellStatus::pausedTip());
+        m_status->refreshTrayIcon();
     } else {
         m_timer2->setInterval(FirstTickAfterBuild);
-        m_status->setTrayTip(BellStatus::runningTip());
-        loadtoday(0);
+        loadtoday(0); // ends the pause: running display, tray tip and icon
     }
-    m_status->refreshTrayIcon();
 }
 
 void BellScheduler::lingshidiao(int n, const QString &name)
