@@ -25,8 +25,10 @@
 #include "system/pulsemixer.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 
 BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
@@ -84,6 +86,11 @@ bool BellApplication::start()
     // After the window's start-up, which empties the log.
     if (const QString report = m_database->importReport(); !report.isEmpty())
         m_context.log->addLine(QStringLiteral("：") + report);
+    if (m_database->status() == Database::Status::Busy) {
+        // Told once, after the start: the bells wait for the file meanwhile.
+        QTimer::singleShot(0, this,
+                           [this] { m_context.prompter->message(m_database->failureMessage()); });
+    }
     return true;
 }
 
@@ -221,6 +228,7 @@ void BellApplication::createServices()
 {
     m_context.clock = new SystemClock(this);
     m_context.log = new SystemLog(m_context.clock, this);
+    m_context.log->keepFiles(QFileInfo(m_context.state->IniPath).absolutePath());
     m_context.settings = new IniFile(m_context.state->IniPath);
     m_context.player = new GstMediaPlayer;
     // Lengths only: it never gets the player's start-up options, so it never sounds.

@@ -4,14 +4,13 @@
 #include "artwork.h"
 #include "meumform.h"
 #include "picturebox.h"
+#include "todaylistdelegate.h"
 #include "tray.h"
 
 #include "common/appstate.h"
 #include "common/clock.h"
-#include "common/firststart.h"
 #include "common/gridformat.h"
 #include "common/prompter.h"
-#include "common/startupoptions.h"
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
@@ -20,6 +19,8 @@
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
 #include "system/mastervolumecontrol.h"
+#include "startup/firststart.h"
+#include "startup/startupoptions.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -37,6 +38,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTableView>
+#include <QTextDocument>
 #include <QWindow>
 
 namespace {
@@ -78,6 +80,15 @@ PictureBox *addPicture(QWidget *parent, const QString &name, const QRect &geomet
     picture->setObjectName(name);
     picture->setGeometry(geometry);
     return picture;
+}
+
+// A tool tip shows rich text whenever its text looks like it; such a text is
+// escaped inside <qt>, so it shows exactly what was typed.
+QString plainToolTip(const QString &text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<qt>%1</qt>").arg(text.toHtmlEscaped());
 }
 
 } // namespace
@@ -223,11 +234,13 @@ void Form1::buildInfoFrame()
     date.setBold(true);
     m_label13->setFont(date);
 
+    // Holiday and plan names are the operator's text: never read as rich text.
     QLabel *label1 = addLabel(frame3, "Label1", QString(), QRect(252, 58, 190, 24));
+    label1->setTextFormat(Qt::PlainText);
     label1->hide();
 
     addLabel(frame3, "Label3", QStringLiteral("播音计划："), QRect(14, 98, 72, 22));
-    addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22));
+    addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22))->setTextFormat(Qt::PlainText);
     addLabel(frame3, "Label10", QStringLiteral("铃声状态："), QRect(252, 98, 72, 22));
     addLabel(frame3, "Label11", QString(), QRect(324, 98, 120, 22));
 }
@@ -245,6 +258,7 @@ void Form1::buildListFrame()
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_grid->setModel(m_todayList);
+    m_grid->setItemDelegate(new TodayListDelegate(m_grid));
 
     // Each column as wide as its header text with its blanks.
     const QList<GridColumn> columns = m_todayList->columns();
@@ -424,7 +438,7 @@ void Form1::applyColours()
 
 void Form1::start()
 {
-    const bool firstStart = FirstStart::isFirstStart(m_context.settings->path());
+    const bool firstStart = FirstStart::isFirstStart(*m_context.settings);
     StartupOptions::readGeneral(*m_context.settings, *m_context.state,
                                 {[this](const QString &entry) { Q_EMIT setautorun(entry); },
                                  [this] { Q_EMIT silentsounds(); }});
@@ -616,7 +630,7 @@ void Form1::showStatus()
 
     auto *label1 = findChild<QLabel *>(QStringLiteral("Label1"));
     label1->setText(s.holidayCaption());
-    label1->setToolTip(s.holidayToolTip());
+    label1->setToolTip(plainToolTip(s.holidayToolTip()));
     label1->setVisible(s.holidayVisible());
 
     const bool paused = s.pausedIcon();

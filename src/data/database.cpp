@@ -96,6 +96,13 @@ QString createFailure(const QString &path, const QString &error)
         .arg(path, error);
 }
 
+QString busyMessage(const QString &path)
+{
+    return QStringLiteral("数据文件“%1”正被其他程序使用，暂时无法读取。\n"
+                          "程序每隔几秒会自动重试，读取成功后即按计划打铃；该文件不会被改动。")
+        .arg(path);
+}
+
 QString withDetail(const QString &reason, const QString &detail)
 {
     return detail.isEmpty() ? reason : QStringLiteral("%1（%2）").arg(reason, detail);
@@ -114,6 +121,8 @@ QString reasonFor(const DataFile::Report &report)
         return QStringLiteral("它由更新版本的本程序创建");
     case DataFile::State::Unreadable:
         return withDetail(QStringLiteral("无法读取该文件"), report.detail);
+    case DataFile::State::Busy:
+        return QStringLiteral("它正被其他程序使用");
     case DataFile::State::Missing:
     case DataFile::State::Empty:
     case DataFile::State::Usable:
@@ -139,6 +148,7 @@ public:
     }
 
     bool ok() const { return m_ok; }
+    bool busy() const { return SqlConnection::isBusy(m_query.lastError()); }
     bool next() { return m_query.next(); }
     QSqlQuery &query() { return m_query; }
     int rowsAffected() const { return m_query.numRowsAffected(); }
@@ -165,11 +175,15 @@ bool Database::open()
     m_connection.reset();
     m_failureMessage.clear();
     m_importReport.clear();
+    m_status = Status::Closed;
+    m_lastReadBusy = false;
     if (importAccessFile() && openFile()) {
         m_status = Status::Ready;
         return true;
     }
     m_connection.reset();
+    if (m_status == Status::Busy)
+        return false; // not damaged: the caller tries again later, quietly
     m_status = Status::Unusable;
     if (m_prompter)
         m_prompter->message(m_failureMessage);
@@ -192,6 +206,17 @@ bool Database::importAccessFile()
     return true;
 }
 
+bool Database::fileIsBusy() const
+{
+    SqlConnection probe(m_path, SqlConnection::Mode::ReadOnly, 0);
+    if (!probe.isOpen())
+        return false;
+    QSqlQuery query(probe.database());
+    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+        return false;
+    return SqlConnection::isBusy(query.lastError());
+}
+
 bool Database::openFile()
 {
     const DataFile::Report report = DataFile::inspect(m_path);
@@ -209,6 +234,10 @@ bool Database::openFile()
         return true;
     case DataFile::State::Usable:
         return useFile(report.userVersion);
+    case DataFile::State::Busy:
+        m_status = Status::Busy;
+        m_failureMessage = busyMessage(m_path);
+        return false;
     default:
         m_failureMessage = openFailure(m_path, reasonFor(report));
         return false;
@@ -278,6 +307,9 @@ bool Database::canWrite()
     if (m_status == Status::Unusable && m_prompter)
         m_prompter->message(
             QStringLiteral("数据文件“%1”无法使用，所做的更改没有保存。").arg(m_path));
+    if (m_status == Status::Busy && m_prompter)
+        m_prompter->message(
+            QStringLiteral("数据文件“%1”正被其他程序使用，所做的更改没有保存。").arg(m_path));
     return false;
 }
 
@@ -294,10 +326,12 @@ Database::Result Database::commit(SqlTransaction &transaction)
     return transaction.commit() ? Result::Done : writeFailed(transaction.errorText());
 }
 
-void Database::readFailed(const QString &error) const
+void Database::readFailed(const QString &error, bool busy) const
 {
     m_lastError = error;
-    if (m_log)
+    m_lastReadBusy = busy;
+    // A busy file is the caller's to report: it tries again and says so once.
+    if (m_log && !busy)
         m_log->addLine(QStringLiteral("：读取数据文件失败：") + error);
 }
 
@@ -310,7 +344,7 @@ QStringList Database::planNames() const
         return names;
     Query select(*this, QStringLiteral("SELECT %1 FROM main ORDER BY rowid").arg(PlanColumn), {});
     if (!select.ok()) {
-        readFailed(select.errorText());
+        readFailed(select.errorText(), select.busy());
         return names;
     }
     while (select.next())
@@ -393,9 +427,12 @@ Database::Result Database::deletePlan(const QString &name)
 
 // Schedule records ----------------------------------------------------------
 
-QList<ScheduleRecord> Database::records(const QString &sql, const QStringList &values) const
+QList<ScheduleRecord> Database::records(const QString &sql, const QStringList &values,
+                                        bool *ok) const
 {
     QList<ScheduleRecord> result;
+    if (ok)
+        *ok = false;
     if (!isReady())
         return result;
     QVariantList bound;
@@ -403,11 +440,19 @@ QList<ScheduleRecord> Database::records(const QString &sql, const QStringList &v
         bound << value;
     Query select(*this, sql, bound);
     if (!select.ok()) {
-        readFailed(select.errorText());
+        readFailed(select.errorText(), select.busy());
         return result;
     }
     while (select.next())
         result << readRecord(select.query());
+    if (!select.query().lastError().isValid()) {
+        m_lastReadBusy = false;
+        if (ok)
+            *ok = true;
+    } else {
+        readFailed(select.errorText(), select.busy());
+        result.clear();
+    }
     return result;
 }
 
@@ -418,15 +463,17 @@ QList<ScheduleRecord> Database::planRecords(const QString &plan) const
                    {plan});
 }
 
-QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday) const
+QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday, bool *ok) const
 {
+    if (ok)
+        *ok = true;
     if (weekday < 1 || weekday > 7)
         return {};
     const QString dayColumn = QStringLiteral("xq%1").arg(weekday);
     return records(
         QStringLiteral("SELECT %1 FROM list WHERE %2 AND %3 ORDER BY %4, rowid")
             .arg(recordColumns(), equals(PlanColumn), equals(dayColumn), secondsOfDay("playtime")),
-        {plan, ScheduleRecord::yes()});
+        {plan, ScheduleRecord::yes()}, ok);
 }
 
 Database::Result Database::addRecord(const ScheduleRecord &record)
@@ -504,20 +551,30 @@ Database::Result Database::deleteRecord(const QString &plan, const QString &play
 
 // Holidays ------------------------------------------------------------------
 
-QList<Holiday> Database::holidays(const QString &sql) const
+QList<Holiday> Database::holidays(const QString &sql, bool *ok) const
 {
     QList<Holiday> result;
+    if (ok)
+        *ok = false;
     if (!isReady())
         return result;
     Query select(*this, sql, {});
     if (!select.ok()) {
-        readFailed(select.errorText());
+        readFailed(select.errorText(), select.busy());
         return result;
     }
     while (select.next()) {
         const QSqlQuery &row = select.query();
         result << Holiday{row.value(0).toString(), row.value(1).toString(),
                           row.value(2).toString()};
+    }
+    if (!select.query().lastError().isValid()) {
+        m_lastReadBusy = false;
+        if (ok)
+            *ok = true;
+    } else {
+        readFailed(select.errorText(), select.busy());
+        result.clear();
     }
     return result;
 }
@@ -529,15 +586,15 @@ QList<Holiday> Database::holidaysByStartDate() const
             .arg(monthDayOrder("startdate")));
 }
 
-QList<Holiday> Database::holidaysInStoredOrder() const
+QList<Holiday> Database::holidaysInStoredOrder(bool *ok) const
 {
-    return holidays(
-        QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"));
+    return holidays(QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"),
+                    ok);
 }
 
-QString Database::holidayCovering(const QDate &day) const
+QString Database::holidayCovering(const QDate &day, bool *ok) const
 {
-    for (const Holiday &holiday : holidaysInStoredOrder()) {
+    for (const Holiday &holiday : holidaysInStoredOrder(ok)) {
         if (holiday.covers(day))
             return holiday.honame;
     }

@@ -40,6 +40,7 @@ public:
     enum class Status {
         Closed,   // open() not called yet
         Ready,    // reads and writes work
+        Busy,     // another program holds the file just now; open() again later
         Unusable, // the file cannot be used; it is left untouched
     };
 
@@ -62,12 +63,20 @@ public:
     // uses a file made by another tool with our tables as it is. A file that
     // is not a database we can use is never written; the operator is shown
     // failureMessage() once and every read then gives nothing.
+    // A file held (locked) by another program is not damaged: the status is
+    // Busy, nothing is shown (failureMessage() says the file is in use), and
+    // open() may be called again once fileIsBusy() is false.
     bool open();
     Status status() const { return m_status; }
     bool isReady() const { return m_status == Status::Ready; }
     QString path() const { return m_path; }
     QString failureMessage() const { return m_failureMessage; }
     QString lastError() const { return m_lastError; }
+    // True when the last open or read failed only because another program
+    // holds the file: the same read may work a few seconds later.
+    bool isBusy() const { return m_status == Status::Busy || m_lastReadBusy; }
+    // Asks the file, without waiting, whether another program holds it now.
+    bool fileIsBusy() const;
 
     // From now on open() first imports a data.dat that is an Access file of
     // the Windows version, read through reader (see LegacyImport): imported,
@@ -96,8 +105,10 @@ public:
     // Every record of the plan, in time order of playtime (9:59:59 before 10:00:00).
     QList<ScheduleRecord> planRecords(const QString &plan) const;
     // The records of the plan that play on weekday (1 = Sunday .. 7 = Saturday),
-    // in time order of playtime.
-    QList<ScheduleRecord> weekdayRecords(const QString &plan, int weekday) const;
+    // in time order of playtime. *ok, when given, is false when the file could
+    // not be read (the empty answer is then not the file's).
+    QList<ScheduleRecord> weekdayRecords(const QString &plan, int weekday,
+                                         bool *ok = nullptr) const;
     // Adds record to record.plan unless the plan has a record with the same
     // playtime text (Taken).
     Result addRecord(const ScheduleRecord &record);
@@ -115,10 +126,10 @@ public:
     // 10月1日); periods with the same first day in stored order.
     QList<Holiday> holidaysByStartDate() const;
     // Every period in stored order.
-    QList<Holiday> holidaysInStoredOrder() const;
+    QList<Holiday> holidaysInStoredOrder(bool *ok = nullptr) const;
     // The name of the first period in stored order that covers day (both ends
-    // taken as days of day's year), or an empty text.
-    QString holidayCovering(const QDate &day) const;
+    // taken as days of day's year), or an empty text. *ok as for weekdayRecords.
+    QString holidayCovering(const QDate &day, bool *ok = nullptr) const;
     // Adds the period unless one with the same first and last day exists
     // (Taken; *takenBy then receives that period's name).
     Result addHoliday(const Holiday &holiday, QString *takenBy = nullptr);
@@ -139,10 +150,11 @@ private:
     Result writeFailed(const QString &error);
     Result planNameTaken(const QString &name);
     Result commit(SqlTransaction &transaction);
-    void readFailed(const QString &error) const;
+    void readFailed(const QString &error, bool busy) const;
 
-    QList<ScheduleRecord> records(const QString &sql, const QStringList &values) const;
-    QList<Holiday> holidays(const QString &sql) const;
+    QList<ScheduleRecord> records(const QString &sql, const QStringList &values,
+                                  bool *ok = nullptr) const;
+    QList<Holiday> holidays(const QString &sql, bool *ok = nullptr) const;
 
     QString m_path;
     Prompter *m_prompter;
@@ -153,4 +165,5 @@ private:
     std::optional<LegacyImport::Reader> m_accessReader;
     QString m_importReport;
     mutable QString m_lastError;
+    mutable bool m_lastReadBusy = false;
 };

@@ -36,14 +36,18 @@ void finishInterruptedWrite(const QString &path)
         QSqlQuery(connection.database()).exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
-// The first column of every row of a statement; *error set when it fails.
-QStringList column(const QSqlDatabase &db, const QString &statement, QString *error)
+// The first column of every row of a statement; *error set when it fails,
+// *busy too when it failed only because another program holds the file.
+QStringList column(const QSqlDatabase &db, const QString &statement, QString *error,
+                   bool *busy = nullptr)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     QStringList values;
     if (!query.exec(statement)) {
         *error = query.lastError().text();
+        if (busy)
+            *busy = SqlConnection::isBusy(query.lastError());
         return values;
     }
     while (query.next())
@@ -86,7 +90,10 @@ Report inspectDatabase(const QString &path)
     const QSqlDatabase db = connection.database();
 
     QString error;
-    const QStringList check = column(db, QStringLiteral("PRAGMA quick_check"), &error);
+    bool busy = false;
+    const QStringList check = column(db, QStringLiteral("PRAGMA quick_check"), &error, &busy);
+    if (busy)
+        return report(State::Busy, error);
     if (!error.isEmpty() || check != QStringList{QStringLiteral("ok")})
         return report(State::Damaged, error.isEmpty() ? check.join(QLatin1Char(' ')) : error);
 
@@ -95,7 +102,9 @@ Report inspectDatabase(const QString &path)
         return report(State::NewerVersion, QString(), version);
 
     const QStringList objects =
-        column(db, QStringLiteral("SELECT name FROM sqlite_master"), &error);
+        column(db, QStringLiteral("SELECT name FROM sqlite_master"), &error, &busy);
+    if (busy)
+        return report(State::Busy, error);
     if (!error.isEmpty())
         return report(State::Damaged, error);
     if (objects.isEmpty())

@@ -15,6 +15,7 @@ enum class State {
     ForeignTables, // a database, but without our tables and columns
     NewerVersion,  // made by a later version of this program
     Unreadable,    // no permission, a folder, ...
+    Busy,          // held by another program (locked) just now: try again later
 };
 
 struct Report

@@ -13,15 +13,43 @@ QString uniqueName()
 
 // Another program (or a copy being made) may hold the file for a moment;
 // wait that long rather than fail, but never keep the window waiting longer.
-constexpr int BusyTimeoutMs = 2000;
+int s_busyTimeoutMs = 2000;
+
+constexpr int SqliteBusy = 5;
+constexpr int SqliteLocked = 6;
 
 } // namespace
 
-SqlConnection::SqlConnection(const QString &path, Mode mode) : m_name(uniqueName())
+int SqlConnection::busyTimeout()
+{
+    return s_busyTimeoutMs;
+}
+
+void SqlConnection::setBusyTimeout(int milliseconds)
+{
+    s_busyTimeoutMs = qMax(0, milliseconds);
+}
+
+bool SqlConnection::isBusy(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return false;
+    bool ok = false;
+    const int code =
+        error.nativeErrorCode().toInt(&ok) & 0xff; // extended codes keep the primary one
+    if (ok && (code == SqliteBusy || code == SqliteLocked))
+        return true;
+    return error.databaseText().contains(QLatin1String("database is locked")) ||
+           error.databaseText().contains(QLatin1String("database table is locked"));
+}
+
+SqlConnection::SqlConnection(const QString &path, Mode mode, int busyTimeoutMs)
+    : m_name(uniqueName())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+    const int wait = busyTimeoutMs < 0 ? s_busyTimeoutMs : busyTimeoutMs;
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(wait);
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -37,13 +36,6 @@ quint32 linkAttributes(int dirFd, const char *name)
 
 } // namespace
 
-bool writableByUs(int dirFd, const char *name, uid_t owner, mode_t mode)
-{
-    if (owner == geteuid() && (mode & S_IWUSR) == 0)
-        return false;
-    return faccessat(dirFd, name, W_OK, AT_EACCESS) == 0;
-}
-
 std::optional<quint32> attributeword(int dirFd, const char *name)
 {
     struct stat entry
@@ -59,13 +51,11 @@ std::optional<quint32> attributeword(int dirFd, const char *name)
     else
         word = Archive;
 
-    // Read-only and hidden matter only for folders; files are judged by name.
-    if (word == Directory) {
-        if (!writableByUs(dirFd, name, entry.st_uid, entry.st_mode))
-            word |= ReadOnly;
-        if (isHiddenName(leafOf(name)))
-            word |= Hidden;
-    }
+    // Hidden matters only for folders; files are judged by name. Linux folders
+    // have no read-only attribute: one we may read but not write (a read-only
+    // share) is a plain folder, and scanned like any other.
+    if (word == Directory && isHiddenName(leafOf(name)))
+        word |= Hidden;
     return word;
 }
 

@@ -6,7 +6,8 @@
 
 // The attribute word a Windows directory listing gives an entry, worked out
 // from what Linux knows about it. Only the bits the bell system tests are made:
-// a folder (16) that is not writable by us (+1) or hidden by a leading "." (+2);
+// a folder (16), hidden by a leading "." (+2). Linux folders carry no
+// read-only attribute (permissions are another matter), so +1 is never made;
 // a symbolic link carries the reparse bit (1024), so a linked folder is never
 // a plain folder and scans never follow links.
 namespace FileAttributes {
@@ -24,10 +25,5 @@ std::optional<quint32> attributeword(const QString &path);
 
 // The same for the entry name inside the open directory dirFd.
 std::optional<quint32> attributeword(int dirFd, const char *name);
-
-// "Not writable by us": the write bit of the owner when the folder is ours,
-// and the system's own access check in every case. Root passes every access
-// check, so for its own folders the owner bit is what tells read-only apart.
-bool writableByUs(int dirFd, const char *name, uid_t owner, mode_t mode);
 
 } // namespace FileAttributes

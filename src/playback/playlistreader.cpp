@@ -16,15 +16,38 @@ bool isUrl(const QString &entry)
     return scheme.match(entry).hasMatch();
 }
 
-QString resolveEntry(QString entry, const QString &folder)
+QString withoutLeadingBlanks(const QString &text)
 {
-    entry = entry.trimmed();
-    if (entry.isEmpty() || isUrl(entry))
-        return entry;
+    qsizetype begin = 0;
+    while (begin < text.size() && text.at(begin).isSpace())
+        ++begin;
+    return text.mid(begin);
+}
+
+// An entry is a file name, never a Qt resource path: ":x.wav" is a file in
+// the playlist's folder. Only "/" begins an absolute Linux path.
+QString absoluteEntry(QString entry, const QString &folder)
+{
     entry.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QDir::isAbsolutePath(entry))
+    if (entry.startsWith(QLatin1Char('/')))
         return QDir::cleanPath(entry);
-    return QDir::cleanPath(QDir(folder).filePath(entry));
+    return QDir::cleanPath(folder + QLatin1Char('/') + entry);
+}
+
+// A trailing blank is part of a Linux name, so the entry is taken as written;
+// only when no such file exists does a name without its trailing blanks (as a
+// Windows program wrote it) take its place.
+QString resolveEntry(const QString &written, const QString &folder)
+{
+    const QString entry = withoutLeadingBlanks(written);
+    const QString trimmed = entry.trimmed();
+    if (trimmed.isEmpty() || isUrl(trimmed))
+        return trimmed;
+    const QString exact = absoluteEntry(entry, folder);
+    if (trimmed.size() == entry.size() || QFileInfo::exists(exact))
+        return exact;
+    const QString withoutBlanks = absoluteEntry(trimmed, folder);
+    return QFileInfo::exists(withoutBlanks) ? withoutBlanks : exact;
 }
 
 QString unescapeXml(QString text)
@@ -64,7 +87,7 @@ QStringList m3uEntries(const QString &text, const QString &folder)
         const QString entry = line.trimmed();
         if (entry.isEmpty() || entry.startsWith(QLatin1Char('#')))
             continue;
-        result.append(resolveEntry(entry, folder));
+        result.append(resolveEntry(line, folder));
     }
     return result;
 }

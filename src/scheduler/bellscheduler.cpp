@@ -6,12 +6,16 @@
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "data/database.h"
+#include "playback/belltable.h"
 #include "playback/mediaplayer.h"
 #include "playback/playdispatcher.h"
+#include "playback/playtarget.h"
 #include "scheduler/bellstatus.h"
 #include "scheduler/timeofday.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -22,19 +26,24 @@ constexpr int AfterPlay = 1200;                // the next tick falls in a later
 constexpr int AfterMiss = 200;
 constexpr int StopMillisecondsPerSecondLeft = 250;
 constexpr int FadeBase = -4010;
+// A retry asks the file without waiting first, so it may come often: a bell
+// due soon after the other program lets go still rings in its second.
+constexpr int DataRetryInterval = 2000;
 
 } // namespace
 
 BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells, QObject *parent)
-    : QObject(parent), m_context(context), m_todayList(new TodayList(bells, this)),
+    : QObject(parent), m_context(context), m_bells(bells), m_todayList(new TodayList(bells, this)),
       m_status(new BellStatus(this)), m_timer2(context.clock->createTimer(this)),
-      m_timer3(context.clock->createTimer(this)),
+      m_timer3(context.clock->createTimer(this)), m_dataRetry(context.clock->createTimer(this)),
       m_dispatcher(new PlayDispatcher(context, bells, &m_schedule, m_timer3, m_todayList, this))
 {
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer3->setObjectName(QStringLiteral("Timer3"));
     connect(m_timer2, &Timer::timeout, this, &BellScheduler::onTimer2);
     connect(m_timer3, &Timer::timeout, this, &BellScheduler::onTimer3);
+    m_dataRetry->setObjectName(QStringLiteral("dataRetry"));
+    connect(m_dataRetry, &Timer::timeout, this, &BellScheduler::onDataRetry);
 }
 
 BellScheduler::~BellScheduler() = default;
@@ -42,6 +51,11 @@ BellScheduler::~BellScheduler() = default;
 bool BellScheduler::isRunning() const
 {
     return m_timer2->isRunning();
+}
+
+bool BellScheduler::isWaitingForData() const
+{
+    return m_dataRetry->isRunning();
 }
 
 int BellScheduler::weekdayNumber(const QDate &date)
@@ -52,6 +66,7 @@ int BellScheduler::weekdayNumber(const QDate &date)
 void BellScheduler::dateChanged()
 {
     m_context.log->clear();
+    m_dataRetry->setInterval(0); // the emptied log gets the waiting line again
     loadtoday(0);
 }
 
@@ -61,12 +76,25 @@ void BellScheduler::loadtoday(int weekday)
     state.CurrentPlan =
         m_context.settings->readini(QStringLiteral("当前计划"), QStringLiteral("name"), QString());
     m_status->setPlanName(state.CurrentPlan);
+    const bool endsPause = m_status->pauseCaption() == BellStatus::pausedCaption();
     m_status->showRunning();
+    if (endsPause) {
+        // The tray says so too, whichever rebuild ended the pause.
+        m_status->setTrayTip(BellStatus::runningTip());
+        m_status->refreshTrayIcon();
+    }
     m_todayList->reset();
 
-    const QString holiday = todayholiday();
+    bool read = false;
+    const QString holiday = todayholiday(&read);
+    if (!read && m_context.database->isBusy()) {
+        waitForData(weekday);
+        return;
+    }
     if (!holiday.isEmpty()) {
+        m_dataRetry->setInterval(0);
         m_status->showHoliday(holiday);
+        warnMissing();
         endplan();
         return;
     }
@@ -74,19 +102,69 @@ void BellScheduler::loadtoday(int weekday)
     m_schedule.Count = 0;
 
     const int n = weekday >= 1 ? weekday : weekdayNumber(m_context.clock->currentDate());
-    readItems(n);
+    if (!readItems(n)) {
+        waitForData(weekday);
+        return;
+    }
+    m_dataRetry->setInterval(0);
     if (m_schedule.Count == 0) {
+        warnMissing();
         endplan();
         return;
     }
     if (!findFirstPending()) {
         m_schedule.Pos = m_schedule.Count + 1;
         m_todayList->showtoday(m_schedule);
+        warnMissing();
         endplan();
         return;
     }
     m_timer2->setInterval(FirstTickAfterBuild);
     m_todayList->showtoday(m_schedule);
+    warnMissing();
+}
+
+// Files that are gone are found now, not when they are due: one line for
+// each of the ten bells and each of today's items whose file or folder does
+// not exist, and the item's row turns red. No message box: nobody may be
+// there to answer it.
+void BellScheduler::warnMissing()
+{
+    std::array<bool, BellTable::Count + 1> bellMissing{};
+    if (m_bells) {
+        for (int n = 1; n <= BellTable::Count; ++n) {
+            const QString path = m_bells->path(n);
+            bellMissing[n] = !path.isEmpty() && !targetExists(path);
+            if (bellMissing[n])
+                logMissing(path);
+        }
+    }
+    for (int i = 1; i <= m_schedule.Count; ++i) {
+        const QString &target = m_schedule.Items[i].Target;
+        const int bell = BellTable::number(target);
+        bool missing = false;
+        if (bell != 0) {
+            missing = bellMissing[bell]; // its line is the bell's
+        } else if (!target.trimmed().isEmpty() && !targetExists(target)) {
+            missing = true;
+            logMissing(target);
+        }
+        if (missing)
+            m_todayList->markMissing(i);
+    }
+}
+
+bool BellScheduler::targetExists(const QString &target)
+{
+    QString examined = target.trimmed();
+    PlayTarget::filekind(examined);
+    return !examined.isEmpty() && QFileInfo::exists(examined);
+}
+
+void BellScheduler::logMissing(const QString &target)
+{
+    m_context.log->addLine(QStringLiteral("：") + target +
+                           QStringLiteral(" 不存在，到时将无法播放！"));
 }
 
 // An item in the current second is still pending, unless the clock has just
@@ -167,18 +245,47 @@ void BellScheduler::endplan()
     }
 }
 
+// data.dat is held by another program: that is not an empty day. Nothing is
+// pending, the day does not end (no shutdown countdown), no holiday is taken
+// either way; the read is tried again every few seconds, with one log line.
+void BellScheduler::waitForData(int weekday)
+{
+    m_schedule.Count = 0;
+    m_schedule.clearCurrent();
+    m_timer2->setInterval(0);
+    m_status->hideHoliday();
+    m_retryWeekday = weekday;
+    if (!m_dataRetry->isRunning())
+        m_context.log->addLine(QStringLiteral(
+            "：数据文件正被其他程序使用，暂时无法读取今日计划，将每隔几秒自动重试。"));
+    m_dataRetry->setInterval(DataRetryInterval);
+}
+
+void BellScheduler::onDataRetry()
+{
+    Database &database = *m_context.database;
+    if (database.fileIsBusy())
+        return; // still held: ask again at the next tick, without waiting here
+    if (database.status() == Database::Status::Busy && !database.open() &&
+        database.status() == Database::Status::Busy)
+        return;
+    loadtoday(m_retryWeekday);
+    if (m_retryWeekday >= 1 && !isWaitingForData())
+        m_status->showTemporary(m_temporaryName);
+}
+
 void BellScheduler::pauseresume()
 {
     if (m_status->isRunning()) {
         m_timer2->setInterval(0);
+        m_dataRetry->setInterval(0); // resuming reads today's schedule again
         m_status->showPaused();
         m_status->setTrayTip(BellStatus::pausedTip());
+        m_status->refreshTrayIcon();
     } else {
         m_timer2->setInterval(FirstTickAfterBuild);
-        m_status->setTrayTip(BellStatus::runningTip());
-        loadtoday(0);
+        loadtoday(0); // ends the pause: running display, tray tip and icon
     }
-    m_status->refreshTrayIcon();
 }
 
 void BellScheduler::lingshidiao(int n, const QString &name)
@@ -188,6 +295,7 @@ void BellScheduler::lingshidiao(int n, const QString &name)
         QStringLiteral("Zorvane音乐打铃系统"), Prompter::Buttons::YesNo);
     if (answer != Prompter::Answer::Yes)
         return;
+    m_temporaryName = name;
     loadtoday(n);
     m_status->showTemporary(name);
 }
@@ -217,15 +325,19 @@ void BellScheduler::onTimer3()
     }
 }
 
-QString BellScheduler::todayholiday() const
+QString BellScheduler::todayholiday(bool *ok) const
 {
-    return m_context.database->holidayCovering(m_context.clock->currentDate());
+    return m_context.database->holidayCovering(m_context.clock->currentDate(), ok);
 }
 
-void BellScheduler::readItems(int weekday)
+// False when data.dat is held by another program; nothing is read then.
+bool BellScheduler::readItems(int weekday)
 {
+    bool read = false;
     const QList<ScheduleRecord> records =
-        m_context.database->weekdayRecords(m_context.state->CurrentPlan, weekday);
+        m_context.database->weekdayRecords(m_context.state->CurrentPlan, weekday, &read);
+    if (!read && m_context.database->isBusy())
+        return false;
     for (const ScheduleRecord &record : records) {
         if (m_schedule.Count == TodaySchedule::MaxItems) {
             m_context.log->addUntimedLine(QStringLiteral("警告：记录数超过88，超出部分将无效！！"));
@@ -239,4 +351,5 @@ void BellScheduler::readItems(int weekday)
         item.StopTime = record.endtime ? TimeOfDay::normalise(*record.endtime) : QString();
         item.Volume = record.volu;
     }
+    return true;
 }

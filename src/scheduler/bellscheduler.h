@@ -33,6 +33,11 @@ public:
     PlayDispatcher *dispatcher() const { return m_dispatcher; }
     Timer *timer2() const { return m_timer2; }
     Timer *timer3() const { return m_timer3; }
+    // Runs while data.dat is held by another program: today's schedule is
+    // read again at every tick until the read succeeds.
+    Timer *dataRetryTimer() const { return m_dataRetry; }
+    // Today's schedule is waiting for data.dat to become readable.
+    bool isWaitingForData() const;
     // Timer2 running: today's schedule runs with an item pending.
     bool isRunning() const;
 
@@ -40,7 +45,8 @@ public:
     // weekday's records, below 1 means today's weekday.
     void loadtoday(int weekday);
     // The name of the first holiday period (in stored order) covering today, or "".
-    QString todayholiday() const;
+    // *ok false: data.dat could not be read just now.
+    QString todayholiday(bool *ok = nullptr) const;
     void nextitem();
     void endplan();
     // The pause button "暂停"/"运行" and the tray menu item "暂停".
@@ -64,17 +70,26 @@ Q_SIGNALS:
 private:
     void onTimer2();
     void onTimer3();
-    void readItems(int weekday);
+    bool readItems(int weekday);
+    void warnMissing();
+    static bool targetExists(const QString &target);
+    void logMissing(const QString &target);
+    void waitForData(int weekday);
+    void onDataRetry();
     bool findFirstPending();
     int secondsUntil(const QString &timeOfDay) const;
     bool playedThisSecond() const;
 
     BellContext m_context;
+    const BellTable *m_bells;
     TodaySchedule m_schedule;
     TodayList *m_todayList;
     BellStatus *m_status;
     Timer *m_timer2;
     Timer *m_timer3;
+    Timer *m_dataRetry;
+    int m_retryWeekday = 0;
+    QString m_temporaryName; // the label of the last weekday switch
     PlayDispatcher *m_dispatcher;
     // The second the clock last played an item in.
     QDate m_lastPlayedDate;

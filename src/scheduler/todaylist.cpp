@@ -37,6 +37,16 @@ void TodayList::setStatus(int row, const QString &text)
     setCell(row, StatusColumn, text);
     const QModelIndex cell = index(row - 1, StatusColumn);
     Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+    if (text == played() && m_missingRows.remove(row))
+        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1), {MissingRole});
+}
+
+void TodayList::markMissing(int row)
+{
+    if (row < 1 || row >= rows() || m_missingRows.contains(row))
+        return;
+    m_missingRows.insert(row);
+    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1), {MissingRole});
 }
 
 void TodayList::setFirstVisibleRow(int row)
@@ -107,6 +117,8 @@ QVariant TodayList::data(const QModelIndex &index, int role) const
         return text(index.row() + 1, index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
+    if (role == MissingRole)
+        return isMissing(index.row() + 1);
     return {};
 }
 
@@ -127,6 +139,7 @@ void TodayList::clearGrid()
     for (const GridColumn &column : std::as_const(m_columns))
         header.append(column.header);
     m_rows = {header};
+    m_missingRows.clear();
     setRows(1 + EmptyRowsAtReset);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 class BellTable;
@@ -21,6 +22,8 @@ class TodayList final : public QAbstractTableModel
 public:
     static constexpr int Columns = 7;
     static constexpr int StatusColumn = 0;
+    // data(): true for the cells of a row shown in missingColor().
+    static constexpr int MissingRole = Qt::UserRole + 1;
 
     // bells gives the display names of bell keys; it may be null (keys shown as stored).
     explicit TodayList(const BellTable *bells, QObject *parent = nullptr);
@@ -42,6 +45,12 @@ public:
     void setFirstVisibleRow(int row);
     // Scrolls so that row pos is the seventh visible row, or not at all near the top.
     void scrollToCurrent(int pos);
+
+    // Item row whose file or folder does not exist: shown in red until it is
+    // marked played (or the list is drawn anew).
+    void markMissing(int row);
+    bool isMissing(int row) const { return m_missingRows.contains(row); }
+    static constexpr Qt::GlobalColor missingColor() { return Qt::red; }
 
     // Clears the grid: header row and 14 empty rows, not scrolled.
     void reset();
@@ -70,4 +79,5 @@ private:
     QList<GridColumn> m_columns;
     QList<QStringList> m_rows; // m_rows[0] is the header row
     int m_firstVisibleRow = 1;
+    QSet<int> m_missingRows; // grid rows
 };

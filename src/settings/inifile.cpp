@@ -110,6 +110,41 @@ void IniFile::writeini(const QString &section, const QString &key, const QString
     update(bytes, codec, *sectionName, *keyName, value);
 }
 
+void IniFile::writeini(const QList<Entry> &entries)
+{
+    QByteArray bytes;
+    if (!load(bytes))
+        return;
+    Gb18030Codec codec;
+    bool changed = false;
+    for (const Entry &entry : entries) {
+        const std::optional<QString> sectionName = profileName(entry.section);
+        const std::optional<QString> keyName = profileName(entry.key);
+        if (!sectionName || !keyName)
+            continue;
+        std::optional<QByteArray> updated =
+            ProfileText(bytes, codec)
+                .withValue(*sectionName, *keyName, codec.encode(singleLine(entry.value)));
+        if (updated) {
+            bytes = std::move(*updated);
+            changed = true;
+        }
+    }
+    if (changed)
+        save(bytes);
+}
+
+bool IniFile::hasValue(const QString &section, const QString &key) const
+{
+    const std::optional<QString> sectionName = profileName(section);
+    const std::optional<QString> keyName = profileName(key);
+    QByteArray bytes;
+    if (!sectionName || !keyName || !load(bytes))
+        return false;
+    Gb18030Codec codec;
+    return !ProfileText(bytes, codec).value(*sectionName, *keyName).isEmpty();
+}
+
 void IniFile::update(const QByteArray &bytes, Gb18030Codec &codec, const QString &section,
                      const QString &key, const QString &value) const
 {

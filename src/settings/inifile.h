@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,18 @@ public:
     QStringList readValues(const QString &section, const QStringList &keys) const;
     // Writes section/key=value. A failed write is not reported.
     void writeini(const QString &section, const QString &key, const QString &value);
+
+    struct Entry
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // Writes every entry in one step: a crash leaves the file with all of
+    // them or with none. A failed write is not reported.
+    void writeini(const QList<Entry> &entries);
+    // True when section/key holds a value (not empty). Writes nothing.
+    bool hasValue(const QString &section, const QString &key) const;
 
 private:
     // The file's bytes; false when it exists but cannot be read. A missing

@@ -123,7 +123,7 @@ std::optional<QByteArray> ProfileText::withValue(const QString &section, const Q
     }
     const qsizetype at = found.sectionFound ? found.sectionEnd : m_bytes.size();
     QByteArray insert;
-    if (at > 0 && m_bytes.at(at - 1) != '\n')
+    if (at > 0 && m_bytes.at(at - 1) != '\n' && m_bytes.at(at - 1) != '\r')
         insert += eol;
     // A new section follows the last line directly, with no blank line before it.
     if (!found.sectionFound)
@@ -179,12 +179,8 @@ ProfileText::Lookup ProfileText::find(const QString &section, const QString &key
     const qsizetype size = m_bytes.size();
     qsizetype begin = 0;
     while (begin < size) {
-        const auto *newline =
-            static_cast<const char *>(std::memchr(data + begin, '\n', size_t(size - begin)));
-        const qsizetype next = newline ? newline - data + 1 : size;
-        qsizetype end = newline ? newline - data : size;
-        if (end > begin && data[end - 1] == '\r')
-            --end;
+        const qsizetype end = lineEndAt(begin);
+        const qsizetype next = afterLineEnd(end);
         const QByteArrayView line = trimmed(QByteArrayView(data + begin, end - begin));
         if (line.isEmpty()) {
             // blank lines after a section's last line stay before the next section
@@ -210,11 +206,35 @@ ProfileText::Lookup ProfileText::find(const QString &section, const QString &key
     return result;
 }
 
+// Where the line beginning at begin ends: at its CR LF, LF or lone CR (any of
+// them ends a line, as for the Windows reader), or at the end of the text.
+qsizetype ProfileText::lineEndAt(qsizetype begin) const
+{
+    const char *data = m_bytes.constData();
+    const qsizetype size = m_bytes.size();
+    for (qsizetype i = begin; i < size; ++i) {
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    }
+    return size;
+}
+
+// The first byte after the line end at end.
+qsizetype ProfileText::afterLineEnd(qsizetype end) const
+{
+    const qsizetype size = m_bytes.size();
+    if (end >= size)
+        return size;
+    if (m_bytes.at(end) == '\r' && end + 1 < size && m_bytes.at(end + 1) == '\n')
+        return end + 2;
+    return end + 1;
+}
+
 // New lines end like the file's first line; a file without one gets CR LF.
 QByteArray ProfileText::lineEnd() const
 {
-    const qsizetype newline = m_bytes.indexOf('\n');
-    if (newline > 0 && m_bytes.at(newline - 1) == '\r')
+    const qsizetype end = lineEndAt(0);
+    if (end >= m_bytes.size())
         return QByteArrayLiteral("\r\n");
-    return newline >= 0 ? QByteArrayLiteral("\n") : QByteArrayLiteral("\r\n");
+    return m_bytes.mid(end, afterLineEnd(end) - end);
 }

@@ -40,13 +40,15 @@ private:
         qsizetype sectionEnd = 0; // just past the section's last non-blank line
         bool keyFound = false;
         qsizetype keyLineBegin = 0;
-        qsizetype keyLineEnd = 0; // before the line's CR LF / LF
+        qsizetype keyLineEnd = 0; // before the line's CR LF / LF / CR
         QByteArrayView value;
     };
 
     Name nameOf(const QString &name) const;
     bool matches(QByteArrayView candidate, const Name &wanted) const;
     Lookup find(const QString &section, const QString &key) const;
+    qsizetype lineEndAt(qsizetype begin) const;
+    qsizetype afterLineEnd(qsizetype end) const;
     QByteArray lineEnd() const;
 
     const QByteArray &m_bytes;

@@ -667,13 +667,23 @@ void TestForm1::firstStartWritesDefaultBells()
 
 void TestForm1::existingBellsAreKept()
 {
-    // A folder with a bell.ini but no bells (say, only options) is the operator's.
-    Shell shell(QByteArray("[cs]\r\nmin=0\r\n"));
+    // One bell named is the operator's set-up: nothing is added to it.
+    Shell shell(QByteArray("[cs]\r\nmin=0\r\n[bellname]\r\nbellname1=\xc9\xcf\xbf\xce\r\n"));
     shell.start();
     QVERIFY(!QFileInfo::exists(shell.dir.filePath(QStringLiteral("music"))));
-    QCOMPARE(shell.settings->readini(QStringLiteral("bellname"), QStringLiteral("bellname1")),
+    QCOMPARE(shell.settings->readini(QStringLiteral("bellname"), QStringLiteral("bellname2")),
              QString());
-    QCOMPARE(shell.control<QPushButton>(QStringLiteral("Command4"))->text(), QString());
+    QCOMPARE(shell.control<QPushButton>(QStringLiteral("Command4"))->text(),
+             QStringLiteral("上课"));
+
+    // Options but no bell name and no bell file: a first start cut short
+    // before its bells were written. This start writes them.
+    Shell cut(QByteArray("[cs]\r\ncolsej=0\r\nzdir=0\r\nsequence=0\r\n"));
+    cut.start();
+    for (int n = 1; n <= 10; ++n)
+        QCOMPARE(cut.control<QPushButton>(QStringLiteral("Command%1").arg(n + 3))->text(),
+                 DefaultBells::name(n));
+    QVERIFY(QFileInfo::exists(cut.dir.filePath(QStringLiteral("music"))));
 }
 
 void TestForm1::bellTickWritesThrough()

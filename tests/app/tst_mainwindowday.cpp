@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void weekdaySwitch();
     void holiday();
     void listScrollsWithTheCurrentRow();
+    void rebuildEndingAPauseTellsTheTray();
+    void namesShownAsPlainText();
 };
 
 void TestMainWindowDay::playsTheDayAndMarksTheList()
@@ -199,6 +202,43 @@ void TestMainWindowDay::holiday()
     QCOMPARE(w.labelColour("Label1"), QColor(0, 255, 0));
     QCOMPARE(w.cell(1, 1), QString());
     QCOMPARE(w.grid()->model()->rowCount(), 14);
+}
+
+void TestMainWindowDay::rebuildEndingAPauseTellsTheTray()
+{
+    Window w(at(Monday, QStringLiteral("7:59:00")));
+    Form1 *form = w.form.get();
+    form->toggleControlPanel();
+    QTest::mouseClick(w.control<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    QCOMPARE(form->tray()->tip(), QStringLiteral("Zorvane音乐打铃系统  已暂停"));
+    const qint64 pausedIcon = form->tray()->icon().cacheKey();
+
+    w.scheduler->loadtoday(0); // the settings window's OK, or a plan made current
+    QCOMPARE(w.label("Label11"), QStringLiteral("正在运行"));
+    QCOMPARE(form->tray()->tip(), QStringLiteral("Zorvane音乐打铃系统  正在运行"));
+    QVERIFY(form->tray()->icon().cacheKey() != pausedIcon);
+    QCOMPARE(form->tray()->icon().cacheKey(), form->windowIcon().cacheKey());
+}
+
+void TestMainWindowDay::namesShownAsPlainText()
+{
+    Window w(at(Monday, QStringLiteral("7:59:50")));
+    const QString plan = QStringLiteral("<b>早</b>");
+    const QString holiday = QStringLiteral("<i>&lt;</i>");
+    w.f.setCurrentPlan(plan);
+    QVERIFY(w.f.addHoliday(holiday, QStringLiteral("3月1日"), QStringLiteral("3月8日")));
+    w.scheduler->loadtoday(0);
+
+    for (const char *name : {"Label4", "Label1"}) {
+        auto *label = w.control<QLabel>(QLatin1String(name));
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(w.label("Label4"), plan);
+    QCOMPARE(w.label("Label1"), holiday);
+    // The tool tip, read as rich text, gives back the name as typed.
+    QTextDocument tip;
+    tip.setHtml(w.control<QLabel>(QStringLiteral("Label1"))->toolTip());
+    QCOMPARE(tip.toPlainText(), holiday);
 }
 
 void TestMainWindowDay::listScrollsWithTheCurrentRow()

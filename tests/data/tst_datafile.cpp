@@ -2,9 +2,12 @@
 // tool is used as it is, anything else is left byte for byte unchanged.
 
 #include "common/scriptedprompter.h"
+#include "common/systemlog.h"
+#include "common/virtualclock.h"
 #include "data/database.h"
 #include "data/dataschema.h"
 #include "data/sqlconnection.h"
+#include "datafilelock.h"
 #include "sqlitefile.h"
 #include "unwritablefolder.h"
 
@@ -313,6 +316,68 @@ private Q_SLOTS:
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(db.planNames(), QStringList{"早上"});
         QCOMPARE(entries(crashed.path()), QStringList{"data.dat"});
+    }
+
+    // Another program inside a write transaction (BEGIN EXCLUSIVE): busy, not
+    // damaged. Nothing is shown or logged, the file is not touched, and the
+    // same Database reads again once the other program lets go.
+    void aFileHeldByAnotherProgramIsBusyNotDamaged()
+    {
+        const int patience = SqlConnection::busyTimeout();
+        SqlConnection::setBusyTimeout(100);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.dat"));
+        {
+            Database made(path);
+            QVERIFY(made.open());
+            QCOMPARE(made.addPlan(QStringLiteral("早上")), Database::Result::Done);
+            QCOMPARE(made.addHoliday({QStringLiteral("国庆"), QStringLiteral("10月1日"),
+                                      QStringLiteral("10月7日")}),
+                     Database::Result::Done);
+        }
+        const QByteArray bytes = readAll(path);
+
+        ScriptedPrompter prompter;
+        VirtualClock clock(QDateTime(QDate(2026, 10, 2), QTime(8, 0)));
+        SystemLog log(&clock);
+        Database db(path, &prompter, &log);
+        DataFileLock lock(path);
+        QVERIFY(lock.hold());
+        QVERIFY(db.fileIsBusy());
+        QVERIFY(!db.open());
+        QCOMPARE(db.status(), Database::Status::Busy);
+        QVERIFY(db.isBusy());
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(db.failureMessage().startsWith(
+            QStringLiteral("数据文件“%1”正被其他程序使用").arg(path)));
+        bool ok = true;
+        QVERIFY(db.holidayCovering(QDate(2026, 10, 2), &ok).isEmpty());
+        QVERIFY(!ok);
+
+        lock.release();
+        QVERIFY(!db.fileIsBusy());
+        QVERIFY(db.open());
+        QCOMPARE(db.holidayCovering(QDate(2026, 10, 2), &ok), QStringLiteral("国庆"));
+        QVERIFY(ok);
+        QVERIFY(!db.isBusy());
+
+        // Held again while the program runs: a read says so instead of
+        // answering "no records".
+        QVERIFY(lock.hold());
+        QVERIFY(db.weekdayRecords(QStringLiteral("早上"), 2, &ok).isEmpty());
+        QVERIFY(!ok);
+        QVERIFY(db.isBusy());
+        QCOMPARE(db.holidayCovering(QDate(2026, 10, 2), &ok), QString());
+        QVERIFY(!ok);
+        lock.release();
+        QCOMPARE(db.holidayCovering(QDate(2026, 10, 2), &ok), QStringLiteral("国庆"));
+        QVERIFY(ok);
+        QVERIFY(!db.isBusy());
+
+        QVERIFY(prompter.shown.isEmpty());
+        QVERIFY(log.text().isEmpty());
+        QCOMPARE(readAll(path), bytes);
+        SqlConnection::setBusyTimeout(patience);
     }
 };
 

@@ -139,8 +139,10 @@ void FolderPlaylistTest::furtherAttributesNotSearched()
     f.tree.link(QStringLiteral("music/alias.mp3"), f.music(QStringLiteral("plain/a.mp3")));
 
     // A link to a file is judged by its name like any file; linked folders
-    // (the loop included) are not entered.
-    QCOMPARE(f.build(f.music()), f.musicPaths({"alias.mp3", "plain/a.mp3"}));
+    // (the loop included) and hidden ones are not entered. A folder we may
+    // read but not write is a plain folder.
+    QCOMPARE(f.build(f.music()),
+             f.musicPaths({"alias.mp3", "plain/a.mp3", "readonly/c.mp3", "readonly/inner/d.mp3"}));
 }
 
 void FolderPlaylistTest::trailingSeparatorIgnored_data()

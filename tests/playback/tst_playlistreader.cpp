@@ -1,6 +1,7 @@
 // Reading the playlists the player opens, from real files.
 #include "playback/playlistreader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +16,59 @@ private Q_SLOTS:
     void recognisesPlaylists_data();
     void recognisesPlaylists();
     void missingPlaylistHasNoEntries();
+    void oddEntries_data();
+    void oddEntries();
 };
+
+// Entries are file names: ":" is no Qt resource, and a trailing blank belongs
+// to the name unless only the name without it exists (a Windows playlist).
+void TestPlaylistReader::oddEntries_data()
+{
+    QTest::addColumn<QStringList>("files"); // made in the playlist's folder
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("entry"); // relative to the playlist's folder
+
+    QTest::newRow("colon first, file there")
+        << QStringList{":x.wav"} << QByteArray(":x.wav") << ":x.wav";
+    QTest::newRow("colon first, nothing there")
+        << QStringList{} << QByteArray(":x.wav") << ":x.wav";
+    QTest::newRow("resource-like path")
+        << QStringList{} << QByteArray(":/bells/a.wav") << ":/bells/a.wav";
+    QTest::newRow("trailing blank, that name there")
+        << QStringList{"x.wav "} << QByteArray("x.wav ") << "x.wav ";
+    QTest::newRow("trailing blank, both there")
+        << QStringList{"x.wav ", "x.wav"} << QByteArray("x.wav ") << "x.wav ";
+    QTest::newRow("trailing blank, only the name without it")
+        << QStringList{"x.wav"} << QByteArray("x.wav  ") << "x.wav";
+    QTest::newRow("trailing blank, nothing there")
+        << QStringList{} << QByteArray("x.wav ") << "x.wav ";
+    QTest::newRow("leading blanks dropped")
+        << QStringList{"x.wav"} << QByteArray("\t  x.wav") << "x.wav";
+    QTest::newRow("blank inside kept")
+        << QStringList{"a b.wav"} << QByteArray("a b.wav") << "a b.wav";
+}
+
+void TestPlaylistReader::oddEntries()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, entry);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (const QString &name : std::as_const(files)) {
+        QFile made(dir.path() + QLatin1Char('/') + name);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    QFile playlist(dir.filePath(QStringLiteral("list.m3u")));
+    QVERIFY(playlist.open(QIODevice::WriteOnly));
+    playlist.write(line + "\r\n");
+    playlist.close();
+    // Run from another folder: nothing may resolve against the working folder.
+    QVERIFY(QDir::setCurrent(QDir::rootPath()));
+    QCOMPARE(PlaylistReader::entries(playlist.fileName()),
+             QStringList{dir.path() + QLatin1Char('/') + entry});
+}
 
 void TestPlaylistReader::readsEntries_data()
 {
@@ -27,7 +80,7 @@ void TestPlaylistReader::readsEntries_data()
         << "a.m3u"
         << QByteArray(
                "#EXTM3U\r\n#EXTINF:3,上课\r\n\r\n  one.wav  \r\n#two.wav\r\nsub/three.mp3\r\n")
-        << QStringList{"@/one.wav", "@/sub/three.mp3"};
+        << QStringList{"@/one.wav  ", "@/sub/three.mp3"};
     QTest::newRow("m3u: backslashes, parent folder, absolute")
         << "b.m3u" << QByteArray("music\\bells\\ring.wav\n..\\up.wav\n/srv/abs.wav\n")
         << QStringList{"@/music/bells/ring.wav", "@/../up.wav", "/srv/abs.wav"};

@@ -103,9 +103,9 @@ void TargetPathsTest::filekindClassifies_data()
     QTest::newRow("hidden folder") << "music\\.hidden\\" << int(Kind::Folder) << "~/music/.hidden";
     QTest::newRow("read-only folder")
         << "music/readonly" << int(Kind::Folder) << "~/music/readonly";
-    // Hidden and read-only together is a folder with a further attribute.
+    // A folder we may not write has no further attribute: it is hidden, no more.
     QTest::newRow("hidden read-only folder")
-        << "music/.hiddenreadonly" << int(Kind::Missing) << "~/music/.hiddenreadonly";
+        << "music/.hiddenreadonly" << int(Kind::Folder) << "~/music/.hiddenreadonly";
     QTest::newRow("link to folder") << "music/linked\\" << int(Kind::Missing) << "~/music/linked";
     QTest::newRow("link to folder, sound name")
         << "music/linked.wav" << int(Kind::Sound) << "~/music/linked.wav";

@@ -425,7 +425,8 @@ void TestBellScheduler::clock_nothingToPlayLeavesNoMark()
     QCOMPARE(day.list().status(3), TodayList::marker());
     QVERIFY(day.f.player.calls.isEmpty());
     QCOMPARE(day.f.log.text(),
-             QStringLiteral("8:00:30:铃声播放失败!请检查下列文件:missing.wav\r\n"));
+             QStringLiteral("7:59:00：missing.wav 不存在，到时将无法播放！\r\n"
+                            "8:00:30:铃声播放失败!请检查下列文件:missing.wav\r\n"));
 }
 
 void TestBellScheduler::day_everyItemPlaysOnceInItsSecond()

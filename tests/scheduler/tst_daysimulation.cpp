@@ -1,5 +1,6 @@
 // Runs the bell day over many simulated days with random plans, holidays,
-// pauses, rebuilds, weekday switches, program restarts and late timers, and
+// pauses, rebuilds, weekday switches, program restarts, late timers and
+// data.dat held by another program over midnight (a real lock), and
 // checks every play against the test's own model of the plans: an item plays
 // only inside its own start second, only on a day it belongs to, and never
 // twice. On quiet days (timers on time, nobody touching anything) every item
@@ -8,6 +9,8 @@
 // BELL_SIM_SEED=<n> [BELL_SIM_DAYS=<n>] repeats one run.
 
 #include "common/timer.h"
+#include "data/sqlconnection.h"
+#include "datafilelock.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
 #include "schedulerfixture.h"
@@ -27,6 +30,8 @@ const QStringList WeekdayNames = {QStringLiteral("星期天"), QStringLiteral("�
                                   QStringLiteral("星期六")};
 constexpr int SecondsPerDay = 24 * 3600;
 constexpr int FirstSecond = 5;
+// The file is asked again every 2 s once it is held; a second more for the build.
+constexpr int RetryMargin = 3;
 
 struct Record
 {
@@ -75,6 +80,7 @@ public:
     }
 
     int plays() const { return m_checked; }
+    int lockedDays() const { return m_lockedDays; }
 
 private:
     void makePlans()
@@ -172,18 +178,38 @@ private:
         const bool quiet = m_rng.bounded(100) < 40;
         setLateness(quiet ? 0 : int(m_rng.bounded(3)));
         m_today = date;
+        int lockedUntil = -1; // the second of the day another program let go of data.dat
         if (date != m_f->clock.currentDate()) {
+            std::unique_ptr<DataFileLock> lock;
+            if (m_rng.bounded(100) < 12) {
+                // Held from just before midnight into the new day.
+                lock = std::make_unique<DataFileLock>(m_f->state.DataPath);
+                if (!lock->hold())
+                    fail(QStringLiteral("could not lock data.dat"));
+            }
             advanceTo(SchedulerFixture::at(date, "0:00:00").addMSecs(m_rng.bounded(1000)));
             m_f->scheduler().dateChanged();
             m_snapshot = itemsFor(date, realWeekday(date));
+            if (lock) {
+                if (!m_f->scheduler().isWaitingForData())
+                    fail(date.toString(Qt::ISODate) + " was built from a file it could not read");
+                lockedUntil = 1 + int(m_rng.bounded(m_rng.bounded(2) ? 30 : 3600));
+                advanceTo(SchedulerFixture::at(date, "0:00:00")
+                              .addMSecs(lockedUntil * 1000LL + m_rng.bounded(1000)));
+                lock->release();
+                ++m_lockedDays;
+            }
         }
         const QList<Record> expected = m_snapshot;
         const int playsBefore = m_checked;
 
-        QList<qint64> events; // milliseconds of the day
+        QList<qint64> events; // milliseconds of the day, after any lock
         if (!quiet) {
-            for (int i = int(m_rng.bounded(8)); i > 0; --i)
-                events << eventTime();
+            for (int i = int(m_rng.bounded(8)); i > 0; --i) {
+                const qint64 ms = eventTime();
+                if (ms > (lockedUntil + 1) * 1000LL)
+                    events << ms;
+            }
             std::sort(events.begin(), events.end());
         }
         for (const qint64 ms : std::as_const(events)) {
@@ -195,7 +221,7 @@ private:
         advanceTo(SchedulerFixture::at(date, "23:59:59.999"));
 
         if (quiet && m_failure.isEmpty())
-            checkEveryItemPlayed(expected, playsBefore);
+            checkEveryItemPlayed(expected, playsBefore, lockedUntil + RetryMargin);
     }
 
     // Half of the disturbances fall within two seconds of an item's start.
@@ -320,12 +346,16 @@ private:
                            [&](const Record &record) { return record.file == file; });
     }
 
-    void checkEveryItemPlayed(const QList<Record> &expected, int playsBefore)
+    // Every item from the second fromSecond on (after a lock is let go and
+    // read again) played.
+    void checkEveryItemPlayed(const QList<Record> &expected, int playsBefore, int fromSecond)
     {
         QSet<QString> played;
         for (int i = playsBefore; i < m_f->plays.size(); ++i)
             played.insert(m_f->plays.at(i).file);
         for (int i = 0; i < expected.size(); ++i) {
+            if (expected.at(i).second < fromSecond)
+                continue;
             const bool spaced = i == 0 || expected.at(i).second - expected.at(i - 1).second >= 2;
             if (spaced && !played.contains(expected.at(i).file)) {
                 fail(m_today.toString(Qt::ISODate) + " (a quiet day) never played " +
@@ -354,6 +384,7 @@ private:
     QSet<QPair<QDate, QString>> m_played;
     int m_checked = 0;
     int m_nextFile = 0;
+    int m_lockedDays = 0;
     QString m_failure;
 };
 
@@ -374,6 +405,8 @@ void TestDaySimulation::initTestCase()
     // The simulation writes data.dat and bell.ini often; keep them in memory when we can.
     if (QDir(QStringLiteral("/dev/shm")).exists())
         qputenv("TMPDIR", "/dev/shm");
+    // A read of a locked data.dat fails at once instead of waiting for it.
+    SqlConnection::setBusyTimeout(20);
 }
 
 void TestDaySimulation::simulate_data()
@@ -405,7 +438,8 @@ void TestDaySimulation::simulate()
              qPrintable(failure + QStringLiteral(" (repeat with BELL_SIM_SEED=%1 BELL_SIM_DAYS=%2)")
                                       .arg(seed)
                                       .arg(days)));
-    qInfo("seed %u: %d days, %d plays checked", seed, days, simulation.plays());
+    qInfo("seed %u: %d days (%d with data.dat locked over midnight), %d plays checked", seed, days,
+          simulation.lockedDays(), simulation.plays());
 }
 
 QTEST_GUILESS_MAIN(TestDaySimulation)

@@ -83,6 +83,9 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void startUpFillsMissingSectionInReadOrder();
+    void lineEnds_data();
+    void lineEnds();
+    void severalKeysInOneWrite();
     void everyReadAsksTheFile();
     void keepsPermissions();
     void binaryGarbageKeptByteForByte();
@@ -390,6 +393,65 @@ void TestIniFile::startUpFillsMissingSectionInReadOrder()
     QCOMPARE(readBytes(iniPath()), QByteArray("[bell]\r\nbell1=1\r\n[cs]\r\ncolsej=0\r\nzdir=0\r\n"
                                               "sequence=0\r\nauto=\r\ncsound=\r\nmin=0\r\n"
                                               "volumecon=\r\n"));
+}
+
+// Every line end reads as Windows reads it: CR LF, LF, a lone CR, or a mix.
+// The start-up's reads then find the values instead of appending empty
+// duplicates of the keys, and a changed key keeps the file's own line ends.
+void TestIniFile::lineEnds_data()
+{
+    QTest::addColumn<QByteArray>("eol1");
+    QTest::addColumn<QByteArray>("eol2");
+    QTest::addColumn<QByteArray>("eol3");
+
+    QTest::newRow("CR LF") << QByteArray("\r\n") << QByteArray("\r\n") << QByteArray("\r\n");
+    QTest::newRow("LF") << QByteArray("\n") << QByteArray("\n") << QByteArray("\n");
+    QTest::newRow("CR") << QByteArray("\r") << QByteArray("\r") << QByteArray("\r");
+    QTest::newRow("mixed") << QByteArray("\r") << QByteArray("\n") << QByteArray("\r\n");
+}
+
+void TestIniFile::lineEnds()
+{
+    QFETCH(QByteArray, eol1);
+    QFETCH(QByteArray, eol2);
+    QFETCH(QByteArray, eol3);
+    const QByteArray file = "[cs]" + eol1 + "colsej=1" + eol2 + "min= 1 " + eol3 + "[" +
+                            PlanSectionGbk + "]" + eol1 + "name=" + PlanNameGbk + eol2;
+    writeBytes(iniPath(), file);
+    IniFile ini(iniPath());
+    QCOMPARE(ini.readini(QStringLiteral("cs"), QStringLiteral("colsej")), QStringLiteral("1"));
+    QCOMPARE(ini.readini(QStringLiteral("CS"), QStringLiteral("min")), QStringLiteral("1"));
+    QCOMPARE(ini.readini(QStringLiteral("当前计划"), QStringLiteral("name")),
+             QStringLiteral("初一"));
+    QCOMPARE(readBytes(iniPath()), file); // nothing was missing: nothing written
+
+    ini.writeini(QStringLiteral("cs"), QStringLiteral("min"), QStringLiteral("0"));
+    QByteArray expected = file;
+    expected.replace("min= 1 ", "min=0");
+    QCOMPARE(readBytes(iniPath()), expected);
+    QCOMPARE(ini.readini(QStringLiteral("cs"), QStringLiteral("zdir")), QString());
+    QCOMPARE(ini.readini(QStringLiteral("cs"), QStringLiteral("zdir")), QString());
+    const QByteArray after = readBytes(iniPath());
+    QCOMPARE(after.count("zdir="), 1);
+    QCOMPARE(after.count("colsej="), 1);
+    QVERIFY(after.contains("min=0" + eol3 + "zdir=" + eol1 + "["));
+}
+
+void TestIniFile::severalKeysInOneWrite()
+{
+    writeBytes(iniPath(), "[cs]\r\nmin=0\r\n");
+    IniFile ini(iniPath());
+    QVERIFY(!ini.hasValue(QStringLiteral("bellname"), QStringLiteral("bellname1")));
+    const QByteArray before = readBytes(iniPath());
+    QCOMPARE(before, QByteArray("[cs]\r\nmin=0\r\n")); // hasValue writes nothing
+    const Identity identity = identityOf(iniPath());
+    ini.writeini({{QStringLiteral("bellname"), QStringLiteral("bellname1"), QStringLiteral("上课")},
+                  {QStringLiteral("music"), QStringLiteral("bell1"), QStringLiteral("music/a.wav")},
+                  {QStringLiteral("cs"), QStringLiteral("min"), QStringLiteral("1")}});
+    QVERIFY(identityOf(iniPath()).inode != identity.inode); // one rename of a new file
+    QCOMPARE(readBytes(iniPath()), QByteArray("[cs]\r\nmin=1\r\n[bellname]\r\nbellname1=\xc9\xcf"
+                                              "\xbf\xce\r\n[music]\r\nbell1=music/a.wav\r\n"));
+    QVERIFY(ini.hasValue(QStringLiteral("BELLNAME"), QStringLiteral("bellname1")));
 }
 
 void TestIniFile::everyReadAsksTheFile()

@@ -38,6 +38,8 @@ QDateTime SchedulerFixture::at(const QDate &date, const QString &timeOfDay)
 void SchedulerFixture::writeBellIni()
 {
     tree.writeIni(BellIni::tenBells());
+    for (int n = 1; n <= BellTable::Count; ++n)
+        tree.file(QStringLiteral("bells/%1.wav").arg(n));
 }
 
 void SchedulerFixture::setCurrentPlan(const QString &plan)

@@ -1,6 +1,6 @@
 #include "common/appstate.h"
-#include "common/startupoptions.h"
 #include "settings/inifile.h"
+#include "startup/startupoptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "startupoptions.h"
 
-#include "appstate.h"
+#include "common/appstate.h"
 #include "settings/inifile.h"
 
 namespace StartupOptions {
