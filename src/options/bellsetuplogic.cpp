@@ -3,7 +3,7 @@
 #include "common/apppaths.h"
 #include "common/appstate.h"
 #include "common/prompter.h"
-#include "common/startupoptions.h"
+#include "startup/startupoptions.h"
 #include "common/systemlog.h"
 #include "playback/belltable.h"
 #include "playback/playdispatcher.h"

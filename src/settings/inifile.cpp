@@ -180,3 +180,10 @@ void IniFile::save(const QByteArray &bytes) const
     }
     file.commit();
 }
+
+bool IniFile::readsAsOne(const QString &value)
+{
+    bool ok = false;
+    const double number = value.trimmed().toDouble(&ok);
+    return ok && number == 1.0;
+}

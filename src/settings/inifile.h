@@ -16,6 +16,10 @@ public:
 
     QString path() const { return m_path; }
 
+    // A stored value that, taken as a number, equals 1 ("1", "1.0", " 1");
+    // empty text or text that is not a number does not.
+    static bool readsAsOne(const QString &value);
+
     // The value of section/key (names match without regard to case, blanks
     // trimmed, one pair of quotes removed, at most 143 bytes). A missing or
     // empty key writes defaultValue back to the file and returns it.

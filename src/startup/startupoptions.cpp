@@ -50,9 +50,7 @@ bool readVolumeControl(IniFile &settings)
 
 bool isNumberOne(const QString &value)
 {
-    bool ok = false;
-    const double number = value.trimmed().toDouble(&ok);
-    return ok && number == 1.0;
+    return IniFile::readsAsOne(value);
 }
 
 } // namespace StartupOptions

@@ -1,7 +1,6 @@
 #include "mastervolumecontrol.h"
 
 #include "common/appstate.h"
-#include "common/startupoptions.h"
 #include "common/systemlog.h"
 #include "settings/inifile.h"
 
@@ -50,7 +49,7 @@ void MasterVolumeControl::initvolume(bool on)
     }
 
     int state = Unlocked;
-    if (!StartupOptions::isNumberOne(m_settings->readini(Section, LockKey))) {
+    if (!IniFile::readsAsOne(m_settings->readini(Section, LockKey))) {
         setSliderPosition(positionFor(m_masterVolume->prSpeakerVolume()));
         m_appState->VolumeLocked = 0;
     } else {
