@@ -76,7 +76,8 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, QTableWidget *gri
         loadAdding();
     else
         loadEditing();
-    showMediaInfo();
+    if (showMediaInfo() == PlayTarget::Program)
+        enan(false);
 }
 
 void InpuWindow::build()
@@ -399,29 +400,24 @@ void InpuWindow::chooseMusic(int index)
             folder += QLatin1Char('/');
         m_music->setEditText(folder);
     }
-    const BellContext &context = m_services.context;
-    if (!context.measuringPlayer)
-        return;
-    const MediaInfo info = mediainfo(m_music->currentText(), *context.settings, *m_services.bells,
-                                     *context.measuringPlayer);
-    m_music->setToolTip(info.fileLine + QStringLiteral("  ") + info.lengthLine);
-    if (info.kind == PlayTarget::Program)
+    const int kind = showMediaInfo();
+    if (kind == PlayTarget::Program)
         enan(false);
-    else if (info.kind != PlayTarget::Missing && !m_stopOn->isEnabled())
+    else if (kind != PlayTarget::Missing && !m_stopOn->isEnabled())
         enan(true);
 }
 
-// The tooltip after opening; a program target switches the sound controls off.
-void InpuWindow::showMediaInfo()
+// What the music text names, as the combo's tooltip; its kind (Missing
+// without a measuring player).
+int InpuWindow::showMediaInfo()
 {
     const BellContext &context = m_services.context;
     if (!context.measuringPlayer)
-        return;
+        return PlayTarget::Missing;
     const MediaInfo info = mediainfo(m_music->currentText(), *context.settings, *m_services.bells,
                                      *context.measuringPlayer);
     m_music->setToolTip(info.fileLine + QStringLiteral("  ") + info.lengthLine);
-    if (info.kind == PlayTarget::Program)
-        enan(false);
+    return info.kind;
 }
 
 void InpuWindow::stepStart(bool up)

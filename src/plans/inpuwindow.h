@@ -66,7 +66,7 @@ private:
     void setStopOn(bool on);
     void chooseVolume(int percent);
     void clearVolumeOptions();
-    void showMediaInfo();
+    int showMediaInfo();
     void appendRow();
     void rewriteRow();
     QStringList rowTexts() const;

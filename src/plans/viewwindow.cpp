@@ -492,6 +492,8 @@ bool ViewWindow::eventFilter(QObject *watched, QEvent *event)
         // The right button opens the menu without changing the selection.
         return mouse->button() == Qt::RightButton;
     case QEvent::MouseButtonRelease:
+        if (onList && mouse->button() == Qt::LeftButton)
+            viewjihua(QStringLiteral("1|1"));
         if (mouse->button() != Qt::RightButton)
             return false;
         if (onList) {

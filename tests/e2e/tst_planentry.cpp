@@ -93,7 +93,8 @@ void TestPlanEntry::recordAddedByHandRingsInItsSecond()
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
 
-    const QTime start = QTime::currentTime().addSecs(LeadSeconds);
+    const QTime wall = QTime::currentTime();
+    const QTime start = QTime(wall.hour(), wall.minute(), wall.second()).addSecs(LeadSeconds);
     QVERIFY2(start > QTime::currentTime(), "the record would fall on the next day");
     typeInto(control<QLineEdit>(editor, "t1"), QString::number(start.hour()));
     typeInto(control<QLineEdit>(editor, "t2"), start.toString(QStringLiteral("mm")));
