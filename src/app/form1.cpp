@@ -4,6 +4,7 @@
 #include "artwork.h"
 #include "meumform.h"
 #include "picturebox.h"
+#include "todaylistdelegate.h"
 #include "tray.h"
 
 #include "common/appstate.h"
@@ -244,6 +245,7 @@ void Form1::buildListFrame()
     m_grid->setFocusPolicy(Qt::NoFocus);
     m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_grid->setModel(m_todayList);
+    m_grid->setItemDelegate(new TodayListDelegate(m_grid));
 
     // Each column as wide as its header text with its blanks.
     const QList<GridColumn> columns = m_todayList->columns();

@@ -35,8 +35,9 @@ void TodayList::setStatus(int row, const QString &text)
     if (row < 1 || row >= rows())
         return;
     setCell(row, StatusColumn, text);
-    const QModelIndex cell = index(row - 1, StatusColumn);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
+    // The whole row: a failed row is red.
+    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1),
+                       {Qt::DisplayRole, AlertRole});
 }
 
 void TodayList::setFirstVisibleRow(int row)
@@ -107,6 +108,8 @@ QVariant TodayList::data(const QModelIndex &index, int role) const
         return text(index.row() + 1, index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
+    if (role == AlertRole)
+        return isFailed(index.row() + 1);
     return {};
 }
 
