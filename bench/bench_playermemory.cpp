@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -71,8 +73,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < plays; ++i) {
         if (!playOnce(player, wav))
             ++unfinished;
-        if ((i + 1) % 500 == 0)
+        if ((i + 1) % 500 == 0) {
             std::printf("  after %5d plays: RSS %.1f MB\n", i + 1, residentKb() / 1024.0);
+            std::fflush(stdout);
+        }
     }
     const long endKb = residentKb();
     std::printf("%d plays of a 40 ms WAV in %.1f s (%d failed, %d did not end)\n", plays,

@@ -47,9 +47,10 @@ GstMediaPlayer::~GstMediaPlayer()
     ++m_link->fileGeneration;
     if (m_engine) {
         QThread *thread = m_engine->thread();
+        const bool stuck = m_engine->busyForMs() > ReplaceBusyMs;
         m_engine->abandon();
         // A thread stuck in a file that never opens is left to the end of the process.
-        if (!thread->wait(EngineEndWaitMs))
+        if (stuck || !thread->wait(EngineEndWaitMs))
             qCWarning(lcPlayer) << "the player's thread does not end; left behind";
     }
 }
@@ -108,8 +109,7 @@ void GstMediaPlayer::setFile(const QString &path)
     m_fileGeneration = ++m_link->fileGeneration;
     m_length = 0;
     m_lengthPending = !path.isEmpty();
-    if (m_lengthPending)
-        PlayerMedia::measureInBackground(m_link, m_fileGeneration, path);
+    m_measuring = false;
 
     PlaybackEngine *target = engine();
     if (m_autoStart && !path.isEmpty()) {
@@ -154,9 +154,20 @@ void GstMediaPlayer::setRepeatCount(int count)
     m_repeatCount = std::max(1, count);
 }
 
+// Measured only when asked: a play does not share the machine with a
+// measurement it does not need.
+bool GstMediaPlayer::lengthPending() const
+{
+    if (m_lengthPending && !m_measuring) {
+        m_measuring = true;
+        PlayerMedia::measureInBackground(m_link, m_fileGeneration, m_file);
+    }
+    return m_lengthPending;
+}
+
 double GstMediaPlayer::length() const
 {
-    if (!m_lengthPending)
+    if (!lengthPending())
         return m_length;
     QMutexLocker locker(&m_link->mutex);
     const QDeadlineTimer deadline(LengthWaitMs);

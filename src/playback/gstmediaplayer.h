@@ -14,7 +14,8 @@ struct PlayerLink;
 // file that is slow to open, a playlist of thousands of entries or a target
 // that never opens holds those threads, never the caller's. What they report
 // (the end of the play, a failure, a length) comes back to this object's
-// thread as Qt events, so any Qt event dispatcher works.
+// thread as Qt events, so any Qt event dispatcher works. A length is measured
+// when first asked for.
 //
 // The answers stay those of the player table: a set file plays at once (the
 // state reads 2 at once), stop() reads 0 at once, a play that ends or fails
@@ -38,7 +39,7 @@ public:
     void setRepeatCount(int count) override;
     int repeatCount() const override { return m_repeatCount; }
     double length() const override;
-    bool lengthPending() const override { return m_lengthPending; }
+    bool lengthPending() const override;
     void setStartupOptions(bool autoStart, bool autoRewind) override;
 
     // The linear gain playbin gets for an attenuation in hundredths of a decibel.
@@ -74,4 +75,5 @@ private:
     quint64 m_fileGeneration = 0; // the file set, for its length
     mutable double m_length = 0;
     mutable bool m_lengthPending = false;
+    mutable bool m_measuring = false;
 };
