@@ -2,10 +2,17 @@
 
 #include "scheduler/todaylist.h"
 
+QColor TodayListDelegate::alertColor()
+{
+    return QColor(Qt::red);
+}
+
 void TodayListDelegate::initStyleOption(QStyleOptionViewItem *option,
                                         const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    if (index.data(TodayList::MissingRole).toBool())
-        option->palette.setColor(QPalette::Text, QColor(TodayList::missingColor()));
+    if (index.data(TodayList::AlertRole).toBool()) {
+        option->palette.setColor(QPalette::Text, alertColor());
+        option->palette.setColor(QPalette::HighlightedText, alertColor());
+    }
 }

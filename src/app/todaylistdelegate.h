@@ -2,13 +2,15 @@
 
 #include <QStyledItemDelegate>
 
-// Draws today's list: a row whose file or folder is missing in the list's
-// red (TodayList::MissingRole), every other cell as usual.
+// Draws today's list: rows the model marks with TodayList::AlertRole (a play
+// that failed) in red, every other row as the view's palette has it.
 class TodayListDelegate final : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    static QColor alertColor();
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

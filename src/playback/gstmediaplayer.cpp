@@ -1,118 +1,58 @@
 #include "gstmediaplayer.h"
 
 #include "gstinit.h"
-#include "playlistreader.h"
+#include "playbackengine.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-#include <QFile>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
-
-#include <gst/gst.h>
-#include <gst/pbutils/pbutils.h>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcPlayer, "bell.player", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPlayer, "bell.player.control", QtInfoMsg)
 
 namespace {
 
-// playbin's flags: audio only (no video window, no subtitles). The volume goes
-// to the sink's own stream volume where it has one (PulseAudio: heard within
-// milliseconds, the sink's master volume untouched), else to a volume element.
-constexpr guint PlayFlagAudio = 1u << 1;
-constexpr guint PlayFlagSoftVolume = 1u << 4;
-
-constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
-
-// A bus message carried to the player's thread, tagged with the run it belongs to.
-class BusEvent final : public QEvent
-{
-public:
-    BusEvent(GstMessage *message, quint64 generation)
-        : QEvent(eventType()), m_message(gst_message_ref(message)), m_generation(generation)
-    {}
-    ~BusEvent() override { gst_message_unref(m_message); }
-    Q_DISABLE_COPY_MOVE(BusEvent)
-
-    static QEvent::Type eventType()
-    {
-        static const int type = QEvent::registerEventType();
-        return QEvent::Type(type);
-    }
-    GstMessage *message() const { return m_message; }
-    quint64 generation() const { return m_generation; }
-
-private:
-    GstMessage *m_message;
-    quint64 m_generation;
-};
-
-QString uriFor(const QString &entry)
-{
-    if (entry.contains(QLatin1String("://")))
-        return entry;
-    gchar *uri = gst_filename_to_uri(QFile::encodeName(entry).constData(), nullptr);
-    if (!uri)
-        return {};
-    const QString result = QString::fromUtf8(uri);
-    g_free(uri);
-    return result;
-}
-
-QStringList urisOf(const QString &path)
-{
-    const QStringList entries =
-        PlaylistReader::isPlaylist(path) ? PlaylistReader::entries(path) : QStringList{path};
-    QStringList uris;
-    for (const QString &entry : entries) {
-        const QString uri = uriFor(entry);
-        if (!uri.isEmpty())
-            uris.append(uri);
-    }
-    return uris;
-}
+// A new play or a stop does not wait behind an engine busy this long in one
+// call: the engine is left behind and a new one takes over.
+constexpr int ReplaceBusyMs = 250;
+// A play whose engine has been stuck this long when it is replaced never sounded.
+constexpr int StuckMs = 1000;
+constexpr int WatchdogMs = 500;
+// length() waits this long at most: a sound file is measured well within it,
+// a long playlist comes later as lengthChanged().
+constexpr int LengthWaitMs = 500;
+constexpr unsigned long EngineEndWaitMs = 3000;
 
 } // namespace
 
-struct GstMediaPlayer::Callbacks
-{
-    // Runs in whichever thread posts: keeps the messages that matter and hands
-    // them to the player's thread. Nothing is left queued on the bus.
-    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
-    {
-        auto *player = static_cast<GstMediaPlayer *>(data);
-        switch (GST_MESSAGE_TYPE(message)) {
-        case GST_MESSAGE_EOS:
-        case GST_MESSAGE_ERROR:
-        case GST_MESSAGE_STREAM_START:
-            QCoreApplication::postEvent(player, new BusEvent(message, player->m_generation.load()));
-            break;
-        default:
-            break;
-        }
-        return GST_BUS_DROP;
-    }
-};
-
-GstMediaPlayer::GstMediaPlayer(QObject *parent) : MediaPlayer(parent)
+GstMediaPlayer::GstMediaPlayer(QObject *parent)
+    : MediaPlayer(parent), m_link(std::make_shared<PlayerLink>()), m_watchdog(new QTimer(this))
 {
     GstInit::ensure();
+    m_link->receiver = this;
+    m_watchdog->setInterval(WatchdogMs);
+    connect(m_watchdog, &QTimer::timeout, this, &GstMediaPlayer::checkEngine);
 }
 
 GstMediaPlayer::~GstMediaPlayer()
 {
-    if (m_playbin) {
-        // NULL joins every streaming thread, so no callback runs after this.
-        gst_element_set_state(m_playbin, GST_STATE_NULL);
-        GstBus *bus = gst_element_get_bus(m_playbin);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(m_playbin);
+    {
+        QMutexLocker locker(&m_link->mutex);
+        m_link->receiver = nullptr;
     }
-    if (m_discoverer)
-        g_object_unref(m_discoverer);
+    ++m_link->generation;
+    ++m_link->fileGeneration;
+    if (m_engine) {
+        QThread *thread = m_engine->thread();
+        const bool stuck = m_engine->busyForMs() > ReplaceBusyMs;
+        m_engine->abandon();
+        // A thread stuck in a file that never opens is left to the end of the process.
+        if (stuck || !thread->wait(EngineEndWaitMs))
+            qCWarning(lcPlayer) << "the player's thread does not end; left behind";
+    }
 }
 
 double GstMediaPlayer::gainFor(int hundredthsOfDecibel)
@@ -120,29 +60,93 @@ double GstMediaPlayer::gainFor(int hundredthsOfDecibel)
     return std::clamp(std::pow(10.0, hundredthsOfDecibel / 2000.0), 0.0, 10.0);
 }
 
+PlaybackEngine *GstMediaPlayer::engine()
+{
+    if (!m_engine) {
+        auto *thread = new QThread;
+        thread->setObjectName(QStringLiteral("player"));
+        m_engine = new PlaybackEngine(m_link);
+        m_engine->moveToThread(thread);
+        connect(thread, &QThread::finished, m_engine, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+    }
+    return m_engine;
+}
+
+quint64 GstMediaPlayer::newPlay()
+{
+    leaveStuckEngine(ReplaceBusyMs);
+    return ++m_link->generation;
+}
+
+void GstMediaPlayer::leaveStuckEngine(int busyMs)
+{
+    if (!m_engine)
+        return;
+    const qint64 busy = m_engine->busyForMs();
+    if (busy <= busyMs)
+        return;
+    qCWarning(lcPlayer) << "the player's thread has been busy for" << busy
+                        << "ms; a new one takes over";
+    m_engine->abandon();
+    m_engine = nullptr;
+    if (m_state == Playing && busy > StuckMs) {
+        setPlayState(Stopped);
+        Q_EMIT playFailed(m_file, notResponding(), true);
+    }
+}
+
+QString GstMediaPlayer::notResponding()
+{
+    return QStringLiteral("文件打开后没有响应");
+}
+
 void GstMediaPlayer::setFile(const QString &path)
 {
-    haltPipeline(path.isEmpty() ? GST_STATE_NULL : GST_STATE_READY);
+    const quint64 play = newPlay();
     m_file = path;
-    m_length.reset();
-    m_uris = path.isEmpty() ? QStringList{} : urisOf(path);
-    m_position = 0;
-    setPlayState(Stopped);
-    if (m_autoStart && !m_uris.isEmpty())
-        startSequence();
+    m_fileGeneration = ++m_link->fileGeneration;
+    m_length = 0;
+    m_lengthPending = !path.isEmpty();
+    m_measuring = false;
+
+    PlaybackEngine *target = engine();
+    if (m_autoStart && !path.isEmpty()) {
+        const int repeat = m_repeatCount;
+        QMetaObject::invokeMethod(
+            target, [target, play, path, repeat] { target->play(play, path, repeat); },
+            Qt::QueuedConnection);
+        setPlayState(Playing);
+        m_watchdog->start();
+    } else {
+        const bool release = path.isEmpty();
+        QMetaObject::invokeMethod(
+            target, [target, release] { target->halt(release); }, Qt::QueuedConnection);
+        setPlayState(Stopped);
+    }
 }
 
 void GstMediaPlayer::stop()
 {
-    haltPipeline(GST_STATE_READY);
+    newPlay();
+    if (m_engine) {
+        PlaybackEngine *target = m_engine;
+        QMetaObject::invokeMethod(
+            target, [target] { target->halt(false); }, Qt::QueuedConnection);
+    }
     setPlayState(Stopped);
 }
 
 void GstMediaPlayer::setVolume(int hundredthsOfDecibel)
 {
     m_volume = hundredthsOfDecibel;
-    if (m_playbin)
-        g_object_set(m_playbin, "volume", gainFor(m_volume), nullptr);
+    m_link->volume = hundredthsOfDecibel;
+    if (m_engine) {
+        PlaybackEngine *target = m_engine;
+        QMetaObject::invokeMethod(
+            target, [target] { target->applyVolume(); }, Qt::QueuedConnection);
+    }
 }
 
 void GstMediaPlayer::setRepeatCount(int count)
@@ -150,15 +154,30 @@ void GstMediaPlayer::setRepeatCount(int count)
     m_repeatCount = std::max(1, count);
 }
 
+// Measured only when asked: a play does not share the machine with a
+// measurement it does not need.
+bool GstMediaPlayer::lengthPending() const
+{
+    if (m_lengthPending && !m_measuring) {
+        m_measuring = true;
+        PlayerMedia::measureInBackground(m_link, m_fileGeneration, m_file);
+    }
+    return m_lengthPending;
+}
+
 double GstMediaPlayer::length() const
 {
-    if (!m_length) {
-        double total = 0;
-        for (const QString &uri : m_uris)
-            total += measure(uri);
-        m_length = total;
+    if (!lengthPending())
+        return m_length;
+    QMutexLocker locker(&m_link->mutex);
+    const QDeadlineTimer deadline(LengthWaitMs);
+    while (m_link->measuredGeneration != m_fileGeneration && !deadline.hasExpired())
+        m_link->measured.wait(&m_link->mutex, deadline);
+    if (m_link->measuredGeneration == m_fileGeneration) {
+        m_length = m_link->measuredSeconds;
+        m_lengthPending = false;
     }
-    return *m_length;
+    return m_length;
 }
 
 void GstMediaPlayer::setStartupOptions(bool autoStart, bool autoRewind)
@@ -169,92 +188,39 @@ void GstMediaPlayer::setStartupOptions(bool autoStart, bool autoRewind)
 
 void GstMediaPlayer::customEvent(QEvent *event)
 {
-    if (event->type() != BusEvent::eventType())
+    if (event->type() != PlayerReport::eventType())
         return MediaPlayer::customEvent(event);
-    const auto *busEvent = static_cast<BusEvent *>(event);
-    // Messages of a run that was stopped or replaced meanwhile are stale.
-    if (busEvent->generation() == m_generation.load() && m_state == Playing)
-        handleMessage(busEvent->message());
-}
-
-void GstMediaPlayer::ensurePipeline()
-{
-    if (m_playbin)
-        return;
-    m_playbin = gst_element_factory_make("playbin", "player");
-    if (!m_playbin) {
-        qCWarning(lcPlayer) << "GStreamer has no playbin element; nothing can be played";
-        return;
+    const auto *report = static_cast<PlayerReport *>(event);
+    switch (report->kind) {
+    case PlayerReport::Length:
+        if (report->generation == m_fileGeneration && m_lengthPending) {
+            m_length = report->seconds;
+            m_lengthPending = false;
+            Q_EMIT lengthChanged(m_length);
+        }
+        break;
+    case PlayerReport::Failed:
+        // What a play that was stopped or replaced meanwhile reports is stale.
+        if (report->generation == m_link->generation.load() && m_state == Playing)
+            Q_EMIT playFailed(report->file, report->reason, report->wholePlay);
+        break;
+    case PlayerReport::Finished:
+        if (report->generation == m_link->generation.load())
+            setPlayState(Stopped);
+        break;
     }
-    gst_object_ref_sink(m_playbin);
-    g_object_set(m_playbin, "flags", PlayFlagAudio | PlayFlagSoftVolume, "volume",
-                 gainFor(m_volume), nullptr);
-    GstBus *bus = gst_element_get_bus(m_playbin);
-    gst_bus_set_sync_handler(bus, &Callbacks::onBusMessage, this, nullptr);
-    gst_object_unref(bus);
 }
 
-void GstMediaPlayer::startSequence()
+// A play whose file does not open in time (a FIFO, a hung network share) is
+// given up: it could not be heard in its second anyway.
+void GstMediaPlayer::checkEngine()
 {
-    ensurePipeline();
-    if (!m_playbin)
-        return;
-    m_failuresInARow = 0;
-    playFrom(0);
-}
-
-// Entry after entry, and the whole list again until the repeat count is used
-// up. An entry that cannot even start is skipped at once; once every entry of
-// the file has failed in a row, nothing is playable and the player stops.
-void GstMediaPlayer::playFrom(qint64 position)
-{
-    for (; position < qint64(m_uris.size()) * m_repeatCount; ++position) {
-        if (startEntry(position))
-            return;
-        if (++m_failuresInARow >= m_uris.size())
-            break;
+    if (m_state == Playing && m_engine && m_engine->busyForMs() > OpenTimeoutMs) {
+        ++m_link->generation;
+        leaveStuckEngine(OpenTimeoutMs);
     }
-    finish();
-}
-
-// From READY straight to PLAYING: a pipeline held in PAUSED first would start late.
-bool GstMediaPlayer::startEntry(qint64 position)
-{
-    haltPipeline(GST_STATE_READY);
-    m_position = position;
-    const QByteArray uri = currentUri().toUtf8();
-    g_object_set(m_playbin, "uri", uri.constData(), nullptr);
-    setPlayState(Playing);
-    if (gst_element_set_state(m_playbin, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE) {
-        // Each entry opens a new sound server stream, which starts at full volume.
-        g_object_set(m_playbin, "volume", gainFor(m_volume), nullptr);
-        return true;
-    }
-    qCWarning(lcPlayer) << "cannot start" << uri;
-    m_failed = true;
-    return false;
-}
-
-// Brings the pipeline down to READY or NULL; messages still on their way from
-// the run that ends are recognised as stale by the new generation. After an
-// error the pipeline goes down to NULL, a clean slate for what plays next.
-void GstMediaPlayer::haltPipeline(int targetState)
-{
-    if (m_playbin)
-        gst_element_set_state(m_playbin, m_failed ? GST_STATE_NULL : GstState(targetState));
-    m_failed = false;
-    ++m_generation;
-}
-
-void GstMediaPlayer::finish()
-{
-    haltPipeline(GST_STATE_READY);
-    setPlayState(Stopped);
-}
-
-QString GstMediaPlayer::currentUri() const
-{
-    return m_uris.isEmpty() ? QString() : m_uris.at(qsizetype(m_position % m_uris.size()));
+    if (m_state != Playing)
+        m_watchdog->stop();
 }
 
 void GstMediaPlayer::setPlayState(int state)
@@ -263,55 +229,4 @@ void GstMediaPlayer::setPlayState(int state)
         return;
     m_state = state;
     Q_EMIT playStateChanged(state);
-}
-
-void GstMediaPlayer::handleMessage(GstMessage *message)
-{
-    switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_STREAM_START:
-        qCDebug(lcPlayer) << "playing" << currentUri();
-        m_failuresInARow = 0;
-        break;
-    case GST_MESSAGE_EOS:
-        qCDebug(lcPlayer) << "end of" << currentUri();
-        playFrom(m_position + 1);
-        break;
-    case GST_MESSAGE_ERROR: {
-        GError *error = nullptr;
-        gst_message_parse_error(message, &error, nullptr);
-        qCWarning(lcPlayer) << "cannot play" << currentUri() << ":"
-                            << (error ? error->message : "unknown error");
-        g_clear_error(&error);
-        m_failed = true;
-        if (++m_failuresInARow >= m_uris.size())
-            finish();
-        else
-            playFrom(m_position + 1);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-double GstMediaPlayer::measure(const QString &uri) const
-{
-    if (!m_discoverer) {
-        m_discoverer = gst_discoverer_new(DiscoverTimeout, nullptr);
-        if (!m_discoverer)
-            return 0;
-    }
-    GError *error = nullptr;
-    GstDiscovererInfo *info =
-        gst_discoverer_discover_uri(m_discoverer, uri.toUtf8().constData(), &error);
-    g_clear_error(&error);
-    if (!info)
-        return 0;
-    double seconds = 0;
-    const GstClockTime duration = gst_discoverer_info_get_duration(info);
-    if (gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK &&
-        GST_CLOCK_TIME_IS_VALID(duration))
-        seconds = double(duration) / GST_SECOND;
-    gst_discoverer_info_unref(info);
-    return seconds;
 }

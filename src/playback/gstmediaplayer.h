@@ -2,20 +2,26 @@
 
 #include "mediaplayer.h"
 
-#include <QStringList>
+#include <memory>
 
-#include <atomic>
-#include <optional>
+class PlaybackEngine;
+class QTimer;
+struct PlayerLink;
 
-typedef struct _GstDiscoverer GstDiscoverer;
-typedef struct _GstElement GstElement;
-typedef struct _GstMessage GstMessage;
-
-// The product's player: GStreamer's playbin, audio only. Decoding and output
-// run in GStreamer's own threads; the few bus messages that matter (end,
-// error, a new stream) come back to this object's thread as Qt events, so any
-// Qt event dispatcher works. A playlist is expanded here; at the end of each
-// entry the next one starts, and the whole list plays repeatCount() times.
+// The product's player: GStreamer's playbin, audio only. Every call returns at
+// once: opening files and changing the pipeline's state happen on the thread
+// of a PlaybackEngine, and lengths are measured on threads of their own, so a
+// file that is slow to open, a playlist of thousands of entries or a target
+// that never opens holds those threads, never the caller's. What they report
+// (the end of the play, a failure, a length) comes back to this object's
+// thread as Qt events, so any Qt event dispatcher works. A length is measured
+// when first asked for.
+//
+// The answers stay those of the player table: a set file plays at once (the
+// state reads 2 at once), stop() reads 0 at once, a play that ends or fails
+// reads 0 once that is known. length() waits half a second at most for the
+// measurement (a sound file takes milliseconds); a longer one reads 0 while
+// lengthPending(), then comes as lengthChanged().
 class GstMediaPlayer final : public MediaPlayer
 {
     Q_OBJECT
@@ -32,12 +38,17 @@ public:
     int volume() const override { return m_volume; }
     void setRepeatCount(int count) override;
     int repeatCount() const override { return m_repeatCount; }
-    // Measured with GstDiscoverer when first asked after a set, then kept.
     double length() const override;
+    bool lengthPending() const override;
     void setStartupOptions(bool autoStart, bool autoRewind) override;
 
     // The linear gain playbin gets for an attenuation in hundredths of a decibel.
     static double gainFor(int hundredthsOfDecibel);
+
+    // A play whose file has not opened after this long is given up as failed.
+    static constexpr int OpenTimeoutMs = 3000;
+    // The reason given for it.
+    static QString notResponding();
 
 Q_SIGNALS:
     void playStateChanged(int state);
@@ -46,34 +57,23 @@ protected:
     void customEvent(QEvent *event) override;
 
 private:
-    void ensurePipeline();
-    void startSequence();
-    void playFrom(qint64 position);
-    bool startEntry(qint64 position);
-    void haltPipeline(int targetState);
-    void finish();
+    PlaybackEngine *engine();
+    quint64 newPlay();
+    void leaveStuckEngine(int busyMs);
+    void checkEngine();
     void setPlayState(int state);
-    QString currentUri() const;
-    void handleMessage(GstMessage *message);
-    double measure(const QString &uri) const;
 
-    // GStreamer's callbacks, defined beside the implementation.
-    struct Callbacks;
-    friend struct Callbacks;
-
-    GstElement *m_playbin = nullptr;
-    mutable GstDiscoverer *m_discoverer = nullptr;
+    std::shared_ptr<PlayerLink> m_link;
+    PlaybackEngine *m_engine = nullptr;
+    QTimer *m_watchdog;
     QString m_file;
     int m_state = Stopped;
     int m_volume = 0;
-    bool m_autoStart = false;
-    bool m_autoRewind = false; // kept only: every set file starts from its start anyway
-    int m_failuresInARow = 0;
-    bool m_failed = false; // the pipeline saw an error since it was last halted
-    mutable std::optional<double> m_length;
-    QStringList m_uris; // the entries of the file set; one for a sound file
     int m_repeatCount = 1;
-    qint64 m_position = 0; // pass * entries + entry of what plays
-    // Read by the bus handler in GStreamer's threads.
-    std::atomic<quint64> m_generation{0};
+    bool m_autoStart = false;
+    bool m_autoRewind = false;    // kept only: every set file starts from its start anyway
+    quint64 m_fileGeneration = 0; // the file set, for its length
+    mutable double m_length = 0;
+    mutable bool m_lengthPending = false;
+    mutable bool m_measuring = false;
 };

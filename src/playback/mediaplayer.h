@@ -28,7 +28,19 @@ public:
     virtual void setRepeatCount(int count) = 0;
     virtual int repeatCount() const = 0;
     // Length in seconds of the file just set (a playlist: the sum of its entries).
+    // A player that measures elsewhere answers 0 while lengthPending() and
+    // signals lengthChanged() once the length is known.
     virtual double length() const = 0;
+    virtual bool lengthPending() const { return false; }
     // Set true once at start-up: a set file then starts playing by itself.
     virtual void setStartupOptions(bool autoStart, bool autoRewind) = 0;
+
+Q_SIGNALS:
+    // The length of the file just set is known now.
+    void lengthChanged(double seconds);
+    // The sound of file (the file set, or an entry of the playlist set) did not
+    // start or broke off; reason says why in plain words. Each file is reported
+    // once per set file. wholePlay: the play ended with it (nothing could be
+    // heard, or the output broke off); otherwise the next entry plays on.
+    void playFailed(const QString &file, const QString &reason, bool wholePlay);
 };

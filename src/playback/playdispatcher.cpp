@@ -5,7 +5,6 @@
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
 #include "playback/playtarget.h"
-#include "scheduler/todaylist.h"
 #include "scheduler/todayschedule.h"
 
 #include <QProcess>
@@ -18,12 +17,13 @@ constexpr int RepeatUntilStopped = 200;
 } // namespace
 
 PlayDispatcher::PlayDispatcher(const BellContext &context, const BellTable *bells,
-                               TodaySchedule *schedule, Timer *stopTimer, TodayList *todayList,
-                               QObject *parent)
+                               TodaySchedule *schedule, Timer *stopTimer, QObject *parent)
     : QObject(parent), m_context(context), m_bells(bells), m_schedule(schedule),
-      m_stopTimer(stopTimer), m_todayList(todayList),
-      m_folderPlaylist(*context.state, *context.clock, *context.log)
-{}
+      m_stopTimer(stopTimer), m_folderPlaylist(*context.state, *context.clock, *context.log)
+{
+    if (m_context.player)
+        connect(m_context.player, &MediaPlayer::playFailed, this, &PlayDispatcher::onPlayFailed);
+}
 
 void PlayDispatcher::playitem(const QString &target, const QString &stoptime, int position,
                               int volume)
@@ -62,8 +62,17 @@ void PlayDispatcher::playitem(const QString &target, const QString &stoptime, in
         m_schedule->ActiveStopTime.clear();
     }
 
+    m_playedPosition = position;
     if (position <= m_schedule->Count)
-        m_todayList->setStatus(position, TodayList::played());
+        Q_EMIT itemPlayed(position);
+}
+
+// Comes later than the play, as an event: the schedule clock never waits for it.
+void PlayDispatcher::onPlayFailed(const QString &file, const QString &reason, bool wholePlay)
+{
+    m_context.log->addLine(QStringLiteral("：") + file + QStringLiteral(" 播放出错：") + reason);
+    if (wholePlay && m_playedPosition <= m_schedule->Count)
+        Q_EMIT itemFailed(m_playedPosition);
 }
 
 QString PlayDispatcher::resolvetarget(const QString &target)

@@ -10,14 +10,14 @@
 
 class BellTable;
 class Timer;
-class TodayList;
 struct TodaySchedule;
 
 // The one entry to playback: every scheduled item, bell button, file play and
 // preview passes through playitem. It gates bells on their allow-in-plan tick,
 // resolves the target (starting a program instead when it is one), starts the
-// player at the item's volume, arms or disarms the stop timer Timer3 and marks
-// the item "已播" in today's list.
+// player at the item's volume, arms or disarms the stop timer Timer3 and tells
+// which row of today's list it played. When the player then reports that the
+// sound did not start or broke off, it logs why and tells that row failed.
 class PlayDispatcher final : public QObject
 {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
     static constexpr int NotAnItem = 1000;
 
     PlayDispatcher(const BellContext &context, const BellTable *bells, TodaySchedule *schedule,
-                   Timer *stopTimer, TodayList *todayList, QObject *parent = nullptr);
+                   Timer *stopTimer, QObject *parent = nullptr);
 
     // target: bell key, file, playlist, folder or program; stoptime "" for none;
     // position: the item's row in today's list, or NotAnItem; volume in percent.
@@ -49,14 +49,21 @@ public:
     // The playlists written for folder targets (temp1.m3u / temp2.m3u).
     FolderPlaylist &folderPlaylist() { return m_folderPlaylist; }
 
+Q_SIGNALS:
+    // Item `position` of today's list (1 .. Count) went to the player: "已播".
+    void itemPlayed(int position);
+    // The player could not make item `position` heard, or it broke off: "失败".
+    void itemFailed(int position);
+
 private:
     QString startProgram(const QString &target, const QString &programPath);
+    void onPlayFailed(const QString &file, const QString &reason, bool wholePlay);
 
     BellContext m_context;
     const BellTable *m_bells;
     TodaySchedule *m_schedule;
     Timer *m_stopTimer;
-    TodayList *m_todayList;
+    int m_playedPosition = NotAnItem; // of what the player got last
     FolderPlaylist m_folderPlaylist;
     std::function<void()> m_reapplyLockedVolume;
 };

@@ -36,8 +36,11 @@ BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells,
     : QObject(parent), m_context(context), m_bells(bells), m_todayList(new TodayList(bells, this)),
       m_status(new BellStatus(this)), m_timer2(context.clock->createTimer(this)),
       m_timer3(context.clock->createTimer(this)), m_dataRetry(context.clock->createTimer(this)),
-      m_dispatcher(new PlayDispatcher(context, bells, &m_schedule, m_timer3, m_todayList, this))
+      m_dispatcher(new PlayDispatcher(context, bells, &m_schedule, m_timer3, this))
 {
+    connect(m_dispatcher, &PlayDispatcher::itemPlayed, this,
+            [this](int position) { m_todayList->setStatus(position, TodayList::played()); });
+    connect(m_dispatcher, &PlayDispatcher::itemFailed, m_todayList, &TodayList::markFailed);
     m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer3->setObjectName(QStringLiteral("Timer3"));
     connect(m_timer2, &Timer::timeout, this, &BellScheduler::onTimer2);
@@ -220,7 +223,8 @@ void BellScheduler::onTimer2()
 void BellScheduler::nextitem()
 {
     TodaySchedule &s = m_schedule;
-    if (m_todayList->status(s.Pos) != TodayList::played())
+    const QString status = m_todayList->status(s.Pos);
+    if (status != TodayList::played() && status != TodayList::failed())
         m_todayList->setStatus(s.Pos, QString());
     if (s.Pos == s.Count) {
         m_todayList->setStatus(s.Pos + 1, TodayList::marker());
@@ -235,8 +239,9 @@ void BellScheduler::nextitem()
 
 void BellScheduler::endplan()
 {
+    // The stop timer stays armed: the day's last item with a stop time is
+    // faded and stopped at it like every other item.
     m_timer2->setInterval(0);
-    m_timer3->setInterval(0);
     m_schedule.clearCurrent();
     AppState &state = *m_context.state;
     if (state.ShutdownAfterPlan != 0) {

@@ -37,10 +37,14 @@ ShutdownCountdown::ShutdownCountdown(const BellContext &context, const TodaySche
       m_timer1(context.clock->createTimer(this))
 {
     connect(m_timer1, &Timer::timeout, this, &ShutdownCountdown::tick);
+    if (m_context.player)
+        connect(m_context.player, &MediaPlayer::lengthChanged, this,
+                &ShutdownCountdown::onLengthChanged);
 }
 
 void ShutdownCountdown::start()
 {
+    m_ticks = 0;
     m_seconds = initialSeconds();
     m_timer1->setInterval(TickMs);
     show(m_seconds + 1);
@@ -63,23 +67,57 @@ bool ShutdownCountdown::isRunning() const
     return m_timer1->isRunning();
 }
 
-int ShutdownCountdown::initialSeconds() const
+int ShutdownCountdown::initialSeconds()
 {
+    m_lengthPending = false;
     if (m_context.player->playState() != MediaPlayer::Playing)
         return IdleSeconds;
     const TodayItem &last = m_schedule->Items[m_schedule->Count];
     const int stop = TimeOfDay::secondsOf(last.StopTime);
     if (stop >= 0)
         return stop - TimeOfDay::secondsOf(m_context.clock->currentTime()) + GraceSeconds;
-    return roundHalfToEven(m_context.player->length()) + GraceSeconds;
+    const double length = m_context.player->length();
+    if (m_context.player->lengthPending()) {
+        m_lengthPending = true;
+        return IdleSeconds;
+    }
+    return secondsFor(length);
+}
+
+int ShutdownCountdown::secondsFor(double length) const
+{
+    return roundHalfToEven(length) + GraceSeconds;
+}
+
+bool ShutdownCountdown::awaitingLength() const
+{
+    return m_lengthPending && m_context.player->playState() == MediaPlayer::Playing;
+}
+
+// The count the load step would have started with, less the ticks gone by.
+void ShutdownCountdown::onLengthChanged(double length)
+{
+    if (!m_lengthPending)
+        return;
+    m_lengthPending = false;
+    if (!isRunning())
+        return;
+    m_seconds = secondsFor(length) - m_ticks;
+    show(m_seconds + 1);
 }
 
 void ShutdownCountdown::tick()
 {
     show(m_seconds);
     --m_seconds;
-    if (m_seconds < 0)
+    ++m_ticks;
+    if (m_seconds < 0) {
+        if (awaitingLength()) {
+            m_seconds = 0; // what plays may be long: wait for its length
+            return;
+        }
         runOut();
+    }
 }
 
 void ShutdownCountdown::show(int seconds)

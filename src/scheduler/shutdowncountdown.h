@@ -23,7 +23,10 @@ public:
                       QObject *parent = nullptr);
 
     // The load step: the seconds to wait for what still plays (58 when nothing
-    // does), shown plus one, then a tick every second.
+    // does), shown plus one, then a tick every second. While the player still
+    // measures what it plays, the count starts as for nothing playing and is
+    // corrected when the length arrives; until then it never runs out while
+    // the sound plays.
     void start();
     // "取消": stops, asks for the countdown window to close, ExitMode back to 1.
     void cancel();
@@ -45,7 +48,10 @@ Q_SIGNALS:
     void closeMainWindowRequested();
 
 private:
-    int initialSeconds() const;
+    int initialSeconds();
+    int secondsFor(double length) const;
+    bool awaitingLength() const;
+    void onLengthChanged(double length);
     void tick();
     void show(int seconds);
     void runOut();
@@ -54,5 +60,7 @@ private:
     const TodaySchedule *m_schedule;
     Timer *m_timer1;
     int m_seconds = 0;
+    int m_ticks = 0; // since start
+    bool m_lengthPending = false;
     QString m_text;
 };

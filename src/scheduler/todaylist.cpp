@@ -35,10 +35,11 @@ void TodayList::setStatus(int row, const QString &text)
     if (row < 1 || row >= rows())
         return;
     setCell(row, StatusColumn, text);
-    const QModelIndex cell = index(row - 1, StatusColumn);
-    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole});
-    if (text == played() && m_missingRows.remove(row))
-        Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1), {MissingRole});
+    // The whole row: a failed row is red.
+    if (text == played())
+        m_missingRows.remove(row);
+    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1),
+                       {Qt::DisplayRole, AlertRole});
 }
 
 void TodayList::markMissing(int row)
@@ -46,7 +47,7 @@ void TodayList::markMissing(int row)
     if (row < 1 || row >= rows() || m_missingRows.contains(row))
         return;
     m_missingRows.insert(row);
-    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1), {MissingRole});
+    Q_EMIT dataChanged(index(row - 1, 0), index(row - 1, Columns - 1), {AlertRole});
 }
 
 void TodayList::setFirstVisibleRow(int row)
@@ -117,8 +118,8 @@ QVariant TodayList::data(const QModelIndex &index, int role) const
         return text(index.row() + 1, index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
-    if (role == MissingRole)
-        return isMissing(index.row() + 1);
+    if (role == AlertRole)
+        return isFailed(index.row() + 1) || isMissing(index.row() + 1);
     return {};
 }
 

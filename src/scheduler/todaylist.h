@@ -22,8 +22,9 @@ class TodayList final : public QAbstractTableModel
 public:
     static constexpr int Columns = 7;
     static constexpr int StatusColumn = 0;
-    // data(): true for the cells of a row shown in missingColor().
-    static constexpr int MissingRole = Qt::UserRole + 1;
+    // data(): true for a row the list shows in red: a failed play, or a file
+    // or folder that is missing (until the row plays).
+    static constexpr int AlertRole = Qt::UserRole + 1;
 
     // bells gives the display names of bell keys; it may be null (keys shown as stored).
     explicit TodayList(const BellTable *bells, QObject *parent = nullptr);
@@ -31,6 +32,7 @@ public:
     static QString headerFormat();
     static QString marker() { return QStringLiteral(" ◆"); }   // the current item's status
     static QString played() { return QStringLiteral("已播"); } // an item that started
+    static QString failed() { return QStringLiteral("失败"); } // heard not at all, or broke off
     QList<GridColumn> columns() const { return m_columns; }
 
     // Grid rows, the header row included.
@@ -39,6 +41,10 @@ public:
     QString status(int row) const { return text(row, StatusColumn); }
     // Rows outside 1 .. rows()-1 are left alone.
     void setStatus(int row, const QString &text);
+    // The item's play made no sound or broke off: "失败", the row in red until
+    // its status changes (a later play that succeeds marks it "已播" again).
+    void markFailed(int row) { setStatus(row, failed()); }
+    bool isFailed(int row) const { return status(row) == failed(); }
 
     // The first item row shown at the top of the grid (1 when not scrolled).
     int firstVisibleRow() const { return m_firstVisibleRow; }
@@ -50,7 +56,6 @@ public:
     // marked played (or the list is drawn anew).
     void markMissing(int row);
     bool isMissing(int row) const { return m_missingRows.contains(row); }
-    static constexpr Qt::GlobalColor missingColor() { return Qt::red; }
 
     // Clears the grid: header row and 14 empty rows, not scrolled.
     void reset();

@@ -311,6 +311,7 @@ void TestGstMediaPlayer::undecodableFileEndsStopped()
 
     const qint64 start = playToEnd(path(file), repeat);
     QVERIFY(m_recorder.isSilent(start, SoundRecorder::nowMs()));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_player->lengthPending(), EndTimeoutMs);
     QCOMPARE(m_player->length(), 0.0);
 
     // The player stays usable.
@@ -332,9 +333,15 @@ void TestGstMediaPlayer::brokenPlaylistEntryIsSkipped()
 
 void TestGstMediaPlayer::lengthOfFileJustSet()
 {
+    QSignalSpy arrived(m_player.get(), &MediaPlayer::lengthChanged);
     m_player->setFile(path("tone440.wav"));
+    QVERIFY(m_player->lengthPending());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_player->lengthPending(), EndTimeoutMs);
     QCOMPARE(qRound(m_player->length() * 1000), 1000);
+    QCOMPARE(arrived.count(), 1);
+    QCOMPARE(qRound(arrived.first().first().toDouble() * 1000), 1000);
     m_player->setFile(path("long880.wav"));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_player->lengthPending(), EndTimeoutMs);
     QCOMPARE(qRound(m_player->length() * 1000), 5000);
 
     QFile list(path("音乐/three.m3u"));
@@ -342,8 +349,10 @@ void TestGstMediaPlayer::lengthOfFileJustSet()
     list.write("a.wav\nb.wav\nsub/c.wav\nnone.wav\n");
     list.close();
     m_player->setFile(list.fileName());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_player->lengthPending(), EndTimeoutMs);
     QCOMPARE(qRound(m_player->length() * 1000), 3 * 550);
     m_player->stop();
+    QCOMPARE(qRound(m_player->length() * 1000), 3 * 550); // the file is still set
 }
 
 // How the plan windows measure: stop, volume -6000, set file, length, stop,
@@ -356,6 +365,7 @@ void TestGstMediaPlayer::measuringPlaysNothing()
     measuring.setVolume(-6000);
     measuring.setFile(path("long440.wav"));
     QCOMPARE(measuring.playState(), int(MediaPlayer::Stopped));
+    QTRY_VERIFY_WITH_TIMEOUT(!measuring.lengthPending(), EndTimeoutMs);
     QCOMPARE(qRound(measuring.length()), 5);
     measuring.stop();
     measuring.setFile(QString());
@@ -395,6 +405,7 @@ void TestGstMediaPlayer::otherFormatsPlay()
     }
 
     m_player->setFile(path(file));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_player->lengthPending(), EndTimeoutMs);
     QVERIFY2(qAbs(m_player->length() - expectedLength) < 0.2,
              qPrintable(QString::number(m_player->length())));
     const qint64 start = playToEnd(path(file));

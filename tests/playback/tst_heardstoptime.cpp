@@ -63,25 +63,29 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops_data()
 {
     QTest::addColumn<int>("volume");
     QTest::addColumn<int>("toneMs");
-    QTest::newRow("full volume") << 100 << 8000;
+    QTest::addColumn<bool>("lastOfDay");
+    QTest::newRow("full volume") << 100 << 8000 << false;
     // The steps are fixed: an item quieter than the first grows louder at it.
-    QTest::newRow("quieter than the first step") << 60 << 8000;
+    QTest::newRow("quieter than the first step") << 60 << 8000 << false;
     // A timed item repeats its file until the stop, every time at its volume.
-    QTest::newRow("repeating until its stop") << 60 << 1500;
+    QTest::newRow("repeating until its stop") << 60 << 1500 << false;
+    // The end of the day leaves the stop timer armed.
+    QTest::newRow("last of the day, repeating") << 100 << 1500 << true;
 }
 
 void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
 {
     QFETCH(int, volume);
     QFETCH(int, toneMs);
+    QFETCH(bool, lastOfDay);
     HeardBellDay day;
     QVERIFY(!day.writeTones(QStringLiteral("music/长音.wav"), {{440, toneMs, 0.5}}).isEmpty());
     const QTime start = day.secondsAhead(2);
     const QTime stop = start.addSecs(ItemSeconds);
     QVERIFY(day.addItem(start, QStringLiteral("music\\长音.wav"), stop, volume));
-    // A later item: the end of the day would disarm the stop timer.
-    QVERIFY(day.addItem(stop.addSecs(60), QStringLiteral("music\\长音.wav")));
-    day.startDay();
+    if (!lastOfDay)
+        QVERIFY(day.addItem(stop.addSecs(60), QStringLiteral("music\\长音.wav")));
+    BellScheduler &scheduler = day.startDay();
 
     const qint64 startMs = HeardBellDay::recorderMs(m_recorder, start);
     const qint64 stopMs = HeardBellDay::recorderMs(m_recorder, stop);
@@ -117,6 +121,7 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
 
     QVERIFY2(m_recorder.isSilent(stopMs + 250 + settle, stopMs + 2000), report);
     QCOMPARE(day.player.playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(scheduler.isRunning(), !lastOfDay);
     QCOMPARE(day.log.text().count(QStringLiteral("成功停止铃声播放!")), 1);
     QVERIFY2(day.log.text().contains(TimeOfDay::format(stop) +
                                      QStringLiteral("：成功停止铃声播放!\r\n")),

@@ -31,6 +31,9 @@ struct Dispatch
         schedule.Pos = 1;
         list.showtoday(schedule);
         list.setStatus(1, QString());
+        QObject::connect(&dispatcher, &PlayDispatcher::itemPlayed, &list,
+                         [this](int row) { list.setStatus(row, TodayList::played()); });
+        QObject::connect(&dispatcher, &PlayDispatcher::itemFailed, &list, &TodayList::markFailed);
 
         dispatcher.playitem(f.soundFile("earlier.wav"), "9:00:00", PlayDispatcher::NotAnItem, 100);
         f.player.calls.clear();
@@ -53,7 +56,7 @@ struct Dispatch
     TodaySchedule schedule;
     Timer *timer3 = f.clock.createTimer(&owner);
     TodayList list{&f.bells};
-    PlayDispatcher dispatcher{f.context, &f.bells, &schedule, timer3, &list};
+    PlayDispatcher dispatcher{f.context, &f.bells, &schedule, timer3};
 };
 
 QString rooted(QString text, const QString &root)
@@ -94,6 +97,8 @@ private Q_SLOTS:
     void program_startsDetachedWithArguments_data();
     void program_startsDetachedWithArguments();
     void program_thatCannotStartIsLogged();
+    void playerFailure_logsAndMarksTheRow_data();
+    void playerFailure_logsAndMarksTheRow();
 };
 
 void TestPlayDispatcher::playitem_data()
@@ -267,6 +272,37 @@ void TestPlayDispatcher::program_thatCannotStartIsLogged()
     QCOMPARE(d.f.log.text(), QStringLiteral("8:00:00：tools/noexec.sh /x 执行失败！\r\n"));
     QVERIFY(d.f.player.calls.isEmpty());
     QVERIFY(d.marks().isEmpty());
+}
+
+void TestPlayDispatcher::playerFailure_logsAndMarksTheRow_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("wholePlay");
+    QTest::addColumn<QStringList>("marks");
+    QTest::newRow("item made no sound") << 2 << true << QStringList{"2失败"};
+    QTest::newRow("a playlist entry skipped, the rest heard") << 2 << false << QStringList{"2已播"};
+    QTest::newRow("not a schedule item") << int(PlayDispatcher::NotAnItem) << true << QStringList{};
+}
+
+// The hand-off line stays; the player's later report adds one line of its own.
+void TestPlayDispatcher::playerFailure_logsAndMarksTheRow()
+{
+    QFETCH(int, position);
+    QFETCH(bool, wholePlay);
+    QFETCH(QStringList, marks);
+    Dispatch d;
+    const QString file = d.f.soundFile("music/a.wav");
+    d.dispatcher.playitem(file, QString(), position, 100);
+    QCOMPARE(d.f.log.text(), QStringLiteral("8:00:00:铃声播放成功！\r\n"));
+
+    d.f.player.fail(QStringLiteral("文件无法解码"), wholePlay, d.root() + "/music/x.wav");
+    QCOMPARE(d.f.log.text(), QStringLiteral("8:00:00:铃声播放成功！\r\n8:00:00：") + d.root() +
+                                 QStringLiteral("/music/x.wav 播放出错：文件无法解码\r\n"));
+    QCOMPARE(d.marks(), marks);
+
+    // A later play of the same row that succeeds reads "已播" again.
+    d.dispatcher.playitem(file, QString(), position, 100);
+    QCOMPARE(d.marks(), position == 2 ? QStringList{"2已播"} : QStringList{});
 }
 
 QTEST_GUILESS_MAIN(TestPlayDispatcher)

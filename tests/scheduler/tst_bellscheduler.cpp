@@ -119,11 +119,11 @@ private Q_SLOTS:
 
     void stopTimer_intervalAndFade_data();
     void stopTimer_intervalAndFade();
+    void stopTimer_fadesThenStopsInStopSecond_data();
     void stopTimer_fadesThenStopsInStopSecond();
     void stopTimer_stopSecond_data();
     void stopTimer_stopSecond();
     void stopTimer_missedStopSecondLeavesPlayer();
-    void stopTimer_lastItemIsDisarmedByEndplan();
 
     void lingshidiao_yesRunsOtherWeekday();
     void lingshidiao_noChangesNothing();
@@ -653,13 +653,24 @@ void TestBellScheduler::stopTimer_intervalAndFade()
              volume ? QStringList({QStringLiteral("setVolume(%1)").arg(volume)}) : QStringList());
 }
 
+void TestBellScheduler::stopTimer_fadesThenStopsInStopSecond_data()
+{
+    QTest::addColumn<bool>("lastOfDay");
+    QTest::newRow("an item follows") << false;
+    // The end of the day leaves the stop timer armed.
+    QTest::newRow("last item of the day") << true;
+}
+
 void TestBellScheduler::stopTimer_fadesThenStopsInStopSecond()
 {
+    QFETCH(bool, lastOfDay);
     Day day(at(Monday, "7:59:00"));
     day.add("8:00:00", "8:10:00", 100);
-    day.add("9:00:00");
+    if (!lastOfDay)
+        day.add("9:00:00");
     BellScheduler &s = day.start();
     day.advanceTo(Monday, "8:09:50");
+    QCOMPARE(s.isRunning(), !lastOfDay);
     QCOMPARE(day.f.player.state, int(MediaPlayer::Playing));
     day.f.player.calls.clear();
 
@@ -725,21 +736,6 @@ void TestBellScheduler::stopTimer_missedStopSecondLeavesPlayer()
     QCOMPARE(day.f.player.state, int(MediaPlayer::Playing));
     QVERIFY(!day.f.log.text().contains(QStringLiteral("成功停止")));
     QCOMPARE(s.timer3()->interval(), 0);
-}
-
-void TestBellScheduler::stopTimer_lastItemIsDisarmedByEndplan()
-{
-    Day day(at(Monday, "7:59:00"));
-    day.add("8:00:00", "8:10:00");
-    BellScheduler &s = day.start();
-    day.advanceTo(Monday, "8:00:02");
-    QCOMPARE(day.f.plays.size(), 1);
-    QCOMPARE(s.timer3()->interval(), 0);
-    day.f.player.calls.clear();
-    day.advanceTo(Monday, "8:11:00");
-
-    QVERIFY(day.f.player.calls.isEmpty());
-    QCOMPARE(day.f.player.state, int(MediaPlayer::Playing));
 }
 
 void TestBellScheduler::lingshidiao_yesRunsOtherWeekday()

@@ -3,8 +3,8 @@
 // data.dat held by another program over midnight (a real lock), and
 // checks every play against the test's own model of the plans: an item plays
 // only inside its own start second, only on a day it belongs to, and never
-// twice. On quiet days (timers on time, nobody touching anything) every item
-// at least two seconds after the one before it must play.
+// twice, also when the player reports that a play made no sound. On quiet days (timers on time,
+// nobody touching anything) every item at least two seconds after the one before it must play.
 //
 // BELL_SIM_SEED=<n> [BELL_SIM_DAYS=<n>] repeats one run.
 
@@ -13,6 +13,7 @@
 #include "datafilelock.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
+#include "scheduler/todaylist.h"
 #include "schedulerfixture.h"
 
 #include <QDir>
@@ -81,6 +82,7 @@ public:
 
     int plays() const { return m_checked; }
     int lockedDays() const { return m_lockedDays; }
+    int failedPlays() const { return m_failedPlays; }
 
 private:
     void makePlans()
@@ -316,6 +318,7 @@ private:
     void checkNewPlays()
     {
         const QList<SchedulerFixture::Play> &plays = m_f->plays;
+        const int checkedBefore = m_checked;
         for (; m_checked < plays.size() && m_failure.isEmpty(); ++m_checked) {
             const SchedulerFixture::Play &play = plays.at(m_checked);
             const QString when = play.at.toString(QStringLiteral("yyyy-MM-dd H:mm:ss.zzz"));
@@ -338,6 +341,23 @@ private:
             fail(QStringLiteral("the player was given %1 files for %2 marked plays")
                      .arg(files)
                      .arg(plays.size()));
+        if (m_failure.isEmpty() && m_checked > checkedBefore && m_rng.bounded(4) == 0)
+            failLatestPlay();
+    }
+
+    // The player reports that the latest play made no sound: its row says so,
+    // one line is logged, and nothing plays again or out of its second.
+    void failLatestPlay()
+    {
+        const SchedulerFixture::Play &play = m_f->plays.constLast();
+        const int linesBefore = m_f->logCount(QStringLiteral(" 播放出错："));
+        m_f->player.fail(QStringLiteral("无法打开声音输出"));
+        if (m_f->scheduler().todayList()->status(play.row) != TodayList::failed())
+            fail(play.at.toString(QStringLiteral("yyyy-MM-dd H:mm:ss")) +
+                 " failed, yet its row reads " + m_f->scheduler().todayList()->status(play.row));
+        else if (m_f->logCount(QStringLiteral(" 播放出错：")) != linesBefore + 1)
+            fail(QStringLiteral("a failed play was not logged once"));
+        ++m_failedPlays;
     }
 
     static bool contains(const QList<Record> &items, const QString &file)
@@ -383,6 +403,7 @@ private:
     QDate m_today;
     QSet<QPair<QDate, QString>> m_played;
     int m_checked = 0;
+    int m_failedPlays = 0;
     int m_nextFile = 0;
     int m_lockedDays = 0;
     QString m_failure;
@@ -438,8 +459,9 @@ void TestDaySimulation::simulate()
              qPrintable(failure + QStringLiteral(" (repeat with BELL_SIM_SEED=%1 BELL_SIM_DAYS=%2)")
                                       .arg(seed)
                                       .arg(days)));
-    qInfo("seed %u: %d days (%d with data.dat locked over midnight), %d plays checked", seed, days,
-          simulation.lockedDays(), simulation.plays());
+    qInfo("seed %u: %d days (%d with data.dat locked over midnight), %d plays checked, %d of "
+          "them failed",
+          seed, days, simulation.lockedDays(), simulation.plays(), simulation.failedPlays());
 }
 
 QTEST_GUILESS_MAIN(TestDaySimulation)

@@ -85,7 +85,7 @@ void TestMissingFiles::eachMissingTargetIsWarnedOnce()
     const TodayList &list = *f.scheduler().todayList();
     QCOMPARE(list.isMissing(1), missing);
     QVERIFY(!list.isMissing(2));
-    QCOMPARE(list.data(list.index(0, 3), TodayList::MissingRole).toBool(), missing);
+    QCOMPARE(list.data(list.index(0, 3), TodayList::AlertRole).toBool(), missing);
     QVERIFY(f.prompter.shown.isEmpty());
 }
 

@@ -156,6 +156,57 @@ private Q_SLOTS:
         QCOMPARE(f.power.calls, QStringList{QStringLiteral("poweroff")});
     }
 
+    // The player still measures what it plays: the count starts as for nothing
+    // playing and, when the length arrives, becomes what it would have been.
+    void lengthArrivingLateCorrectsTheCount()
+    {
+        Fixture f(Start, scheduleEndingAt(QString()));
+        f.player.state = MediaPlayer::Playing;
+        f.player.pendingLength = true;
+        f.countdown->start();
+        QCOMPARE(f.countdown->text(), QStringLiteral("59秒"));
+        f.clock.advance(5000);
+        QCOMPARE(f.countdown->text(), QStringLiteral("54秒"));
+
+        f.player.arrive(240);
+        // Started from 250, five ticks ago: 246 shown now, as 251, 250 .. 246 would be.
+        QCOMPARE(f.countdown->text(), QStringLiteral("246秒"));
+        QCOMPARE(f.countdown->seconds(), 245);
+        f.clock.advance(245000);
+        QVERIFY(f.power.calls.isEmpty());
+        f.clock.advance(1000);
+        QCOMPARE(f.power.calls, QStringList{QStringLiteral("poweroff")});
+    }
+
+    // A length that takes longer than the count never powers off under the sound.
+    void neverRunsOutWhileTheLengthIsPendingAndTheSoundPlays()
+    {
+        Fixture f(Start, scheduleEndingAt(QString()));
+        f.player.state = MediaPlayer::Playing;
+        f.player.pendingLength = true;
+        f.countdown->start();
+        f.clock.advance(120000);
+        QVERIFY(f.power.calls.isEmpty());
+        QCOMPARE(f.countdown->text(), QStringLiteral("0秒"));
+
+        f.player.arrive(100); // 110 - 120 ticks: due already
+        f.clock.advance(1000);
+        QCOMPARE(f.power.calls, QStringList{QStringLiteral("poweroff")});
+    }
+
+    void soundEndingWhileTheLengthIsPendingLetsItRunOut()
+    {
+        Fixture f(Start, scheduleEndingAt(QString()));
+        f.player.state = MediaPlayer::Playing;
+        f.player.pendingLength = true;
+        f.countdown->start();
+        f.clock.advance(70000);
+        QVERIFY(f.power.calls.isEmpty());
+        f.player.finish();
+        f.clock.advance(1000);
+        QCOMPARE(f.power.calls, QStringList{QStringLiteral("poweroff")});
+    }
+
     void negativeCountdownShutsDownAtFirstTick()
     {
         Fixture f(Start, scheduleEndingAt(QStringLiteral("15:59:30")));

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void bellcaption_namesBellKeysOnly();
     void model_showsGridRowsBelowTheHeader();
     void setStatus_leavesHeaderAndMissingRowsAlone();
+    void markFailed_redUntilPlayedAgain();
 };
 
 void TestTodayList::reset_leavesHeaderAnd14EmptyRows()
@@ -140,6 +141,31 @@ void TestTodayList::setStatus_leavesHeaderAndMissingRowsAlone()
     QCOMPARE(list.text(0, 0), QStringLiteral("状态"));
     QCOMPARE(list.rows(), 15);
     QCOMPARE(statuses(list), QStringList(14, QString()));
+}
+
+void TestTodayList::markFailed_redUntilPlayedAgain()
+{
+    TodayList list(nullptr);
+    list.showtoday(scheduleOf(3, 3));
+    const auto red = [&](int row, int column) {
+        return list.data(list.index(row - 1, column), TodayList::AlertRole).toBool();
+    };
+    list.setStatus(1, TodayList::played());
+    QSignalSpy changed(&list, &TodayList::dataChanged);
+
+    list.markFailed(2);
+    QCOMPARE(statuses(list).mid(0, 3),
+             (QStringList{TodayList::played(), TodayList::failed(), TodayList::marker()}));
+    QVERIFY(list.isFailed(2));
+    for (int column = 0; column < TodayList::Columns; ++column)
+        QVERIFY(red(2, column));
+    QVERIFY(!red(1, 0) && !red(3, 0));
+    QCOMPARE(changed.count(), 1); // the whole row, so a view repaints it red
+    QCOMPARE(changed.first().at(0).toModelIndex(), list.index(1, 0));
+    QCOMPARE(changed.first().at(1).toModelIndex(), list.index(1, TodayList::Columns - 1));
+
+    list.setStatus(2, TodayList::played());
+    QVERIFY(!red(2, 0) && !red(2, 3));
 }
 
 QTEST_GUILESS_MAIN(TestTodayList)

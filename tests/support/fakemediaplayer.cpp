@@ -32,3 +32,18 @@ void FakeMediaPlayer::setStartupOptions(bool autoStart, bool autoRewind)
                           autoRewind ? QStringLiteral("true") : QStringLiteral("false")));
     m_autoStart = autoStart;
 }
+
+void FakeMediaPlayer::fail(const QString &reason, bool wholePlay, const QString &file)
+{
+    if (wholePlay)
+        state = Stopped;
+    Q_EMIT playFailed(file.isEmpty() ? m_file : file, reason, wholePlay);
+}
+
+void FakeMediaPlayer::arrive(double seconds)
+{
+    pendingLength = false;
+    fileLength = seconds;
+    lengths.remove(m_file);
+    Q_EMIT lengthChanged(seconds);
+}

@@ -32,11 +32,17 @@ public:
     int volume() const override { return m_volume; }
     void setRepeatCount(int count) override;
     int repeatCount() const override { return m_repeatCount; }
-    double length() const override { return lengths.value(m_file, fileLength); }
+    double length() const override { return pendingLength ? 0 : lengths.value(m_file, fileLength); }
     void setStartupOptions(bool autoStart, bool autoRewind) override;
 
     // The file or playlist came to its natural end.
     void finish() { state = Stopped; }
+    // The player reports that file did not sound (wholePlay: the play ended).
+    void fail(const QString &reason, bool wholePlay = true, const QString &file = QString());
+    // Makes length() pending until arrive() gives it.
+    bool pendingLength = false;
+    bool lengthPending() const override { return pendingLength; }
+    void arrive(double seconds);
 
 private:
     QString m_file;

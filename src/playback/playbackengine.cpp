@@ -1,0 +1,503 @@
+#include "playbackengine.h"
+
+#include "playlistreader.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <gst/gst.h>
+#include <gst/pbutils/pbutils.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+Q_LOGGING_CATEGORY(lcEngine, "bell.player", QtInfoMsg)
+
+namespace {
+
+// playbin's flags: audio only (no video window, no subtitles). The volume goes
+// to the sink's own stream volume where it has one (PulseAudio: heard within
+// milliseconds, the sink's master volume untouched), else to a volume element.
+constexpr guint PlayFlagAudio = 1u << 1;
+constexpr guint PlayFlagSoftVolume = 1u << 4;
+
+constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
+// A playlist of thousands of broken entries must not flood the log: the
+// first few are reported, and the end of the play always.
+constexpr int MaxEntryReports = 10;
+
+qint64 steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+double gainFor(int hundredthsOfDecibel)
+{
+    return std::clamp(std::pow(10.0, hundredthsOfDecibel / 2000.0), 0.0, 10.0);
+}
+
+// A bus message carried to the engine's thread, tagged with the run it belongs to.
+class BusEvent final : public QEvent
+{
+public:
+    BusEvent(GstMessage *message, quint64 run)
+        : QEvent(eventType()), m_message(gst_message_ref(message)), m_run(run)
+    {}
+    ~BusEvent() override { gst_message_unref(m_message); }
+    Q_DISABLE_COPY_MOVE(BusEvent)
+
+    static QEvent::Type eventType()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
+    GstMessage *message() const { return m_message; }
+    quint64 run() const { return m_run; }
+
+private:
+    GstMessage *m_message;
+    quint64 m_run;
+};
+
+bool isAudioOutput(GstMessage *message)
+{
+    GstObject *source = GST_MESSAGE_SRC(message);
+    if (!source || !GST_IS_ELEMENT(source))
+        return false;
+    if (GST_OBJECT_FLAG_IS_SET(source, GST_ELEMENT_FLAG_SINK))
+        return true;
+    // autoaudiosink warns this way when it found no output it could open.
+    gchar *name = gst_object_get_name(source);
+    const bool output = name && g_str_has_prefix(name, "autoaudiosink");
+    g_free(name);
+    return output;
+}
+
+// What went wrong, in the operator's words.
+QString reasonFor(const GError *error, bool fromOutput, bool soundStarted)
+{
+    if (fromOutput)
+        return soundStarted ? QStringLiteral("声音输出中断（声音设备或声音服务断开了）")
+                            : QStringLiteral("无法打开声音输出（没有声音设备或声音服务没有运行）");
+    if (!error)
+        return QStringLiteral("无法开始播放");
+    if (error->domain == GST_RESOURCE_ERROR) {
+        if (error->code == GST_RESOURCE_ERROR_NOT_FOUND)
+            return QStringLiteral("文件不存在");
+        return QStringLiteral("文件无法打开或读取");
+    }
+    if (error->domain == GST_STREAM_ERROR) {
+        if (error->code == GST_STREAM_ERROR_CODEC_NOT_FOUND)
+            return QStringLiteral("缺少解码器，不能播放这种格式");
+        return QStringLiteral("文件无法解码（已损坏或不是声音文件）");
+    }
+    return QStringLiteral("播放组件出错");
+}
+
+QString reasonOf(GstMessage *message, bool soundStarted, bool log = true)
+{
+    GError *error = nullptr;
+    gchar *debug = nullptr;
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+        gst_message_parse_error(message, &error, &debug);
+    else
+        gst_message_parse_warning(message, &error, &debug);
+    if (log)
+        qCWarning(lcEngine) << (error ? error->message : "unknown error") << (debug ? debug : "");
+    const QString reason = reasonFor(error, isAudioOutput(message), soundStarted);
+    g_clear_error(&error);
+    g_free(debug);
+    return reason;
+}
+
+bool isSpecialLocalFile(const QString &entry)
+{
+    if (entry.contains(QLatin1String("://")))
+        return false;
+    struct stat info
+    {};
+    return ::stat(QFile::encodeName(entry).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+double measureUri(GstDiscoverer *discoverer, const QByteArray &uri)
+{
+    GError *error = nullptr;
+    GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
+    g_clear_error(&error);
+    if (!info)
+        return 0;
+    double seconds = 0;
+    const GstClockTime duration = gst_discoverer_info_get_duration(info);
+    if (gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK &&
+        GST_CLOCK_TIME_IS_VALID(duration))
+        seconds = double(duration) / GST_SECOND;
+    gst_discoverer_info_unref(info);
+    return seconds;
+}
+
+} // namespace
+
+void PlayerLink::post(QEvent *event)
+{
+    QMutexLocker locker(&mutex);
+    if (receiver)
+        QCoreApplication::postEvent(receiver, event);
+    else
+        delete event;
+}
+
+QEvent::Type PlayerReport::eventType()
+{
+    static const int type = QEvent::registerEventType();
+    return QEvent::Type(type);
+}
+
+// Marks a call that may block for as long as it runs.
+class PlaybackEngine::BusyScope
+{
+public:
+    explicit BusyScope(PlaybackEngine *engine) : m_engine(engine)
+    {
+        qint64 idle = 0;
+        m_owner =
+            m_engine->m_busySinceMs.compare_exchange_strong(idle, std::max<qint64>(1, steadyMs()));
+    }
+    ~BusyScope()
+    {
+        if (m_owner)
+            m_engine->m_busySinceMs = 0;
+    }
+    Q_DISABLE_COPY_MOVE(BusyScope)
+
+private:
+    PlaybackEngine *m_engine;
+    bool m_owner = false;
+};
+
+struct PlaybackEngine::Callbacks
+{
+    // Runs in whichever thread posts: hands the messages that matter to the
+    // engine's thread and drops every message, which it must then release.
+    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        auto *engine = static_cast<PlaybackEngine *>(data);
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR: {
+            // A state change that fails posts its reason from the changing thread.
+            // The first error says why; those after it say that something failed.
+            const QString reason = reasonOf(message, false, false);
+            {
+                QMutexLocker locker(&engine->m_errorMutex);
+                if (engine->m_lastError.isEmpty())
+                    engine->m_lastError = reason;
+            }
+            QCoreApplication::postEvent(engine, new BusEvent(message, engine->m_run.load()));
+            break;
+        }
+        case GST_MESSAGE_WARNING:
+            if (isAudioOutput(message))
+                QCoreApplication::postEvent(engine, new BusEvent(message, engine->m_run.load()));
+            break;
+        case GST_MESSAGE_EOS:
+        case GST_MESSAGE_STREAM_START:
+            QCoreApplication::postEvent(engine, new BusEvent(message, engine->m_run.load()));
+            break;
+        default:
+            break;
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+};
+
+PlaybackEngine::PlaybackEngine(std::shared_ptr<PlayerLink> link) : m_link(std::move(link)) {}
+
+PlaybackEngine::~PlaybackEngine()
+{
+    shutdown();
+}
+
+qint64 PlaybackEngine::busyForMs() const
+{
+    const qint64 since = m_busySinceMs.load();
+    return since == 0 ? 0 : steadyMs() - since;
+}
+
+void PlaybackEngine::abandon()
+{
+    m_abandoned = true;
+    QMetaObject::invokeMethod(
+        this, [this] { shutdown(); }, Qt::QueuedConnection);
+}
+
+bool PlaybackEngine::isStale() const
+{
+    return m_abandoned || m_link->generation.load() != m_generation;
+}
+
+void PlaybackEngine::play(quint64 generation, const QString &path, int repeat)
+{
+    if (m_abandoned || m_link->generation.load() != generation)
+        return;
+    haltPipeline(false);
+    m_generation = generation;
+    m_repeatCount = std::max(1, repeat);
+    m_position = 0;
+    m_failuresInARow = 0;
+    m_reported.clear();
+    m_soundStarted = false;
+    m_playing = true;
+    m_entries.clear();
+    {
+        BusyScope busy(this);
+        for (const QString &entry : PlayerMedia::entriesOf(path)) {
+            const QByteArray uri = PlayerMedia::uriFor(entry);
+            if (!uri.isEmpty())
+                m_entries.append({entry, uri});
+        }
+    }
+    if (m_entries.isEmpty()) {
+        reportFailure({path, {}}, QStringLiteral("播放列表里没有可以播放的文件"), true);
+        finish();
+        return;
+    }
+    ensurePipeline();
+    if (!m_playbin) {
+        reportFailure({path, {}}, QStringLiteral("播放组件不可用"), true);
+        finish();
+        return;
+    }
+    playFrom(0);
+}
+
+void PlaybackEngine::halt(bool release)
+{
+    haltPipeline(release);
+    m_playing = false;
+}
+
+void PlaybackEngine::applyVolume()
+{
+    if (m_playbin)
+        g_object_set(m_playbin, "volume", gainFor(m_link->volume.load()), nullptr);
+}
+
+void PlaybackEngine::shutdown()
+{
+    if (m_playbin) {
+        // NULL joins every streaming thread, so no callback runs after this.
+        gst_element_set_state(m_playbin, GST_STATE_NULL);
+        GstBus *bus = gst_element_get_bus(m_playbin);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(m_playbin);
+        m_playbin = nullptr;
+    }
+    m_playing = false;
+    QThread *own = thread();
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (own && own == QThread::currentThread() && (!app || own != app->thread()))
+        own->quit();
+}
+
+void PlaybackEngine::customEvent(QEvent *event)
+{
+    if (event->type() != BusEvent::eventType())
+        return QObject::customEvent(event);
+    const auto *busEvent = static_cast<BusEvent *>(event);
+    // Messages of a run that was stopped or replaced meanwhile are stale.
+    if (busEvent->run() == m_run.load() && m_playing && !isStale())
+        handleMessage(busEvent->message());
+}
+
+void PlaybackEngine::ensurePipeline()
+{
+    if (m_playbin)
+        return;
+    m_playbin = gst_element_factory_make("playbin", "player");
+    if (!m_playbin) {
+        qCWarning(lcEngine) << "GStreamer has no playbin element; nothing can be played";
+        return;
+    }
+    gst_object_ref_sink(m_playbin);
+    g_object_set(m_playbin, "flags", PlayFlagAudio | PlayFlagSoftVolume, "volume",
+                 gainFor(m_link->volume.load()), nullptr);
+    GstBus *bus = gst_element_get_bus(m_playbin);
+    gst_bus_set_sync_handler(bus, &Callbacks::onBusMessage, this, nullptr);
+    gst_object_unref(bus);
+}
+
+// Entry after entry, and the whole list again until the repeat count is used
+// up. An entry that cannot even start is skipped at once; once every entry of
+// the file has failed in a row, nothing is playable and the play ends.
+void PlaybackEngine::playFrom(qint64 position)
+{
+    for (; position < qint64(m_entries.size()) * m_repeatCount; ++position) {
+        if (isStale())
+            return;
+        QString reason;
+        if (startEntry(position, &reason))
+            return;
+        const bool wholePlay = ++m_failuresInARow >= m_entries.size();
+        reportFailure(currentEntry(), reason, wholePlay);
+        if (wholePlay)
+            break;
+    }
+    finish();
+}
+
+// From READY straight to PLAYING: a pipeline held in PAUSED first would start late.
+bool PlaybackEngine::startEntry(qint64 position, QString *reason)
+{
+    haltPipeline(false);
+    m_position = position;
+    g_object_set(m_playbin, "uri", currentEntry().uri.constData(), nullptr);
+    takeLastError();
+    GstStateChangeReturn result;
+    {
+        BusyScope busy(this);
+        result = gst_element_set_state(m_playbin, GST_STATE_PLAYING);
+    }
+    if (isStale()) {
+        // Replaced or left behind while the file opened: not a sound of it.
+        haltPipeline(m_abandoned);
+        return true;
+    }
+    if (result != GST_STATE_CHANGE_FAILURE) {
+        // Each entry opens a new sound server stream, which starts at full volume.
+        applyVolume();
+        return true;
+    }
+    m_failed = true;
+    *reason = takeLastError();
+    if (reason->isEmpty())
+        *reason = reasonFor(nullptr, false, false);
+    return false;
+}
+
+// Brings the pipeline down to READY, or to NULL after an error: a clean slate
+// for what plays next (an output that failed is opened anew). Messages still
+// on their way from the run that ends are recognised as stale by the new run.
+void PlaybackEngine::haltPipeline(bool toNull)
+{
+    if (m_playbin) {
+        BusyScope busy(this);
+        gst_element_set_state(m_playbin, (m_failed || toNull) ? GST_STATE_NULL : GST_STATE_READY);
+    }
+    m_failed = false;
+    ++m_run;
+}
+
+void PlaybackEngine::finish()
+{
+    haltPipeline(false);
+    m_playing = false;
+    m_link->post(new PlayerReport(PlayerReport::Finished, m_generation));
+}
+
+const PlaybackEngine::Entry &PlaybackEngine::currentEntry() const
+{
+    return m_entries.at(qsizetype(m_position % m_entries.size()));
+}
+
+QString PlaybackEngine::takeLastError()
+{
+    QMutexLocker locker(&m_errorMutex);
+    return std::exchange(m_lastError, QString());
+}
+
+void PlaybackEngine::reportFailure(const Entry &entry, const QString &reason, bool wholePlay)
+{
+    if (!wholePlay && (m_reported.contains(entry.uri) || m_reported.size() >= MaxEntryReports))
+        return;
+    m_reported.insert(entry.uri);
+    auto *report = new PlayerReport(PlayerReport::Failed, m_generation);
+    report->file = entry.file;
+    report->reason = reason;
+    report->wholePlay = wholePlay;
+    m_link->post(report);
+}
+
+void PlaybackEngine::handleMessage(GstMessage *message)
+{
+    switch (GST_MESSAGE_TYPE(message)) {
+    case GST_MESSAGE_STREAM_START:
+        m_failuresInARow = 0;
+        m_soundStarted = true;
+        break;
+    case GST_MESSAGE_EOS:
+        playFrom(m_position + 1);
+        break;
+    case GST_MESSAGE_ERROR:
+    case GST_MESSAGE_WARNING: {
+        const QString reason = reasonOf(message, m_soundStarted);
+        m_failed = true;
+        // Without an output no other entry can be heard either.
+        const bool wholePlay = isAudioOutput(message) || ++m_failuresInARow >= m_entries.size();
+        reportFailure(currentEntry(), reason, wholePlay);
+        if (wholePlay)
+            finish();
+        else
+            playFrom(m_position + 1);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+namespace PlayerMedia {
+
+QStringList entriesOf(const QString &path)
+{
+    return PlaylistReader::isPlaylist(path) ? PlaylistReader::entries(path) : QStringList{path};
+}
+
+QByteArray uriFor(const QString &entry)
+{
+    if (entry.contains(QLatin1String("://")))
+        return entry.toUtf8();
+    gchar *uri = gst_filename_to_uri(QFile::encodeName(entry).constData(), nullptr);
+    if (!uri)
+        return {};
+    const QByteArray result(uri);
+    g_free(uri);
+    return result;
+}
+
+void measureInBackground(std::shared_ptr<PlayerLink> link, quint64 generation, const QString &path)
+{
+    // A thread of its own: a file that never opens holds this thread only.
+    std::thread([link, generation, path] {
+        GstDiscoverer *discoverer = gst_discoverer_new(DiscoverTimeout, nullptr);
+        double total = 0;
+        for (const QString &entry : entriesOf(path)) {
+            if (link->fileGeneration.load() != generation)
+                break;
+            if (discoverer && !isSpecialLocalFile(entry))
+                total += measureUri(discoverer, uriFor(entry));
+        }
+        if (discoverer)
+            g_object_unref(discoverer);
+        QMutexLocker locker(&link->mutex);
+        if (link->fileGeneration.load() != generation)
+            return;
+        link->measuredGeneration = generation;
+        link->measuredSeconds = total;
+        link->measured.wakeAll();
+        if (link->receiver) {
+            auto *report = new PlayerReport(PlayerReport::Length, generation);
+            report->seconds = total;
+            QCoreApplication::postEvent(link->receiver, report);
+        }
+    }).detach();
+}
+
+} // namespace PlayerMedia
