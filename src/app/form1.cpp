@@ -13,6 +13,7 @@
 #include "common/prompter.h"
 #include "common/startupoptions.h"
 #include "common/systemlog.h"
+#include "common/tickphase.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
@@ -106,6 +107,7 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     placeTitleBar();
 
     connect(m_timer1, &Timer::timeout, this, [this] {
+        runTimer1();
         showtimeyj();
         setDateCaption(dateText());
     });
@@ -117,6 +119,15 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
         connect(m_bells, &BellTable::changed, this, &Form1::showBells);
     watchList();
     watchStatus();
+}
+
+// The clock's digits turn just after each second of the wall clock begins: every
+// tick re-arms Timer1 on that phase, so the lateness of a tick is not carried on.
+void Form1::runTimer1()
+{
+    constexpr int OneSecond = 1000;
+    m_timer1->arm(OneSecond, TickPhase::delay(m_context.clock->currentTime(), OneSecond, OneSecond,
+                                              TickPhase::ClockMargin));
 }
 
 Form1::~Form1()
@@ -407,7 +418,7 @@ void Form1::start()
     m_context.state->VolumeControlOn = 0;
     Q_EMIT initvolume(StartupOptions::readVolumeControl(*m_context.settings));
 
-    m_timer1->setInterval(1000);
+    runTimer1();
     showtimeyj();
     showStatus(); // Image2 hidden unless the bells are paused already
     setDateCaption(dateText());

@@ -142,6 +142,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void runTimer1();
     void buildTitleBar();
     void buildBorders();
     void buildInfoFrame();

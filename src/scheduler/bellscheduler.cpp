@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "common/systemlog.h"
+#include "common/tickphase.h"
 #include "common/timer.h"
 #include "data/database.h"
 #include "playback/mediaplayer.h"
@@ -20,6 +21,7 @@ constexpr int LongestSleep = 10000;
 constexpr int MillisecondsPerSecondLeft = 200; // a fifth of the time left
 constexpr int AfterPlay = 1200;                // the next tick falls in a later second
 constexpr int AfterMiss = 200;
+constexpr int Timer2Period = 200; // every interval of the schedule clock is a multiple of it
 constexpr int StopMillisecondsPerSecondLeft = 250;
 constexpr int FadeBase = -4010;
 
@@ -85,7 +87,7 @@ void BellScheduler::loadtoday(int weekday)
         endplan();
         return;
     }
-    m_timer2->setInterval(FirstTickAfterBuild);
+    runTimer2(FirstTickAfterBuild);
     m_todayList->showtoday(m_schedule);
 }
 
@@ -130,13 +132,22 @@ void BellScheduler::onTimer2()
         m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
         m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
         nextitem();
-        m_timer2->setInterval(AfterPlay);
+        runTimer2(AfterPlay);
     } else if (d > 0) {
-        m_timer2->setInterval(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
+        runTimer2(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
     } else {
         nextitem();
-        m_timer2->setInterval(AfterMiss);
+        runTimer2(AfterMiss);
     }
+}
+
+// The clock's ticks fall on one phase of the wall clock, a small margin after
+// a multiple of its period, so that the tick inside a start second comes just
+// after that second begins, whatever the moment the clock was started.
+void BellScheduler::runTimer2(int interval)
+{
+    m_timer2->arm(interval, TickPhase::delay(m_context.clock->currentTime(), interval, Timer2Period,
+                                             TickPhase::ScheduleMargin));
 }
 
 void BellScheduler::nextitem()
@@ -174,7 +185,7 @@ void BellScheduler::pauseresume()
         m_status->showPaused();
         m_status->setTrayTip(BellStatus::pausedTip());
     } else {
-        m_timer2->setInterval(FirstTickAfterBuild);
+        runTimer2(FirstTickAfterBuild);
         m_status->setTrayTip(BellStatus::runningTip());
         loadtoday(0);
     }

@@ -64,6 +64,7 @@ Q_SIGNALS:
 private:
     void onTimer2();
     void onTimer3();
+    void runTimer2(int interval);
     void readItems(int weekday);
     bool findFirstPending();
     int secondsUntil(const QString &timeOfDay) const;
