@@ -10,6 +10,7 @@
 #include "playback/mediaplayer.h"
 #include "playback/playdispatcher.h"
 #include "scheduler/bellstatus.h"
+#include "scheduler/schoolcalendar.h"
 #include "scheduler/timeofday.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
@@ -66,16 +67,21 @@ void BellScheduler::loadtoday(int weekday)
     m_status->showRunning();
     m_todayList->reset();
 
-    const QString holiday = todayholiday();
-    if (!holiday.isEmpty()) {
-        m_status->showHoliday(holiday);
+    const DayRun today =
+        SchoolCalendar::read(*m_context.database).dayOf(m_context.clock->currentDate());
+    if (today.kind == DayRun::Kind::Holiday) {
+        m_status->showHoliday(today.holiday);
         endplan();
         return;
     }
     m_status->hideHoliday();
     m_schedule.Count = 0;
 
-    const int n = weekday >= 1 ? weekday : weekdayNumber(m_context.clock->currentDate());
+    // An exchanged working day runs as a weekday switch of its own; a switch
+    // by hand (weekday 1 .. 7) still goes first.
+    const int n = weekday >= 1 ? weekday : today.weekday;
+    if (weekday < 1 && today.kind == DayRun::Kind::Exchanged)
+        m_status->showExchanged(ExchangedDay::weekdayName(n));
     readItems(n);
     if (m_schedule.Count == 0) {
         endplan();
@@ -230,7 +236,7 @@ void BellScheduler::onTimer3()
 
 QString BellScheduler::todayholiday() const
 {
-    return m_context.database->holidayCovering(m_context.clock->currentDate());
+    return SchoolCalendar::read(*m_context.database).holidayOn(m_context.clock->currentDate());
 }
 
 void BellScheduler::readItems(int weekday)

@@ -39,7 +39,8 @@ public:
     // Rebuilds today's schedule; weekday 1 (Sunday) .. 7 (Saturday) forces that
     // weekday's records, below 1 means today's weekday.
     void loadtoday(int weekday);
-    // The name of the first holiday period (in stored order) covering today, or "".
+    // The name of the first holiday period covering today, or "": the
+    // recurring periods in stored order, then the periods of one year.
     QString todayholiday() const;
     void nextitem();
     void endplan();
