@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "artwork.h"
+#include "lookaheaddialog.h"
 #include "meumform.h"
 #include "picturebox.h"
 #include "tray.h"
@@ -266,6 +267,23 @@ void Form1::buildListFrame()
         m_grid->setColumnWidth(c, metrics.horizontalAdvance(columns.at(c).header) + 12);
     header->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+
+    auto *lookAhead = new QPushButton(QStringLiteral("其他日期..."), frame5);
+    lookAhead->setObjectName(QStringLiteral("CommandLookAhead"));
+    lookAhead->setToolTip(QStringLiteral("查看其他日期将播出的内容"));
+    lookAhead->setGeometry(359, 0, 84, 20);
+    connect(lookAhead, &QPushButton::clicked, this, &Form1::showLookAhead);
+}
+
+// Read-only: the dialog shows another date's list and never rebuilds today's.
+void Form1::showLookAhead()
+{
+    if (!m_context.database)
+        return;
+    auto *dialog = new LookAheadDialog(*m_context.database, m_context.state->CurrentPlan,
+                                       m_context.clock->currentDate(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void Form1::buildFooter()

@@ -143,6 +143,7 @@ protected:
 
 private:
     void runTimer1();
+    void showLookAhead();
     void buildTitleBar();
     void buildBorders();
     void buildInfoFrame();
