@@ -5,6 +5,8 @@
 #include "form1.h"
 #include "widgetprompter.h"
 
+#include "options/bellsetup.h"
+
 #include "common/apppaths.h"
 #include "common/appstate.h"
 #include "common/singleinstance.h"
@@ -93,6 +95,26 @@ void BellApplication::connectParts()
         }
         error->showLog();
     });
+    connect(m_form1, &Form1::bellsetupRequested, this, &BellApplication::showSetup);
+}
+
+// The settings window on the page the opener chose; one still open (modeless,
+// from the tray) is closed unsaved first. Modal from the panel: the main
+// window is blocked while it is open, without a nested event loop.
+void BellApplication::showSetup(bool modal)
+{
+    if (QWidget *open = m_form1->registeredWindow(QStringLiteral("bellsetup")))
+        open->close();
+    Form1::CommonDialog &dialog = m_form1->CDialog1;
+    auto *setup = new BellSetup(m_context, m_bells, m_scheduler.get(),
+                                {&dialog.filter, &dialog.initialFolder, &dialog.fileName}, m_form1);
+    setup->setAttribute(Qt::WA_DeleteOnClose);
+    setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
+    m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
+    setup->show();
+    setup->raise();
+    setup->activateWindow();
 }
 
 void BellApplication::connectBellDay(Form1 *form, BellScheduler *scheduler)

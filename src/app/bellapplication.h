@@ -50,6 +50,7 @@ private:
     void createServices();
     void connectParts();
     void showCountdown();
+    void showSetup(bool modal);
 
     QStringList m_arguments;
     BellContext m_context;

@@ -3,10 +3,14 @@
 #include "app/form1.h"
 #include "app/meumform.h"
 #include "common/appstate.h"
+#include "options/bellsetup.h"
 #include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +25,7 @@ private Q_SLOTS:
     void secondInstanceIsRefused();
     void trayLogEntryShowsTheLog();
     void endOfDayOpensOneCountdown();
+    void settingsWindowFromPanelAndTray();
 
 private:
     QTemporaryDir m_home;
@@ -100,6 +105,41 @@ void TestBellApplication::endOfDayOpensOneCountdown()
     Q_EMIT countdown->closeMainWindowRequested();
     QVERIFY(!bell.mainWindow()->isVisible());
     QVERIFY(!countdown->isVisible());
+}
+
+// The panel opens the settings window modally, the tray modeless; restoring
+// the main window from the tray closes a modeless one unsaved.
+void TestBellApplication::settingsWindowFromPanelAndTray()
+{
+    Form1 *form = m_running->mainWindow();
+    AppState &state = *m_running->context().state;
+    const QString iniPath = state.IniPath;
+    const auto iniBytes = [&iniPath] {
+        QFile file(iniPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    form->findChild<QPushButton *>(QStringLiteral("Command18"))->click(); // 选项
+    auto *options = qobject_cast<BellSetup *>(form->registeredWindow(QStringLiteral("bellsetup")));
+    QVERIFY(options);
+    QCOMPARE(options->windowTitle(), QStringLiteral("选项"));
+    QCOMPARE(options->windowModality(), Qt::ApplicationModal);
+    options->findChild<QPushButton *>(QStringLiteral("Command12"))->click();
+    QTRY_VERIFY(!form->registeredWindow(QStringLiteral("bellsetup")));
+
+    form->menuForm()->entry(QStringLiteral("setupa"))->trigger(); // the tray's 铃声设置
+    auto *bells = qobject_cast<BellSetup *>(form->registeredWindow(QStringLiteral("bellsetup")));
+    QVERIFY(bells);
+    QCOMPARE(bells->windowTitle(), QStringLiteral("铃声设置"));
+    QCOMPARE(bells->windowModality(), Qt::NonModal);
+    QCOMPARE(state.ShutdownAfterPlan, qint16(0));
+    const QByteArray before = iniBytes();
+    bells->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("换名"));
+
+    form->minimiseToTray();
+    form->restoreFromTray();
+    QTRY_VERIFY(!form->registeredWindow(QStringLiteral("bellsetup")));
+    QCOMPARE(iniBytes(), before);
 }
 
 QTEST_MAIN(TestBellApplication)

@@ -1,0 +1,285 @@
+#include "bellsetup.h"
+
+#include "holidaypage.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+QString controlName(const char *kind, int number)
+{
+    return QLatin1String(kind) + QString::number(number);
+}
+
+} // namespace
+
+BellSetup::BellSetup(const BellContext &context, BellTable *bells, BellScheduler *scheduler,
+                     const BellSetupLogic::SharedDialog &dialog, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      m_logic(context, bells, scheduler, dialog)
+{
+    setObjectName(QStringLiteral("bellsetup"));
+    setWindowTitle(QStringLiteral("设置"));
+    connect(&m_logic, &BellSetupLogic::volumeControlSwitched, this,
+            &BellSetup::volumeControlSwitched);
+
+    m_bellsFrame = buildBellsPage();
+    m_optionsFrame = buildOptionsPage();
+    m_holidayPage = new HolidayPage(context, this);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *ok = addButton("Command11", QStringLiteral("确定"));
+    QPushButton *cancel = addButton("Command12", QStringLiteral("取消"));
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, &BellSetup::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_bellsFrame);
+    layout->addWidget(m_optionsFrame);
+    layout->addWidget(m_holidayPage);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    load();
+}
+
+BellSetup::~BellSetup()
+{
+    m_logic.close();
+}
+
+QPushButton *BellSetup::addButton(const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QGroupBox *BellSetup::buildBellsPage()
+{
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *grid = new QGridLayout(frame);
+    const QIcon play = style()->standardIcon(QStyle::SP_MediaPlay);
+    for (int n = 1; n <= BellSetupLogic::BellCount; ++n) {
+        auto *name = new QLineEdit(frame);
+        name->setObjectName(controlName("Text", n));
+        name->setMaxLength(BellSetupLogic::BellNameLength);
+        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("铃声名称")) + 16);
+        auto *path = new QLineEdit(frame);
+        path->setObjectName(controlName("Text", 10 + n));
+        path->setToolTip(QStringLiteral("音乐文件路径"));
+        path->setMinimumWidth(320);
+        auto *preview = new QPushButton(play, QString(), frame);
+        preview->setObjectName(controlName("Command", 12 + n));
+        preview->setToolTip(QStringLiteral("试听"));
+        preview->setAutoDefault(false);
+        auto *browse = new QPushButton(QStringLiteral("浏览"), frame);
+        browse->setObjectName(controlName("Command", n));
+        browse->setToolTip(QStringLiteral("选择其他文件"));
+        browse->setAutoDefault(false);
+
+        grid->addWidget(name, n - 1, 0);
+        grid->addWidget(path, n - 1, 1);
+        grid->addWidget(preview, n - 1, 2);
+        grid->addWidget(browse, n - 1, 3);
+        m_names[n - 1] = name;
+        m_paths[n - 1] = path;
+        connect(preview, &QPushButton::clicked, this,
+                [this, path] { m_logic.preview(path->text()); });
+        connect(browse, &QPushButton::clicked, this, [this, n] { onBrowse(n); });
+    }
+    m_names[0]->setToolTip(QStringLiteral("铃声名称"));
+    return frame;
+}
+
+QGroupBox *BellSetup::buildOptionsPage()
+{
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame2"));
+    auto *layout = new QVBoxLayout(frame);
+    const auto box = [&](const char *name, const QString &caption) {
+        auto *check = new QCheckBox(caption, frame);
+        check->setObjectName(QLatin1String(name));
+        layout->addWidget(check);
+        return check;
+    };
+    m_autorun = box("Check1", QStringLiteral("Windows启动时自动运行。"));
+    m_startMinimised = box("Check2", QStringLiteral("程序启动后自动最小化。"));
+    m_shutdown = box("Check3", QStringLiteral("计划完毕后关机。（开机请在BOIS中设置）"));
+    m_subfolders = box("Check6", QStringLiteral("播放目录时包含子目录中的音乐"));
+
+    auto *order = new QHBoxLayout;
+    m_inOrder = new QRadioButton(QStringLiteral("顺序播放目录内的音乐"), frame);
+    m_inOrder->setObjectName(QStringLiteral("Option1"));
+    m_shuffled = new QRadioButton(QStringLiteral("乱序播放目录内的音乐"), frame);
+    m_shuffled->setObjectName(QStringLiteral("Option2"));
+    order->addWidget(m_inOrder);
+    order->addWidget(m_shuffled);
+    order->addStretch();
+    layout->addLayout(order);
+
+    m_volumeDisabled =
+        box("Check7", QStringLiteral("禁用音量控制。(低配置电脑下建议禁用，提高稳定性)"));
+
+    m_silentScheme =
+        new QPushButton(QStringLiteral("设置Windows操作声为“无声”(win2000及以上版本)"), frame);
+    m_silentScheme->setObjectName(QStringLiteral("Command25"));
+    m_silentScheme->setToolTip(QStringLiteral("避免操作WINDOWS时出现的叮咚的声音广播出去。"));
+    m_silentScheme->setAutoDefault(false);
+    layout->addWidget(m_silentScheme);
+    connect(m_silentScheme, &QPushButton::clicked, this, [this] { m_logic.silentScheme(); });
+
+    m_autologon =
+        new QPushButton(QStringLiteral("设置Windows登陆为“自动登陆”(win2000及以上版本)"), frame);
+    m_autologon->setObjectName(QStringLiteral("Command26"));
+    m_autologon->setToolTip(
+        QStringLiteral("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
+                       "如果是空则留空。"));
+    m_autologon->setAutoDefault(false);
+    layout->addWidget(m_autologon);
+    connect(m_autologon, &QPushButton::clicked, this, &BellSetup::onAutologon);
+
+    auto *logon = new QGridLayout;
+    auto *label1 = new QLabel(QStringLiteral("当前登陆用户："), frame);
+    label1->setObjectName(QStringLiteral("Label1"));
+    m_loginUser = new QLabel(frame);
+    m_loginUser->setObjectName(QStringLiteral("Label3"));
+    auto *label2 = new QLabel(QStringLiteral("用户登陆密码："), frame);
+    label2->setObjectName(QStringLiteral("Label2"));
+    m_password = new QLineEdit(frame);
+    m_password->setObjectName(QStringLiteral("Text21"));
+    m_password->setEchoMode(QLineEdit::Password);
+    // The same mask character as the question that repeats the password.
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    logon->addWidget(label1, 0, 0);
+    logon->addWidget(m_loginUser, 0, 1);
+    logon->addWidget(label2, 1, 0);
+    logon->addWidget(m_password, 1, 1);
+    layout->addLayout(logon);
+    return frame;
+}
+
+void BellSetup::load()
+{
+    m_bellsFrame->hide();
+    m_optionsFrame->hide();
+    m_holidayPage->hide();
+    switch (m_logic.open()) {
+    case BellSetupLogic::BellsPage:
+        m_bellsFrame->show();
+        loadBells();
+        break;
+    case BellSetupLogic::OptionsPage:
+        m_optionsFrame->show();
+        loadOptions();
+        break;
+    case BellSetupLogic::HolidaysPage:
+        m_holidayPage->show();
+        m_holidayPage->viewholiday();
+        break;
+    case BellSetupLogic::NoPage:
+        break;
+    }
+    setWindowTitle(m_logic.caption());
+}
+
+void BellSetup::loadBells()
+{
+    const BellSetupLogic::BellTexts names = m_logic.bellNames();
+    const BellSetupLogic::BellTexts paths = m_logic.bellPaths();
+    for (int i = 0; i < BellSetupLogic::BellCount; ++i) {
+        m_names[i]->setText(names[i]);
+        m_paths[i]->setText(paths[i]);
+    }
+}
+
+void BellSetup::loadOptions()
+{
+    m_silentScheme->setEnabled(m_logic.supportsSilentSounds());
+    m_autologon->setEnabled(m_logic.supportsAutologon());
+    showOptions(m_logic.readOptions());
+    m_loginUser->setText(m_logic.loginUser());
+    m_password->clear();
+}
+
+void BellSetup::showOptions(const BellSetupLogic::Options &options)
+{
+    m_autorun->setChecked(options.autorun);
+    m_startMinimised->setChecked(options.startMinimised);
+    m_shutdown->setChecked(options.shutdownAfterPlan);
+    m_subfolders->setChecked(options.includeSubfolders);
+    m_inOrder->setChecked(options.playInOrder);
+    m_shuffled->setChecked(!options.playInOrder);
+    m_volumeDisabled->setChecked(options.volumeControlDisabled);
+}
+
+BellSetupLogic::Options BellSetup::shownOptions() const
+{
+    BellSetupLogic::Options options;
+    options.autorun = m_autorun->isChecked();
+    options.startMinimised = m_startMinimised->isChecked();
+    options.shutdownAfterPlan = m_shutdown->isChecked();
+    options.includeSubfolders = m_subfolders->isChecked();
+    options.playInOrder = m_inOrder->isChecked();
+    options.volumeControlDisabled = m_volumeDisabled->isChecked();
+    return options;
+}
+
+void BellSetup::onOk()
+{
+    switch (m_logic.page()) {
+    case BellSetupLogic::BellsPage: {
+        BellSetupLogic::BellTexts names;
+        BellSetupLogic::BellTexts paths;
+        for (int i = 0; i < BellSetupLogic::BellCount; ++i) {
+            names[i] = m_names[i]->text();
+            paths[i] = m_paths[i]->text();
+        }
+        if (!m_logic.acceptBells(names, paths))
+            return;
+        break;
+    }
+    case BellSetupLogic::OptionsPage:
+        m_logic.acceptOptions(shownOptions());
+        break;
+    case BellSetupLogic::HolidaysPage:
+    case BellSetupLogic::NoPage:
+        m_logic.accept();
+        break;
+    }
+    accept();
+}
+
+void BellSetup::onBrowse(int n)
+{
+    const QString file = m_logic.browse();
+    if (!file.isEmpty())
+        m_paths[n - 1]->setText(file);
+}
+
+void BellSetup::onAutologon()
+{
+    m_logic.autologon(m_loginUser->text(), m_password->text());
+}
+
+void BellSetup::done(int result)
+{
+    m_logic.close();
+    QDialog::done(result);
+}

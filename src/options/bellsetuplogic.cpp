@@ -1,0 +1,264 @@
+#include "bellsetuplogic.h"
+
+#include "common/apppaths.h"
+#include "common/appstate.h"
+#include "common/prompter.h"
+#include "common/startupoptions.h"
+#include "common/systemlog.h"
+#include "playback/belltable.h"
+#include "playback/playdispatcher.h"
+#include "playback/playtarget.h"
+#include "scheduler/bellscheduler.h"
+#include "settings/gb18030codec.h"
+#include "settings/inifile.h"
+#include "system/powercontrol.h"
+#include "system/systemintegration.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString Section = QStringLiteral("cs");
+const QString Warning = QStringLiteral("警告！");
+const QString One = QStringLiteral("1");
+const QString Zero = QStringLiteral("0");
+
+QString nameKey(int n)
+{
+    return QStringLiteral("bellname%1").arg(n);
+}
+
+} // namespace
+
+BellSetupLogic::BellSetupLogic(const BellContext &context, BellTable *bells,
+                               BellScheduler *scheduler, const SharedDialog &dialog,
+                               QObject *parent)
+    : QObject(parent), m_context(context), m_bells(bells), m_scheduler(scheduler), m_dialog(dialog)
+{}
+
+BellSetupLogic::Page BellSetupLogic::open()
+{
+    m_context.state->ShutdownAfterPlan = 0;
+    m_closed = false;
+    const qint16 page = m_context.state->SetupPage;
+    m_page = page >= BellsPage && page <= HolidaysPage ? Page(page) : NoPage;
+    if (m_page == BellsPage && m_dialog.initialFolder) {
+        *m_dialog.initialFolder =
+            QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
+    }
+    return m_page;
+}
+
+QString BellSetupLogic::caption() const
+{
+    switch (m_page) {
+    case BellsPage:
+        return QStringLiteral("铃声设置");
+    case OptionsPage:
+        return QStringLiteral("选项");
+    case HolidaysPage:
+        return QStringLiteral("节假日设置");
+    case NoPage:
+        break;
+    }
+    return QStringLiteral("设置");
+}
+
+// ---------------------------------------------------------------- bells
+
+BellSetupLogic::BellTexts BellSetupLogic::bellNames()
+{
+    BellTexts names;
+    for (int n = 1; n <= BellCount; ++n)
+        names[n - 1] = m_context.settings->readini(QStringLiteral("bellname"), nameKey(n));
+    return names;
+}
+
+BellSetupLogic::BellTexts BellSetupLogic::bellPaths()
+{
+    BellTexts paths;
+    for (int n = 1; n <= BellCount; ++n)
+        paths[n - 1] = m_context.settings->readini(QStringLiteral("music"), BellTable::key(n));
+    return paths;
+}
+
+QString BellSetupLogic::browse()
+{
+    const QString filter = m_dialog.filter ? *m_dialog.filter : QString();
+    const QString folder = m_dialog.initialFolder ? *m_dialog.initialFolder : QString();
+    const QString file = m_context.prompter->openFile(QString(), filter, folder);
+    if (m_dialog.fileName)
+        m_dialog.fileName->clear();
+    return file;
+}
+
+void BellSetupLogic::preview(const QString &path)
+{
+    if (path.trimmed().isEmpty() || !m_scheduler)
+        return;
+    m_scheduler->dispatcher()->playitem(path, QString(), 1000, 100);
+}
+
+QString BellSetupLogic::checkBells(const BellTexts &names, const BellTexts &paths) const
+{
+    for (const QString &name : names) {
+        if (name.trimmed().isEmpty())
+            return QStringLiteral("铃声名称不能留空！");
+    }
+    Gb18030Codec codec;
+    for (const QString &path : paths) {
+        const QString trimmed = path.trimmed();
+        QString examined = trimmed;
+        const qint16 kind = PlayTarget::filekind(examined);
+        if (kind != PlayTarget::Sound && kind != PlayTarget::Folder)
+            return QStringLiteral("文件") + path + QStringLiteral("未找到或格式不正确！");
+        // bell.ini gives back at most this many bytes: a longer path would
+        // come back cut, and the bell would fall silent.
+        if (codec.encode(trimmed).size() > MaxPathBytes) {
+            return QStringLiteral("文件") + path +
+                   QStringLiteral("的路径太长，设置文件只能保存%1字节以内的路径！")
+                       .arg(MaxPathBytes);
+        }
+    }
+    return QString();
+}
+
+bool BellSetupLogic::acceptBells(const BellTexts &names, const BellTexts &paths)
+{
+    if (m_dialog.fileName)
+        m_dialog.fileName->clear();
+    const QString failure = checkBells(names, paths);
+    if (!failure.isEmpty()) {
+        m_context.prompter->message(failure, Warning);
+        return false;
+    }
+    IniFile &settings = *m_context.settings;
+    for (int n = 1; n <= BellCount; ++n)
+        settings.writeini(QStringLiteral("bellname"), nameKey(n), names[n - 1].trimmed());
+    for (int n = 1; n <= BellCount; ++n)
+        settings.writeini(QStringLiteral("music"), BellTable::key(n), paths[n - 1].trimmed());
+    if (m_bells)
+        m_bells->loadbells(settings);
+    rebuildToday();
+    return true;
+}
+
+// ---------------------------------------------------------------- options
+
+bool BellSetupLogic::readsAsOne(const QString &key)
+{
+    return StartupOptions::isNumberOne(m_context.settings->readini(Section, key, QString()));
+}
+
+void BellSetupLogic::writeFlag(const QString &key, bool on)
+{
+    m_context.settings->writeini(Section, key, on ? One : Zero);
+}
+
+BellSetupLogic::Options BellSetupLogic::readOptions()
+{
+    Options options;
+    options.autorun = readsAsOne(QStringLiteral("auto"));
+    if (SystemIntegration *integration = m_context.integration) {
+        if (options.autorun)
+            integration->setautorun();
+        else
+            integration->clearautorun();
+    }
+    options.startMinimised = readsAsOne(QStringLiteral("min"));
+    options.shutdownAfterPlan = readsAsOne(QStringLiteral("colsej"));
+    options.includeSubfolders = readsAsOne(QStringLiteral("zdir"));
+    options.playInOrder = readsAsOne(QStringLiteral("sequence"));
+    options.volumeControlDisabled = !readsAsOne(QStringLiteral("volumecon"));
+    return options;
+}
+
+void BellSetupLogic::acceptOptions(const Options &options)
+{
+    AppState &state = *m_context.state;
+    writeFlag(QStringLiteral("auto"), options.autorun);
+    if (SystemIntegration *integration = m_context.integration) {
+        if (options.autorun)
+            integration->setautorun();
+        else
+            integration->clearautorun();
+    }
+    writeFlag(QStringLiteral("min"), options.startMinimised);
+    writeFlag(QStringLiteral("colsej"), options.shutdownAfterPlan);
+    writeFlag(QStringLiteral("zdir"), options.includeSubfolders);
+    state.IncludeSubfolders = options.includeSubfolders ? 1 : 0;
+    writeFlag(QStringLiteral("volumecon"), !options.volumeControlDisabled);
+    Q_EMIT volumeControlSwitched(!options.volumeControlDisabled);
+    writeFlag(QStringLiteral("sequence"), options.playInOrder);
+    state.PlayInOrder = options.playInOrder ? 1 : 0;
+    rebuildToday();
+}
+
+bool BellSetupLogic::supportsSilentSounds() const
+{
+    return m_context.integration && m_context.integration->supportsSilentSounds();
+}
+
+bool BellSetupLogic::supportsAutologon() const
+{
+    return m_context.integration && m_context.integration->supportsAutologon();
+}
+
+QString BellSetupLogic::loginUser()
+{
+    return m_context.integration ? m_context.integration->getloginuser() : QString();
+}
+
+void BellSetupLogic::silentScheme()
+{
+    m_context.settings->writeini(Section, QStringLiteral("csound"), One);
+    if (m_context.integration)
+        m_context.integration->silentsounds();
+    else if (m_context.log)
+        m_context.log->addLine(QStringLiteral("无法设置系统操作声：本机不支持"));
+}
+
+void BellSetupLogic::autologon(const QString &user, const QString &password)
+{
+    const QString question = QStringLiteral("确定自动登陆的用户为：[") + user +
+                             QStringLiteral("]，密码为：[") +
+                             QString(password.size(), QLatin1Char('*')) + QStringLiteral("]吗？");
+    if (m_context.prompter->message(question, QStringLiteral("确认信息！"),
+                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return;
+    if (!m_context.integration || !m_context.integration->setautologon(password))
+        return;
+    if (m_context.prompter->message(
+            QStringLiteral("自动登陆设置已完成，重启以验证自动登陆是否有效？"), QString(),
+            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return;
+    m_context.state->ExitMode = 8;
+    if (m_context.power)
+        m_context.power->reboot();
+}
+
+// ---------------------------------------------------------------- OK and closing
+
+void BellSetupLogic::accept()
+{
+    rebuildToday();
+}
+
+void BellSetupLogic::rebuildToday()
+{
+    if (m_scheduler)
+        m_scheduler->loadtoday(0);
+}
+
+void BellSetupLogic::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (readsAsOne(QStringLiteral("colsej"))) {
+        m_context.state->ShutdownAfterPlan = -1;
+    } else {
+        m_context.state->ShutdownAfterPlan = 0;
+        m_context.settings->writeini(Section, QStringLiteral("colsej"), Zero);
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "holidaylist.h"
+
+#include <QGroupBox>
+#include <QPointer>
+
+class AddHoliday;
+class QTableWidget;
+
+// The settings window's holiday page (Frame3): the grid of periods with
+// "增  加" (the add dialog) and "删  除". Changes are stored at once.
+class HolidayPage final : public QGroupBox
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(HolidayPage)
+public:
+    explicit HolidayPage(const BellContext &context, QWidget *parent = nullptr);
+
+    HolidayList &list() { return m_list; }
+    QTableWidget *grid() const { return m_grid; }
+    // The add dialog while it is open.
+    AddHoliday *addDialog() const;
+
+    // Refills the grid from data.dat.
+    void viewholiday();
+    // Command23: the add dialog, modal over the settings window.
+    void openAddDialog();
+    // Command24: deletes the period of the grid's current row.
+    void deleteCurrent();
+
+private:
+    void showRows();
+
+    HolidayList m_list;
+    QTableWidget *m_grid;
+    QPointer<AddHoliday> m_addDialog;
+};
