@@ -3,16 +3,19 @@
 // importing a calendar file through its preview, and the dialogs' lists.
 
 #include "common/scriptedprompter.h"
+#include "common/virtualclock.h"
 #include "data/database.h"
 #include "options/calendareditor.h"
 #include "options/calendarimportdialog.h"
 #include "options/calendarpage.h"
 #include "options/datedholidaydialog.h"
+#include "options/holidaypage.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +218,22 @@ void TestCalendarEditor::screenshots()
     DatedHolidayDialog dialog(c.editor, 2027);
     dialog.show();
     QVERIFY(dialog.grab().save(folder + QStringLiteral("/calendar-add-holiday.png")));
+
+    // The settings window's holiday page with both kinds of periods.
+    QCOMPARE(c.database.addHoliday({"劳动节", "5月1日", "5月3日"}), Database::Result::Done);
+    QCOMPARE(c.database.addHoliday({"国庆节", "10月1日", "10月7日"}), Database::Result::Done);
+    VirtualClock clock(QDateTime(QDate(2026, 9, 1), QTime(8, 0)));
+    BellContext context;
+    context.clock = &clock;
+    context.prompter = &c.prompter;
+    context.database = &c.database;
+    HolidayPage holidays(context);
+    holidays.resize(540, 600);
+    holidays.viewholiday();
+    holidays.show();
+    QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-recurring.png")));
+    holidays.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(1);
+    QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-calendar.png")));
 }
 
 QTEST_MAIN(TestCalendarEditor)
