@@ -42,16 +42,22 @@ LookAheadDialog::LookAheadDialog(const Database &database, const QString &plan, 
     grid->addWidget(m_reason, 1, 0, 1, 4);
     grid->addWidget(m_list, 2, 0, 1, 4);
 
-    connect(m_date, &QDateEdit::dateChanged, this, &LookAheadDialog::showDate);
+    connect(m_date, &QDateEdit::dateChanged, this, &LookAheadDialog::fill);
     connect(tomorrow, &QPushButton::clicked, this, [this] { m_date->setDate(m_today.addDays(1)); });
     connect(nextMonday, &QPushButton::clicked, this,
             [this] { m_date->setDate(m_today.addDays(8 - m_today.dayOfWeek())); });
     m_date->setDate(m_today.addDays(1));
-    showDate(m_date->date());
+    fill(m_date->date());
     resize(460, 420);
 }
 
 void LookAheadDialog::showDate(const QDate &date)
+{
+    m_date->setDate(date);
+    fill(date);
+}
+
+void LookAheadDialog::fill(const QDate &date)
 {
     const DayPreview preview = DayPreview::of(m_database, m_plan, date);
     m_reason->setText(preview.summary());

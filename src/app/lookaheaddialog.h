@@ -22,6 +22,8 @@ public:
     void showDate(const QDate &date);
 
 private:
+    void fill(const QDate &date);
+
     const Database &m_database;
     QString m_plan;
     QDate m_today;

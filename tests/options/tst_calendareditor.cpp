@@ -2,6 +2,7 @@
 // periods of one year and exchanged days with their checks and messages,
 // importing a calendar file through its preview, and the dialogs' lists.
 
+#include "app/lookaheaddialog.h"
 #include "common/scriptedprompter.h"
 #include "common/virtualclock.h"
 #include "data/database.h"
@@ -12,6 +13,7 @@
 #include "options/holidaypage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -234,6 +236,22 @@ void TestCalendarEditor::screenshots()
     QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-recurring.png")));
     holidays.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(1);
     QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-calendar.png")));
+
+    // The look ahead of the main window on the exchanged Sunday.
+    ScheduleRecord record;
+    record.plan = QStringLiteral("日常");
+    record.playname = QStringLiteral("bell1");
+    for (const char *time : {"7:50:00", "8:00:00", "8:45:00"}) {
+        record.playtime = QString::fromLatin1(time);
+        record.setPlaysOn(2, true);
+        QCOMPARE(c.database.addRecord(record), Database::Result::Done);
+    }
+    LookAheadDialog lookAhead(c.database, record.plan, QDate(2026, 9, 25));
+    lookAhead.showDate(QDate(2026, 9, 27));
+    lookAhead.show();
+    QCOMPARE(lookAhead.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  3项"));
+    QVERIFY(lookAhead.grab().save(folder + QStringLiteral("/lookahead.png")));
 }
 
 QTEST_MAIN(TestCalendarEditor)
