@@ -2,6 +2,7 @@
 
 #include "aboutwindow.h"
 #include "artwork.h"
+#include "lookaheaddialog.h"
 #include "meumform.h"
 #include "picturebox.h"
 #include "todaylistdelegate.h"
@@ -12,6 +13,7 @@
 #include "common/gridformat.h"
 #include "common/prompter.h"
 #include "common/systemlog.h"
+#include "common/tickphase.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
@@ -118,6 +120,7 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     placeTitleBar();
 
     connect(m_timer1, &Timer::timeout, this, [this] {
+        runTimer1();
         showtimeyj();
         setDateCaption(dateText());
     });
@@ -129,6 +132,15 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
         connect(m_bells, &BellTable::changed, this, &Form1::showBells);
     watchList();
     watchStatus();
+}
+
+// The clock's digits turn just after each second of the wall clock begins: every
+// tick re-arms Timer1 on that phase, so the lateness of a tick is not carried on.
+void Form1::runTimer1()
+{
+    constexpr int OneSecond = 1000;
+    m_timer1->arm(OneSecond, TickPhase::delay(m_context.clock->currentTime(), OneSecond, OneSecond,
+                                              TickPhase::ClockMargin));
 }
 
 Form1::~Form1()
@@ -270,6 +282,23 @@ void Form1::buildListFrame()
         m_grid->setColumnWidth(c, metrics.horizontalAdvance(columns.at(c).header) + 12);
     header->setStretchLastSection(true);
     m_grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+
+    auto *lookAhead = new QPushButton(QStringLiteral("其他日期..."), frame5);
+    lookAhead->setObjectName(QStringLiteral("CommandLookAhead"));
+    lookAhead->setToolTip(QStringLiteral("查看其他日期将播出的内容"));
+    lookAhead->setGeometry(359, 0, 84, 20);
+    connect(lookAhead, &QPushButton::clicked, this, &Form1::showLookAhead);
+}
+
+// Read-only: the dialog shows another date's list and never rebuilds today's.
+void Form1::showLookAhead()
+{
+    if (!m_context.database)
+        return;
+    auto *dialog = new LookAheadDialog(*m_context.database, m_context.state->CurrentPlan,
+                                       m_context.clock->currentDate(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void Form1::buildFooter()
@@ -465,7 +494,7 @@ void Form1::start()
         player->setFile(QString());
         player->setRepeatCount(1);
     }
-    m_timer1->setInterval(1000);
+    runTimer1();
     showtimeyj();
     showStatus(); // Image2 hidden unless the bells are paused already
     setDateCaption(dateText());

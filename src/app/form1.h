@@ -152,6 +152,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void runTimer1();
+    void showLookAhead();
     void buildTitleBar();
     void buildBorders();
     void buildInfoFrame();

@@ -11,7 +11,11 @@ class Timer : public QObject
 public:
     using QObject::QObject;
 
-    virtual void setInterval(int milliseconds) = 0;
+    // Runs every milliseconds, the first timeout coming after firstDelay
+    // milliseconds (above 0) instead: a timer that keeps a phase starts its
+    // countdown so that it falls on that phase. interval() stays milliseconds.
+    virtual void arm(int milliseconds, int firstDelay) = 0;
+    void setInterval(int milliseconds) { arm(milliseconds, milliseconds); }
     virtual int interval() const = 0;
     bool isRunning() const { return interval() > 0; }
 

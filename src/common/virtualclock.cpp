@@ -7,11 +7,11 @@ class VirtualTimer final : public Timer
 public:
     VirtualTimer(VirtualClock *clock, QObject *parent) : Timer(parent), m_clock(clock) {}
 
-    void setInterval(int milliseconds) override
+    void arm(int milliseconds, int firstDelay) override
     {
         m_interval = qMax(0, milliseconds);
         if (m_interval > 0) {
-            m_due = m_clock->now().addMSecs(m_interval);
+            m_due = m_clock->now().addMSecs(qMax(1, firstDelay));
             m_order = ++m_clock->m_sequence;
         }
     }

@@ -640,3 +640,221 @@ Database::Result Database::deleteHoliday(const QString &startdate, const QString
         return writeFailed(remove.errorText());
     return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
 }
+
+// School calendar -------------------------------------------------------------
+
+bool Database::hasCalendar(bool *ok) const
+{
+    if (ok)
+        *ok = false;
+    if (!isReady())
+        return false;
+    Query tables(*this,
+                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                                "name IN ('datedholiday', 'workday')"),
+                 {});
+    if (!tables.ok()) {
+        readFailed(tables.errorText(), tables.busy());
+        return false;
+    }
+    const bool has = tables.next() && tables.query().value(0).toInt() == 2;
+    if (ok)
+        *ok = true;
+    return has;
+}
+
+bool Database::canWriteCalendar()
+{
+    if (!canWrite())
+        return false;
+    if (hasCalendar())
+        return true;
+    writeFailed(QStringLiteral("它由其他工具创建，没有校历数据表"));
+    return false;
+}
+
+QList<DatedHoliday> Database::datedHolidays(bool *ok) const
+{
+    QList<DatedHoliday> result;
+    bool asked = false;
+    if (!hasCalendar(&asked)) {
+        if (ok)
+            *ok = asked; // a file without the calendar's tables has an empty calendar
+        return result;
+    }
+    if (ok)
+        *ok = false;
+    Query select(*this,
+                 QStringLiteral("SELECT honame, hoyear, startdate, enddate FROM datedholiday "
+                                "ORDER BY CAST(hoyear AS INTEGER), %1, rowid")
+                     .arg(monthDayOrder("startdate")),
+                 {});
+    if (!select.ok()) {
+        readFailed(select.errorText(), select.busy());
+        return result;
+    }
+    while (select.next()) {
+        const QSqlQuery &row = select.query();
+        result << DatedHoliday{row.value(0).toString(), row.value(1).toInt(),
+                               row.value(2).toString(), row.value(3).toString()};
+    }
+    if (select.query().lastError().isValid()) {
+        readFailed(select.errorText(), select.busy());
+        result.clear();
+        return result;
+    }
+    m_lastReadBusy = false;
+    if (ok)
+        *ok = true;
+    return result;
+}
+
+Database::Result Database::insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy)
+{
+    Query existing(*this,
+                   QStringLiteral("SELECT honame FROM datedholiday WHERE CAST(hoyear AS INTEGER) "
+                                  "= ? AND %1 AND %2 ORDER BY rowid")
+                       .arg(equals("startdate"), equals("enddate")),
+                   {holiday.year, holiday.startdate, holiday.enddate});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next()) {
+        if (takenBy)
+            *takenBy = existing.query().value(0).toString();
+        return Result::Taken;
+    }
+    Query insert(*this,
+                 QStringLiteral("INSERT INTO datedholiday (honame, hoyear, startdate, enddate) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {holiday.honame, holiday.year, holiday.startdate, holiday.enddate});
+    return insert.ok() ? Result::Done : writeFailed(insert.errorText());
+}
+
+Database::Result Database::addDatedHoliday(const DatedHoliday &holiday, QString *takenBy)
+{
+    if (!canWriteCalendar())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    if (const Result result = insertDatedHoliday(holiday, takenBy); result != Result::Done)
+        return result;
+    return commit(transaction);
+}
+
+Database::Result Database::deleteDatedHoliday(int year, const QString &startdate,
+                                              const QString &enddate)
+{
+    if (!canWriteCalendar())
+        return Result::Failed;
+    Query remove(*this,
+                 QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid FROM "
+                                "datedholiday WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 "
+                                "ORDER BY rowid LIMIT 1)")
+                     .arg(equals("startdate"), equals("enddate")),
+                 {year, startdate, enddate});
+    if (!remove.ok())
+        return writeFailed(remove.errorText());
+    return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
+}
+
+QList<ExchangedDay> Database::exchangedDays(bool *ok) const
+{
+    QList<ExchangedDay> result;
+    bool asked = false;
+    if (!hasCalendar(&asked)) {
+        if (ok)
+            *ok = asked; // a file without the calendar's tables has an empty calendar
+        return result;
+    }
+    if (ok)
+        *ok = false;
+    Query select(*this, QStringLiteral("SELECT workdate, xq FROM workday ORDER BY workdate, rowid"),
+                 {});
+    if (!select.ok()) {
+        readFailed(select.errorText(), select.busy());
+        return result;
+    }
+    while (select.next()) {
+        const QSqlQuery &row = select.query();
+        result << ExchangedDay{ExchangedDay::dateFrom(row.value(0).toString()),
+                               row.value(1).toInt()};
+    }
+    if (select.query().lastError().isValid()) {
+        readFailed(select.errorText(), select.busy());
+        result.clear();
+        return result;
+    }
+    m_lastReadBusy = false;
+    if (ok)
+        *ok = true;
+    return result;
+}
+
+Database::Result Database::insertExchangedDay(const ExchangedDay &day, int *takenBy)
+{
+    Query existing(*this, QStringLiteral("SELECT xq FROM workday WHERE workdate = ?"),
+                   {ExchangedDay::dateText(day.date)});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next()) {
+        if (takenBy)
+            *takenBy = existing.query().value(0).toInt();
+        return Result::Taken;
+    }
+    Query insert(*this, QStringLiteral("INSERT INTO workday (workdate, xq) VALUES (?, ?)"),
+                 {ExchangedDay::dateText(day.date), day.weekday});
+    return insert.ok() ? Result::Done : writeFailed(insert.errorText());
+}
+
+Database::Result Database::addExchangedDay(const ExchangedDay &day, int *takenBy)
+{
+    if (!canWriteCalendar())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    if (const Result result = insertExchangedDay(day, takenBy); result != Result::Done)
+        return result;
+    return commit(transaction);
+}
+
+Database::Result Database::deleteExchangedDay(const QDate &date)
+{
+    if (!canWriteCalendar())
+        return Result::Failed;
+    Query remove(*this, QStringLiteral("DELETE FROM workday WHERE workdate = ?"),
+                 {ExchangedDay::dateText(date)});
+    if (!remove.ok())
+        return writeFailed(remove.errorText());
+    return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
+}
+
+Database::Result Database::addCalendar(const QList<DatedHoliday> &holidays,
+                                       const QList<ExchangedDay> &days, int *added)
+{
+    if (added)
+        *added = 0;
+    if (!canWriteCalendar())
+        return Result::Failed;
+    SqlTransaction transaction(m_connection->database());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    int count = 0;
+    for (const DatedHoliday &holiday : holidays) {
+        const Result result = insertDatedHoliday(holiday, nullptr);
+        if (result == Result::Failed)
+            return result;
+        count += result == Result::Done ? 1 : 0;
+    }
+    for (const ExchangedDay &day : days) {
+        const Result result = insertExchangedDay(day, nullptr);
+        if (result == Result::Failed)
+            return result;
+        count += result == Result::Done ? 1 : 0;
+    }
+    const Result result = commit(transaction);
+    if (added && result == Result::Done)
+        *added = count;
+    return result;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datedholiday.h"
+#include "exchangedday.h"
 #include "holiday.h"
 #include "legacyimport.h"
 #include "schedulerecord.h"
@@ -136,6 +138,31 @@ public:
     // Deletes the first period with this first and last day.
     Result deleteHoliday(const QString &startdate, const QString &enddate);
 
+    // School calendar ----------------------------------------------------
+    // Holiday periods of one year and exchanged working days, in tables of
+    // their own beside `holiday`, which keeps its form and order. A file
+    // made by another tool may have no calendar: it then reads as empty, and
+    // a change is refused with a message.
+    bool hasCalendar(bool *ok = nullptr) const;
+    // Every dated period ordered by its first day (year, month, day), then
+    // in stored order.
+    QList<DatedHoliday> datedHolidays(bool *ok = nullptr) const;
+    // Adds the period unless one of the same year, first and last day exists
+    // (Taken; *takenBy then receives its name).
+    Result addDatedHoliday(const DatedHoliday &holiday, QString *takenBy = nullptr);
+    Result deleteDatedHoliday(int year, const QString &startdate, const QString &enddate);
+    // Every exchanged day ordered by date.
+    QList<ExchangedDay> exchangedDays(bool *ok = nullptr) const;
+    // Adds the day unless the date is already an exchanged day (Taken;
+    // *takenBy then receives the weekday it follows).
+    Result addExchangedDay(const ExchangedDay &day, int *takenBy = nullptr);
+    Result deleteExchangedDay(const QDate &date);
+    // Adds all of them in one transaction, passing over each one already
+    // stored (the same period, or an exchanged day on the same date);
+    // *added receives how many were new. Nothing is stored on failure.
+    Result addCalendar(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
+                       int *added = nullptr);
+
 private:
     class Query;
 
@@ -155,6 +182,9 @@ private:
     QList<ScheduleRecord> records(const QString &sql, const QStringList &values,
                                   bool *ok = nullptr) const;
     QList<Holiday> holidays(const QString &sql, bool *ok = nullptr) const;
+    bool canWriteCalendar();
+    Result insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy);
+    Result insertExchangedDay(const ExchangedDay &day, int *takenBy);
 
     QString m_path;
     Prompter *m_prompter;

@@ -13,7 +13,8 @@ QString createStatement(const DataSchema::Table &table)
 {
     QStringList definitions;
     for (const QString &column : table.columns) {
-        const bool integer = column == QLatin1String("volu");
+        const bool integer = column == QLatin1String("volu") || column == QLatin1String("hoyear") ||
+                             column == QLatin1String("xq");
         definitions << QStringLiteral("\"%1\" %2")
                            .arg(column,
                                 integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"));
@@ -36,11 +37,22 @@ bool setVersion(const QSqlDatabase &db, int version, QString *error)
     return run(db, QStringLiteral("PRAGMA user_version = %1").arg(version), error);
 }
 
-// Step v brings a file of version v to version v + 1. No step exists yet:
-// version 1 is the first schema. A new version adds its step here.
+bool createCalendarTables(const QSqlDatabase &db, QString *error)
+{
+    for (const DataSchema::Table &table : DataSchema::calendarTables()) {
+        if (!run(db, createStatement(table), error))
+            return false;
+    }
+    return true;
+}
+
+// Step v brings a file of version v to version v + 1. A new version adds its
+// step here. 1 -> 2: the school calendar's tables; main, list and holiday stay
+// exactly as they are.
 bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
 {
-    Q_UNUSED(db);
+    if (from == 1)
+        return createCalendarTables(db, error);
     *error = QStringLiteral("no upgrade from schema version %1").arg(from);
     return false;
 }
@@ -64,6 +76,17 @@ const QList<Table> &tables()
     return all;
 }
 
+const QList<Table> &calendarTables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("datedholiday"),
+         {QStringLiteral("honame"), QStringLiteral("hoyear"), QStringLiteral("startdate"),
+          QStringLiteral("enddate")}},
+        {QStringLiteral("workday"), {QStringLiteral("workdate"), QStringLiteral("xq")}},
+    };
+    return all;
+}
+
 bool create(const QSqlDatabase &db, QString *error)
 {
     SqlTransaction transaction(db);
@@ -75,6 +98,8 @@ bool create(const QSqlDatabase &db, QString *error)
         if (!run(db, createStatement(table), error))
             return false;
     }
+    if (!createCalendarTables(db, error))
+        return false;
     if (!setVersion(db, CurrentVersion, error))
         return false;
     if (!transaction.commit()) {

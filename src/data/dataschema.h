@@ -9,7 +9,7 @@
 // as it is when its tables have the columns below.
 namespace DataSchema {
 
-inline constexpr int CurrentVersion = 1;
+inline constexpr int CurrentVersion = 2;
 
 struct Table
 {
@@ -19,6 +19,11 @@ struct Table
 
 // main, list, holiday with their columns in stored order.
 const QList<Table> &tables();
+
+// The school calendar's tables, added by version 2: datedholiday (holiday
+// periods of one year) and workday (exchanged working days). A file made by
+// another tool (version 0) may lack them; it then has no calendar.
+const QList<Table> &calendarTables();
 
 // Creates the three tables in a database that has none and sets the version,
 // in one transaction. false with *error set when it fails.

@@ -1,13 +1,16 @@
 #include "holidaypage.h"
 
 #include "addholiday.h"
+#include "calendarpage.h"
 
+#include "common/clock.h"
 #include "common/gridformat.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
@@ -52,9 +55,24 @@ HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(add);
     buttons->addWidget(remove);
+    auto *recurring = new QWidget(this);
+    auto *recurringLayout = new QVBoxLayout(recurring);
+    recurringLayout->addWidget(m_grid);
+    recurringLayout->addLayout(buttons);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_grid);
-    layout->addLayout(buttons);
+    if (!context.database || !context.prompter) {
+        layout->addWidget(recurring);
+        return;
+    }
+    // The school calendar (periods of one year, exchanged days, import) on a
+    // second tab; the recurring periods keep their page as it was.
+    m_calendar = new CalendarPage(*context.database, *context.prompter,
+                                  context.clock ? context.clock->currentDate() : QDate(), this);
+    auto *tabs = new QTabWidget(this);
+    tabs->setObjectName(QStringLiteral("HolidayTabs"));
+    tabs->addTab(recurring, QStringLiteral("每年的节假日"));
+    tabs->addTab(m_calendar, QStringLiteral("校历：某年节假日与调休"));
+    layout->addWidget(tabs);
 }
 
 AddHoliday *HolidayPage::addDialog() const
@@ -66,6 +84,8 @@ void HolidayPage::viewholiday()
 {
     m_list.refill();
     showRows();
+    if (m_calendar)
+        m_calendar->reload();
 }
 
 void HolidayPage::showRows()

@@ -6,10 +6,12 @@
 #include <QPointer>
 
 class AddHoliday;
+class CalendarPage;
 class QTableWidget;
 
 // The settings window's holiday page (Frame3): the grid of periods with
-// "增  加" (the add dialog) and "删  除". Changes are stored at once.
+// "增  加" (the add dialog) and "删  除", and on a second tab the school
+// calendar (CalendarPage). Changes are stored at once.
 class HolidayPage final : public QGroupBox
 {
     Q_OBJECT
@@ -35,4 +37,5 @@ private:
     HolidayList m_list;
     QTableWidget *m_grid;
     QPointer<AddHoliday> m_addDialog;
+    CalendarPage *m_calendar = nullptr;
 };

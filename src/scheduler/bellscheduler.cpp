@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "common/systemlog.h"
+#include "common/tickphase.h"
 #include "common/timer.h"
 #include "data/database.h"
 #include "playback/belltable.h"
@@ -11,6 +12,7 @@
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellstatus.h"
+#include "scheduler/schoolcalendar.h"
 #include "scheduler/timeofday.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
@@ -24,6 +26,7 @@ constexpr int LongestSleep = 10000;
 constexpr int MillisecondsPerSecondLeft = 200; // a fifth of the time left
 constexpr int AfterPlay = 1200;                // the next tick falls in a later second
 constexpr int AfterMiss = 200;
+constexpr int Timer2Period = 200; // every interval of the schedule clock is a multiple of it
 constexpr int StopMillisecondsPerSecondLeft = 250;
 constexpr int FadeBase = -4010;
 // A retry asks the file without waiting first, so it may come often: a bell
@@ -89,14 +92,15 @@ void BellScheduler::loadtoday(int weekday)
     m_todayList->reset();
 
     bool read = false;
-    const QString holiday = todayholiday(&read);
+    const DayRun today = SchoolCalendar::read(*m_context.database, &read)
+                             .dayOf(m_context.clock->currentDate());
     if (!read && m_context.database->isBusy()) {
         waitForData(weekday);
         return;
     }
-    if (!holiday.isEmpty()) {
+    if (today.kind == DayRun::Kind::Holiday) {
         m_dataRetry->setInterval(0);
-        m_status->showHoliday(holiday);
+        m_status->showHoliday(today.holiday);
         warnMissing();
         endplan();
         return;
@@ -104,7 +108,11 @@ void BellScheduler::loadtoday(int weekday)
     m_status->hideHoliday();
     m_schedule.Count = 0;
 
-    const int n = weekday >= 1 ? weekday : weekdayNumber(m_context.clock->currentDate());
+    // An exchanged working day runs as a weekday switch of its own; a switch
+    // by hand (weekday 1 .. 7) still goes first.
+    const int n = weekday >= 1 ? weekday : today.weekday;
+    if (weekday < 1 && today.kind == DayRun::Kind::Exchanged)
+        m_status->showExchanged(ExchangedDay::weekdayName(n));
     if (!readItems(n)) {
         waitForData(weekday);
         return;
@@ -122,7 +130,7 @@ void BellScheduler::loadtoday(int weekday)
         endplan();
         return;
     }
-    m_timer2->setInterval(FirstTickAfterBuild);
+    runTimer2(FirstTickAfterBuild);
     m_todayList->showtoday(m_schedule);
     warnMissing();
 }
@@ -211,13 +219,22 @@ void BellScheduler::onTimer2()
         m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
         m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
         nextitem();
-        m_timer2->setInterval(AfterPlay);
+        runTimer2(AfterPlay);
     } else if (d > 0) {
-        m_timer2->setInterval(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
+        runTimer2(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
     } else {
         nextitem();
-        m_timer2->setInterval(AfterMiss);
+        runTimer2(AfterMiss);
     }
+}
+
+// The clock's ticks fall on one phase of the wall clock, a small margin after
+// a multiple of its period, so that the tick inside a start second comes just
+// after that second begins, whatever the moment the clock was started.
+void BellScheduler::runTimer2(int interval)
+{
+    m_timer2->arm(interval, TickPhase::delay(m_context.clock->currentTime(), interval, Timer2Period,
+                                             TickPhase::ScheduleMargin));
 }
 
 void BellScheduler::nextitem()
@@ -288,7 +305,7 @@ void BellScheduler::pauseresume()
         m_status->setTrayTip(BellStatus::pausedTip());
         m_status->refreshTrayIcon();
     } else {
-        m_timer2->setInterval(FirstTickAfterBuild);
+        runTimer2(FirstTickAfterBuild);
         loadtoday(0); // ends the pause: running display, tray tip and icon
     }
 }
@@ -332,7 +349,7 @@ void BellScheduler::onTimer3()
 
 QString BellScheduler::todayholiday(bool *ok) const
 {
-    return m_context.database->holidayCovering(m_context.clock->currentDate(), ok);
+    return SchoolCalendar::read(*m_context.database, ok).holidayOn(m_context.clock->currentDate());
 }
 
 // False when data.dat is held by another program; nothing is read then.

@@ -44,7 +44,8 @@ public:
     // Rebuilds today's schedule; weekday 1 (Sunday) .. 7 (Saturday) forces that
     // weekday's records, below 1 means today's weekday.
     void loadtoday(int weekday);
-    // The name of the first holiday period (in stored order) covering today, or "".
+    // The name of the first holiday period covering today, or "": the
+    // recurring periods in stored order, then the periods of one year.
     // *ok false: data.dat could not be read just now.
     QString todayholiday(bool *ok = nullptr) const;
     void nextitem();
@@ -70,6 +71,7 @@ Q_SIGNALS:
 private:
     void onTimer2();
     void onTimer3();
+    void runTimer2(int interval);
     bool readItems(int weekday);
     void warnMissing();
     static bool targetExists(const QString &target);

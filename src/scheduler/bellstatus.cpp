@@ -25,6 +25,11 @@ void BellStatus::showTemporary(const QString &weekdayName)
     setState(weekdayName + QStringLiteral("(临时)"), Qt::yellow);
 }
 
+void BellStatus::showExchanged(const QString &weekdayName)
+{
+    setState(weekdayName + QStringLiteral("(调休)"), Qt::yellow);
+}
+
 void BellStatus::showHoliday(const QString &name)
 {
     m_holidayVisible = true;

@@ -50,6 +50,8 @@ public:
     void showPaused();
     // name + "(临时)" in yellow.
     void showTemporary(const QString &weekdayName);
+    // An exchanged working day: name + "(调休)" in yellow.
+    void showExchanged(const QString &weekdayName);
     void showHoliday(const QString &name);
     // Label1 hidden and its tool tip emptied; the caption stays.
     void hideHoliday();

@@ -1,4 +1,6 @@
 #include "belldayfolder.h"
+#include "data/database.h"
+#include "scheduler/bellscheduler.h"
 #include "soundrecorder.h"
 
 #include <QTest>
@@ -31,6 +33,11 @@ class TestBellDay : public QObject
 
 private Q_SLOTS:
     void eachBellSoundsInItsOwnSecond();
+    void exchangedDayRingsTheWeekdayItFollows();
+
+private:
+    void ringsEachInItsSecond(const BellDayFolder &folder, SoundRecorder &recorder,
+                              const QList<QTime> &times);
 };
 
 void TestBellDay::eachBellSoundsInItsOwnSecond()
@@ -47,7 +54,38 @@ void TestBellDay::eachBellSoundsInItsOwnSecond()
     const QList<QTime> times = BellDayFolder::startTimes(2, LeadSeconds, 4);
     QVERIFY2(folder.writeDay(QStringLiteral("夏季作息"), times, 1000, ToneHz),
              qPrintable(folder.errorString()));
+    ringsEachInItsSecond(folder, recorder, times);
+}
 
+// Today is an exchanged working day that follows another weekday: the plan's
+// records of that weekday ring today, each in its second.
+void TestBellDay::exchangedDayRingsTheWeekdayItFollows()
+{
+    if (BellDayFolder::executable().isEmpty())
+        QSKIP("BELL_EXECUTABLE does not name the built program");
+    SoundRecorder recorder;
+    if (!recorder.start())
+        QSKIP(qPrintable(SoundRecorder::skipMessage()));
+    QVERIFY(recorder.waitForData());
+
+    BellDayFolder folder;
+    QVERIFY(folder.isValid());
+    const QDate today = QDate::currentDate();
+    const int followed = BellScheduler::weekdayNumber(today) % 7 + 1; // the next weekday
+    const QList<QTime> times = BellDayFolder::startTimes(2, LeadSeconds, 4);
+    QVERIFY2(folder.writeDay(QStringLiteral("调休作息"), times, 1000, ToneHz, followed),
+             qPrintable(folder.errorString()));
+    {
+        Database database(folder.filePath(QStringLiteral("data.dat")));
+        QVERIFY(database.open());
+        QCOMPARE(database.addExchangedDay({today, followed}), Database::Result::Done);
+    }
+    ringsEachInItsSecond(folder, recorder, times);
+}
+
+void TestBellDay::ringsEachInItsSecond(const BellDayFolder &folder, SoundRecorder &recorder,
+                                       const QList<QTime> &times)
+{
     const auto program = folder.launch();
     QVERIFY(program->waitForStarted());
     QVERIFY2(folder.waitForStartUp(), "the program did not start");

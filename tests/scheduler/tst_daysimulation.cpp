@@ -1,6 +1,7 @@
 // Runs the bell day over many simulated days with random plans, holidays,
-// pauses, rebuilds, weekday switches, program restarts, late timers and
-// data.dat held by another program over midnight (a real lock), and
+// dated holiday periods, exchanged working days, pauses, rebuilds, weekday
+// switches, program restarts, late timers and data.dat held by another
+// program over midnight (a real lock), and
 // checks every play against the test's own model of the plans: an item plays
 // only inside its own start second, only on a day it belongs to, and never
 // twice, also when the player reports that a play made no sound. On quiet days (timers on time,
@@ -69,11 +70,12 @@ public:
         const QDate first(2025 + int(m_rng.bounded(6)), 1 + int(m_rng.bounded(12)), 1);
         m_f = std::make_unique<SchedulerFixture>(SchedulerFixture::at(first, "0:00:00.000"));
         makePlans();
+        makeCalendar(first);
         m_currentPlan = Plans.at(0);
         m_f->setCurrentPlan(m_currentPlan);
         m_f->startScheduler();
         m_f->scheduler().dateChanged();
-        m_snapshot = itemsFor(first, realWeekday(first));
+        m_snapshot = itemsFor(first, dayWeekday(first));
 
         for (int day = 0; day < m_days && m_failure.isEmpty(); ++day)
             runDay(first.addDays(day));
@@ -156,13 +158,45 @@ private:
             m_holidays.append(period);
     }
 
+    // Holiday periods of one year (some across New Year) and exchanged
+    // working days, some of them on a holiday, spread over the simulated days.
+    void makeCalendar(const QDate &first)
+    {
+        for (int i = 2 + int(m_rng.bounded(4)); i > 0; --i)
+            addDatedHoliday(first.addDays(m_rng.bounded(m_days)));
+        for (int i = 3 + int(m_rng.bounded(8)); i > 0; --i)
+            addExchangedDay(first.addDays(m_rng.bounded(m_days)));
+    }
+
+    void addDatedHoliday(const QDate &a)
+    {
+        const QDate b = a.addDays(m_rng.bounded(10));
+        const DatedHoliday period =
+            DatedHoliday::between(QStringLiteral("年假%1").arg(m_datedHolidays.size()), a, b);
+        if (m_f->database.addDatedHoliday(period) == Database::Result::Done)
+            m_datedHolidays.append({a, b});
+    }
+
+    void addExchangedDay(const QDate &date)
+    {
+        const int weekday = 1 + int(m_rng.bounded(7));
+        if (m_f->database.addExchangedDay({date, weekday}) == Database::Result::Done)
+            m_exchanged.insert(date, weekday);
+    }
+
     static int realWeekday(const QDate &date) { return date.dayOfWeek() % 7 + 1; }
+    // The weekday whose records a build with weekday 0 uses on date.
+    int dayWeekday(const QDate &date) const { return m_exchanged.value(date, realWeekday(date)); }
 
     // What a build on date for weekday plays, by the test's own reckoning.
     QList<Record> itemsFor(const QDate &date, int weekday) const
     {
         for (const Period &period : m_holidays) {
             if (period.covers(date))
+                return {};
+        }
+        for (const QPair<QDate, QDate> &period : m_datedHolidays) {
+            if (period.first <= date && date <= period.second)
                 return {};
         }
         QList<Record> items;
@@ -191,7 +225,7 @@ private:
             }
             advanceTo(SchedulerFixture::at(date, "0:00:00").addMSecs(m_rng.bounded(1000)));
             m_f->scheduler().dateChanged();
-            m_snapshot = itemsFor(date, realWeekday(date));
+            m_snapshot = itemsFor(date, dayWeekday(date));
             if (lock) {
                 if (!m_f->scheduler().isWaitingForData())
                     fail(date.toString(Qt::ISODate) + " was built from a file it could not read");
@@ -246,12 +280,12 @@ private:
             const bool resuming = !s.status()->isRunning();
             s.pauseresume();
             if (resuming)
-                m_snapshot = itemsFor(date, realWeekday(date));
+                m_snapshot = itemsFor(date, dayWeekday(date));
             break;
         }
         case 2: // the settings window's OK
             s.loadtoday(0);
-            m_snapshot = itemsFor(date, realWeekday(date));
+            m_snapshot = itemsFor(date, dayWeekday(date));
             break;
         case 3: { // a temporary weekday switch, answered Yes or No
             const int n = 1 + int(m_rng.bounded(7));
@@ -266,14 +300,14 @@ private:
             m_f->stopScheduler();
             advanceTo(m_f->clock.now().addMSecs(1000 + m_rng.bounded(30000)));
             m_f->startScheduler().dateChanged();
-            m_snapshot = itemsFor(date, realWeekday(date));
+            m_snapshot = itemsFor(date, dayWeekday(date));
             break;
         }
         case 5: // another plan made current in the plan manager
             m_currentPlan = Plans.at(m_rng.bounded(Plans.size()));
             m_f->setCurrentPlan(m_currentPlan);
             s.loadtoday(0);
-            m_snapshot = itemsFor(date, realWeekday(date));
+            m_snapshot = itemsFor(date, dayWeekday(date));
             break;
         case 6: // a record of the current plan added or deleted while the clock runs
             if (m_rng.bounded(2) == 0)
@@ -282,13 +316,23 @@ private:
                 deleteRecord(m_currentPlan);
             if (s.timer2()->interval() > 0) {
                 s.loadtoday(0);
-                m_snapshot = itemsFor(date, realWeekday(date));
+                m_snapshot = itemsFor(date, dayWeekday(date));
             }
             break;
-        default: // a holiday added in the settings window, then its OK
-            addHoliday();
+        default: // a holiday or an exchanged day added in the settings window, then its OK
+            switch (m_rng.bounded(3)) {
+            case 0:
+                addHoliday();
+                break;
+            case 1:
+                addDatedHoliday(date.addDays(m_rng.bounded(5)));
+                break;
+            default:
+                addExchangedDay(date.addDays(m_rng.bounded(3)));
+                break;
+            }
             s.loadtoday(0);
-            m_snapshot = itemsFor(date, realWeekday(date));
+            m_snapshot = itemsFor(date, dayWeekday(date));
             break;
         }
     }
@@ -398,6 +442,8 @@ private:
     QHash<QString, QList<Record>> m_records;
     QHash<QString, Record> m_byFile;
     QList<Period> m_holidays;
+    QList<QPair<QDate, QDate>> m_datedHolidays;
+    QHash<QDate, int> m_exchanged;
     QString m_currentPlan;
     QList<Record> m_snapshot; // what the last build holds, by the test's reckoning
     QDate m_today;

@@ -34,7 +34,7 @@ QList<QTime> BellDayFolder::startTimes(int count, int leadSeconds, int stepSecon
 }
 
 bool BellDayFolder::writeDay(const QString &plan, const QList<QTime> &times, int toneMs,
-                             double frequencyHz)
+                             double frequencyHz, int weekday)
 {
     QDir(path()).mkpath(QStringLiteral("music"));
     IniFile settings(filePath(QStringLiteral("bell.ini")));
@@ -45,7 +45,7 @@ bool BellDayFolder::writeDay(const QString &plan, const QList<QTime> &times, int
         m_error = QStringLiteral("data.dat: ") + database.failureMessage() + database.lastError();
         return false;
     }
-    const int today = BellScheduler::weekdayNumber(QDate::currentDate());
+    const int today = weekday > 0 ? weekday : BellScheduler::weekdayNumber(QDate::currentDate());
     for (int i = 0; i < times.size(); ++i) {
         const QString tone = filePath(QStringLiteral("music/tone%1.wav").arg(i + 1));
         if (!ToneFile::writeTone(tone, frequencyHz, toneMs)) {

@@ -27,9 +27,10 @@ public:
     static QList<QTime> startTimes(int count, int leadSeconds, int stepSeconds);
 
     // Writes bell.ini and data.dat: plan is current and plays a tone of toneMs
-    // at each time. False with errorString() when something could not be written.
+    // at each time, on weekday (1 = Sunday .. 7; 0: today's). False with
+    // errorString() when something could not be written.
     bool writeDay(const QString &plan, const QList<QTime> &times, int toneMs = 1000,
-                  double frequencyHz = 880);
+                  double frequencyHz = 880, int weekday = 0);
     QString errorString() const { return m_error; }
 
     // Starts the program on this folder, offscreen, with prompts answered, a

@@ -14,24 +14,24 @@ public:
         connect(m_inner, &Timer::timeout, this, &LateTimer::fire);
     }
 
-    void setInterval(int milliseconds) override
+    void arm(int milliseconds, int firstDelay) override
     {
         m_interval = qMax(0, milliseconds);
-        arm();
+        rearm(firstDelay);
     }
 
     int interval() const override { return m_interval; }
 
 private:
-    void arm()
+    void rearm(int delay)
     {
         const int late = m_interval > 0 && m_clock->lateness ? m_clock->lateness() : 0;
-        m_inner->setInterval(m_interval > 0 ? m_interval + late : 0);
+        m_inner->setInterval(m_interval > 0 ? delay + late : 0);
     }
 
     void fire()
     {
-        arm(); // a periodic timer counts down again from now
+        rearm(m_interval); // a periodic timer counts down again from now
         Q_EMIT timeout();
     }
 

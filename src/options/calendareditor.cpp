@@ -1,0 +1,111 @@
+#include "calendareditor.h"
+
+#include "common/prompter.h"
+#include "data/database.h"
+#include "data/holiday.h"
+
+CalendarEditor::CalendarEditor(Database &database, Prompter &prompter)
+    : m_database(database), m_prompter(prompter)
+{}
+
+bool CalendarEditor::addDatedHoliday(const QString &name, int year, int firstMonth, int firstDay,
+                                     int lastMonth, int lastDay)
+{
+    const QString trimmed = name.trimmed().left(MaxNameLength);
+    if (trimmed.isEmpty()) {
+        m_prompter.message(QStringLiteral("请输入节假日名称!"));
+        return false;
+    }
+    const DatedHoliday holiday{trimmed, year, Holiday::monthDayText(firstMonth, firstDay),
+                               Holiday::monthDayText(lastMonth, lastDay)};
+    if (!holiday.isValid()) {
+        m_prompter.message(QStringLiteral("%1年没有这一天!").arg(year));
+        return false;
+    }
+    QString takenBy;
+    switch (m_database.addDatedHoliday(holiday, &takenBy)) {
+    case Database::Result::Done:
+        return true;
+    case Database::Result::Taken:
+        m_prompter.message(QStringLiteral("这个日期段已被设置为:") + takenBy);
+        return false;
+    default:
+        return false; // the database has told the operator
+    }
+}
+
+bool CalendarEditor::deleteDatedHoliday(const DatedHoliday &holiday)
+{
+    if (m_prompter.message(QStringLiteral("是否真的删除") + holiday.honame + QStringLiteral("吗?"),
+                           QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return false;
+    const Database::Result result =
+        m_database.deleteDatedHoliday(holiday.year, holiday.startdate, holiday.enddate);
+    if (result == Database::Result::NotFound)
+        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
+                           QStringLiteral("真可笑！"));
+    return result == Database::Result::Done;
+}
+
+bool CalendarEditor::addExchangedDay(const QDate &date, int weekday)
+{
+    const ExchangedDay day{date, weekday};
+    if (!day.isValid()) {
+        m_prompter.message(QStringLiteral("请选择日期和星期!"));
+        return false;
+    }
+    int takenBy = 0;
+    switch (m_database.addExchangedDay(day, &takenBy)) {
+    case Database::Result::Done:
+        return true;
+    case Database::Result::Taken:
+        m_prompter.message(QStringLiteral("这一天已被设置为调休:按") +
+                           ExchangedDay::weekdayName(takenBy));
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool CalendarEditor::deleteExchangedDay(const ExchangedDay &day)
+{
+    if (m_prompter.message(QStringLiteral("是否真的删除调休日") + ExchangedDay::dateText(day.date) +
+                               QStringLiteral("吗?"),
+                           QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return false;
+    const Database::Result result = m_database.deleteExchangedDay(day.date);
+    if (result == Database::Result::NotFound)
+        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
+                           QStringLiteral("真可笑！"));
+    return result == Database::Result::Done;
+}
+
+std::optional<CalendarFile::Contents> CalendarEditor::readImport(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    CalendarFile::Contents contents = CalendarFile::read(path);
+    if (!contents.ok) {
+        m_prompter.message(
+            QStringLiteral("无法导入“%1”：%2。没有导入任何内容。").arg(path, contents.error));
+        return std::nullopt;
+    }
+    if (contents.holidays.isEmpty() && contents.workdays.isEmpty()) {
+        m_prompter.message(QStringLiteral("“%1”中没有全天的节假日或调休日。").arg(path));
+        return std::nullopt;
+    }
+    return contents;
+}
+
+bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
+                                 const QList<ExchangedDay> &days)
+{
+    int added = 0;
+    if (m_database.addCalendar(holidays, days, &added) != Database::Result::Done)
+        return false;
+    const int known = int(holidays.size() + days.size()) - added;
+    m_prompter.message(known > 0
+                           ? QStringLiteral("已导入%1项，%2项已经存在。").arg(added).arg(known)
+                           : QStringLiteral("已导入%1项。").arg(added));
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "data/calendarfile.h"
+#include "data/datedholiday.h"
+#include "data/exchangedday.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class Database;
+class Prompter;
+
+// What the holiday page's calendar parts do, without a screen: adding and
+// deleting holiday periods of one year and exchanged working days, with the
+// checks and messages of the holiday dialog, and importing a calendar file.
+// Every message goes through the prompter; nothing here rebuilds today's
+// schedule (the settings window's OK does).
+class CalendarEditor final
+{
+public:
+    CalendarEditor(Database &database, Prompter &prompter);
+
+    // The add dialog with a year box: checks in this order and stops at the
+    // first message. The last day may lie in the next year (a period across
+    // New Year); true when the period was stored.
+    bool addDatedHoliday(const QString &name, int year, int firstMonth, int firstDay, int lastMonth,
+                         int lastDay);
+    // Asks "是否真的删除" + name + "吗?", then deletes; true when deleted.
+    bool deleteDatedHoliday(const DatedHoliday &holiday);
+
+    // An exchanged day following weekday (1 = Sunday .. 7 = Saturday).
+    bool addExchangedDay(const QDate &date, int weekday);
+    bool deleteExchangedDay(const ExchangedDay &day);
+
+    // "导入...": the file chosen, read; a refused file is reported and gives
+    // none. An empty path (the dialog cancelled) gives none without a message.
+    std::optional<CalendarFile::Contents> readImport(const QString &path);
+    // Stores what the preview kept ticked, all or nothing, and reports how
+    // many entries were new; true when stored.
+    bool storeImport(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days);
+
+    static QString importTitle() { return QStringLiteral("导入日历文件"); }
+    static QString importFilter() { return QStringLiteral("iCalendar 日历文件(*.ics)|*.ics"); }
+    static constexpr int MaxNameLength = 8;
+
+private:
+    Database &m_database;
+    Prompter &m_prompter;
+};

@@ -1,0 +1,172 @@
+#include "calendarpage.h"
+
+#include "calendareditor.h"
+#include "calendarimportdialog.h"
+#include "common/prompter.h"
+#include "data/database.h"
+#include "datedholidaydialog.h"
+#include "exchangeddaydialog.h"
+#include "scheduler/schoolcalendar.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+QTableWidget *table(QWidget *parent, const QString &name, const QStringList &headers)
+{
+    auto *grid = new QTableWidget(0, int(headers.size()), parent);
+    grid->setObjectName(name);
+    grid->setHorizontalHeaderLabels(headers);
+    grid->verticalHeader()->setVisible(false);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setMinimumSectionSize(90);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+void setRow(QTableWidget *grid, int row, const QStringList &texts)
+{
+    for (int column = 0; column < texts.size(); ++column) {
+        auto *item = new QTableWidgetItem(texts.at(column));
+        item->setTextAlignment(Qt::AlignCenter);
+        grid->setItem(row, column, item);
+    }
+}
+
+QPushButton *button(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &today,
+                           QWidget *parent)
+    : QWidget(parent), m_database(database), m_prompter(prompter),
+      m_editor(new CalendarEditor(database, prompter)), m_today(today),
+      m_holidays(table(this, QStringLiteral("DatedGrid"),
+                       {QStringLiteral("节假日名称"), QStringLiteral("年份"),
+                        QStringLiteral("开始日期"), QStringLiteral("结束日期")})),
+      m_workdays(
+          table(this, QStringLiteral("WorkdayGrid"),
+                {QStringLiteral("调休日期"), QStringLiteral("星期"), QStringLiteral("打铃计划")}))
+{
+    setObjectName(QStringLiteral("CalendarPage"));
+    auto *holidayBox =
+        new QGroupBox(QStringLiteral("某一年的节假日（春节、清明、端午、中秋等）"), this);
+    auto *holidayLayout = new QGridLayout(holidayBox);
+    holidayLayout->addWidget(m_holidays, 0, 0, 1, 3);
+    QPushButton *addHoliday =
+        button(holidayBox, QStringLiteral("CommandAddDated"), QStringLiteral("增  加"));
+    QPushButton *deleteHoliday =
+        button(holidayBox, QStringLiteral("CommandDeleteDated"), QStringLiteral("删  除"));
+    holidayLayout->addWidget(addHoliday, 1, 1);
+    holidayLayout->addWidget(deleteHoliday, 1, 2);
+
+    auto *workdayBox = new QGroupBox(QStringLiteral("调休工作日（按所选星期的计划打铃）"), this);
+    auto *workdayLayout = new QGridLayout(workdayBox);
+    workdayLayout->addWidget(m_workdays, 0, 0, 1, 3);
+    QPushButton *addWorkday =
+        button(workdayBox, QStringLiteral("CommandAddWorkday"), QStringLiteral("增  加"));
+    QPushButton *deleteWorkday =
+        button(workdayBox, QStringLiteral("CommandDeleteWorkday"), QStringLiteral("删  除"));
+    workdayLayout->addWidget(addWorkday, 1, 1);
+    workdayLayout->addWidget(deleteWorkday, 1, 2);
+
+    QPushButton *import = button(this, QStringLiteral("CommandImport"), QStringLiteral("导入..."));
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(holidayBox, 0, 0, 1, 2);
+    layout->addWidget(workdayBox, 1, 0, 1, 2);
+    layout->addWidget(import, 2, 1);
+
+    connect(addHoliday, &QPushButton::clicked, this, &CalendarPage::addHoliday);
+    connect(deleteHoliday, &QPushButton::clicked, this, &CalendarPage::deleteHoliday);
+    connect(addWorkday, &QPushButton::clicked, this, &CalendarPage::addExchangedDay);
+    connect(deleteWorkday, &QPushButton::clicked, this, &CalendarPage::deleteExchangedDay);
+    connect(import, &QPushButton::clicked, this, &CalendarPage::importFile);
+    reload();
+}
+
+CalendarPage::~CalendarPage()
+{
+    delete m_editor;
+}
+
+void CalendarPage::reload()
+{
+    m_shownHolidays = m_database.datedHolidays();
+    m_holidays->setRowCount(int(m_shownHolidays.size()));
+    for (int row = 0; row < m_shownHolidays.size(); ++row) {
+        const DatedHoliday &holiday = m_shownHolidays.at(row);
+        const QDate last = holiday.lastDay().value_or(QDate());
+        const QString end = last.isValid() && last.year() != holiday.year
+                                ? QStringLiteral("%1年%2").arg(last.year()).arg(holiday.enddate)
+                                : holiday.enddate;
+        setRow(m_holidays, row,
+               {holiday.honame, QString::number(holiday.year), holiday.startdate, end});
+    }
+    m_shownWorkdays = m_database.exchangedDays();
+    m_workdays->setRowCount(int(m_shownWorkdays.size()));
+    for (int row = 0; row < m_shownWorkdays.size(); ++row) {
+        const ExchangedDay &day = m_shownWorkdays.at(row);
+        setRow(m_workdays, row,
+               {day.date.toString(QStringLiteral("yyyy年M月d日")),
+                ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
+                QStringLiteral("按") + ExchangedDay::weekdayName(day.weekday)});
+    }
+}
+
+void CalendarPage::addHoliday()
+{
+    DatedHolidayDialog dialog(*m_editor, m_today.year(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        reload();
+}
+
+void CalendarPage::deleteHoliday()
+{
+    const int row = m_holidays->currentRow();
+    if (row < 0 || row >= m_shownHolidays.size())
+        return;
+    m_editor->deleteDatedHoliday(m_shownHolidays.at(row));
+    reload();
+}
+
+void CalendarPage::addExchangedDay()
+{
+    ExchangedDayDialog dialog(*m_editor, m_today, this);
+    if (dialog.exec() == QDialog::Accepted)
+        reload();
+}
+
+void CalendarPage::deleteExchangedDay()
+{
+    const int row = m_workdays->currentRow();
+    if (row < 0 || row >= m_shownWorkdays.size())
+        return;
+    m_editor->deleteExchangedDay(m_shownWorkdays.at(row));
+    reload();
+}
+
+void CalendarPage::importFile()
+{
+    const QString path = m_prompter.openFile(CalendarEditor::importTitle(),
+                                             CalendarEditor::importFilter(), QString());
+    const std::optional<CalendarFile::Contents> contents = m_editor->readImport(path);
+    if (!contents)
+        return;
+    CalendarImportDialog preview(*contents, this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    if (m_editor->storeImport(preview.chosenHolidays(), preview.chosenWorkdays()))
+        reload();
+}

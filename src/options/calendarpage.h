@@ -1,0 +1,44 @@
+#pragma once
+
+#include "data/datedholiday.h"
+#include "data/exchangedday.h"
+
+#include <QDate>
+#include <QWidget>
+
+class CalendarEditor;
+class Database;
+class Prompter;
+class QTableWidget;
+
+// The school calendar's part of the holiday page: the holiday periods of one
+// year and the exchanged working days, each list with its add and delete
+// buttons, and "导入..." for a calendar file. Made to sit on the holiday page
+// below the recurring periods; the page's OK rebuilds today's schedule.
+class CalendarPage final : public QWidget
+{
+    Q_OBJECT
+public:
+    CalendarPage(Database &database, Prompter &prompter, const QDate &today,
+                 QWidget *parent = nullptr);
+    ~CalendarPage() override;
+
+    // Refills both lists from data.dat.
+    void reload();
+
+private:
+    void addHoliday();
+    void deleteHoliday();
+    void addExchangedDay();
+    void deleteExchangedDay();
+    void importFile();
+
+    Database &m_database;
+    Prompter &m_prompter;
+    CalendarEditor *m_editor;
+    QDate m_today;
+    QTableWidget *m_holidays;
+    QTableWidget *m_workdays;
+    QList<DatedHoliday> m_shownHolidays;
+    QList<ExchangedDay> m_shownWorkdays;
+};

@@ -1,0 +1,258 @@
+// The calendar parts of the holiday page: adding and deleting holiday
+// periods of one year and exchanged days with their checks and messages,
+// importing a calendar file through its preview, and the dialogs' lists.
+
+#include "app/lookaheaddialog.h"
+#include "common/scriptedprompter.h"
+#include "common/virtualclock.h"
+#include "data/database.h"
+#include "options/calendareditor.h"
+#include "options/calendarimportdialog.h"
+#include "options/calendarpage.h"
+#include "options/datedholidaydialog.h"
+#include "options/holidaypage.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString examplePath()
+{
+    return QFINDTESTDATA("../../examples/school-year-2026-2027.ics");
+}
+
+struct Calendar
+{
+    Calendar() : database(dir.filePath(QStringLiteral("data.dat")), &prompter) { database.open(); }
+
+    QStringList messages() const
+    {
+        QStringList texts;
+        for (const ScriptedPrompter::Shown &shown : prompter.shown)
+            texts << shown.text;
+        return texts;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+    Database database;
+    CalendarEditor editor{database, prompter};
+};
+
+} // namespace
+
+class TestCalendarEditor final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void addDatedHoliday_data();
+    void addDatedHoliday();
+    void deleteAsksAndFindsByDays();
+    void addExchangedDay_refusesATakenDate();
+    void import_previewKeepsOnlyTheTickedEntries();
+    void import_malformedFileIsRefusedWithNothingStored();
+    void dialog_dayListsFollowTheYear();
+    void screenshots();
+};
+
+void TestCalendarEditor::addDatedHoliday_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<QList<int>>("days"); // first month, day, last month, day
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("stored") << " 春节 " << 2027 << QList<int>{2, 6, 2, 12} << ""
+                            << QStringList{"春节 2027年2月6日 - 2月12日"};
+    QTest::newRow("across New Year") << "元旦" << 2026 << QList<int>{12, 31, 1, 2} << ""
+                                     << QStringList{"元旦 2026年12月31日 - 2027年1月2日"};
+    QTest::newRow("blank name") << "  " << 2027 << QList<int>{2, 6, 2, 12} << "请输入节假日名称!"
+                                << QStringList();
+    QTest::newRow("leap day of a common year")
+        << "闰日" << 2027 << QList<int>{2, 29, 3, 1} << "2027年没有这一天!" << QStringList();
+    QTest::newRow("leap day of a leap year") << "闰日" << 2028 << QList<int>{2, 29, 2, 29} << ""
+                                             << QStringList{"闰日 2028年2月29日 - 2月29日"};
+    QTest::newRow("taken") << "新春" << 2027 << QList<int>{1, 1, 1, 3}
+                           << "这个日期段已被设置为:已有"
+                           << QStringList{"已有 2027年1月1日 - 1月3日"};
+}
+
+void TestCalendarEditor::addDatedHoliday()
+{
+    QFETCH(QString, name);
+    QFETCH(int, year);
+    QFETCH(QList<int>, days);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+
+    Calendar c;
+    if (name == "新春")
+        QVERIFY(c.editor.addDatedHoliday("已有", 2027, 1, 1, 1, 3));
+    QCOMPARE(c.editor.addDatedHoliday(name, year, days[0], days[1], days[2], days[3]),
+             message.isEmpty());
+    QCOMPARE(c.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QStringList texts;
+    for (const DatedHoliday &holiday : c.database.datedHolidays())
+        texts << holiday.honame + ' ' + holiday.daysText();
+    QCOMPARE(texts, stored);
+}
+
+void TestCalendarEditor::deleteAsksAndFindsByDays()
+{
+    Calendar c;
+    QVERIFY(c.editor.addDatedHoliday("国庆", 2026, 10, 1, 10, 7));
+    const DatedHoliday holiday = c.database.datedHolidays().first();
+    c.prompter.answers.enqueue(Prompter::Answer::No);
+    QVERIFY(!c.editor.deleteDatedHoliday(holiday));
+    c.prompter.answers.enqueue(Prompter::Answer::Yes);
+    QVERIFY(c.editor.deleteDatedHoliday(holiday));
+    c.prompter.answers.enqueue(Prompter::Answer::Yes);
+    QVERIFY(!c.editor.deleteDatedHoliday(holiday));
+    QCOMPARE(c.messages(),
+             QStringList({"是否真的删除国庆吗?", "是否真的删除国庆吗?", "是否真的删除国庆吗?",
+                          "不会吧，竟然找不到这个记录！！！"}));
+    QVERIFY(c.database.datedHolidays().isEmpty());
+}
+
+void TestCalendarEditor::addExchangedDay_refusesATakenDate()
+{
+    Calendar c;
+    QVERIFY(c.editor.addExchangedDay(QDate(2026, 9, 27), 2));
+    QVERIFY(!c.editor.addExchangedDay(QDate(2026, 9, 27), 6));
+    QCOMPARE(c.messages(), QStringList{"这一天已被设置为调休:按星期一"});
+    QCOMPARE(c.database.exchangedDays(), QList<ExchangedDay>({{QDate(2026, 9, 27), 2}}));
+}
+
+void TestCalendarEditor::import_previewKeepsOnlyTheTickedEntries()
+{
+    Calendar c;
+    const std::optional<CalendarFile::Contents> contents = c.editor.readImport(examplePath());
+    QVERIFY(contents);
+    CalendarImportDialog preview(*contents);
+    auto *list = preview.findChild<QListWidget *>(QStringLiteral("List1"));
+    QVERIFY(list);
+    QCOMPARE(list->count(), 11);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("节假日  国庆节  2026年10月1日 - 10月7日"));
+    QCOMPARE(list->item(7)->text(), QStringLiteral("调休日  2026年9月27日 星期天  按星期一"));
+    list->item(4)->setCheckState(Qt::Unchecked); // 劳动节
+    list->item(8)->setCheckState(Qt::Unchecked); // 2026-10-10
+
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    QCOMPARE(c.database.datedHolidays().size(), 6);
+    QCOMPARE(c.database.exchangedDays().size(), 3);
+    QCOMPARE(c.messages(), QStringList{"已导入9项。"});
+    QVERIFY(c.editor.storeImport(contents->holidays, contents->workdays));
+    QCOMPARE(c.messages().last(), QStringLiteral("已导入2项，9项已经存在。"));
+}
+
+void TestCalendarEditor::import_malformedFileIsRefusedWithNothingStored()
+{
+    Calendar c;
+    const QString path = c.dir.filePath(QStringLiteral("bad.ics"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20261001\r\n");
+    file.close();
+
+    QVERIFY(!c.editor.readImport(path));
+    QVERIFY(!c.editor.readImport(QString())); // cancelled: no message
+    QCOMPARE(c.messages(), QStringList{"无法导入“" + path +
+                                       "”：它不是完整的 iCalendar 日历文件。没有导入任何内容。"});
+    QVERIFY(c.database.datedHolidays().isEmpty());
+    QVERIFY(c.database.exchangedDays().isEmpty());
+}
+
+void TestCalendarEditor::dialog_dayListsFollowTheYear()
+{
+    Calendar c;
+    DatedHolidayDialog dialog(c.editor, 2028);
+    auto *firstMonth = dialog.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    auto *firstDay = dialog.findChild<QComboBox *>(QStringLiteral("Combo2"));
+    auto *year = dialog.findChild<QSpinBox *>(QStringLiteral("Year1"));
+    QVERIFY(firstMonth && firstDay && year);
+    firstMonth->setCurrentIndex(1);
+    QCOMPARE(firstDay->count(), 29);
+    firstDay->setCurrentIndex(28);
+    year->setValue(2027);
+    QCOMPARE(firstDay->count(), 28);
+    QCOMPARE(firstDay->currentText(), QStringLiteral("28"));
+
+    CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
+    QVERIFY(c.editor.addExchangedDay(QDate(2026, 9, 27), 2));
+    page.reload();
+    auto *workdays = page.findChild<QTableWidget *>(QStringLiteral("WorkdayGrid"));
+    QVERIFY(workdays);
+    QCOMPARE(workdays->rowCount(), 1);
+    QCOMPARE(workdays->item(0, 2)->text(), QStringLiteral("按星期一"));
+}
+
+// BELL_SCREENSHOT_DIR=<folder>: pictures of the calendar page and the import
+// preview over the example school year, for the documentation.
+void TestCalendarEditor::screenshots()
+{
+    const QString folder = qEnvironmentVariable("BELL_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("BELL_SCREENSHOT_DIR is not set");
+    Calendar c;
+    const std::optional<CalendarFile::Contents> contents = c.editor.readImport(examplePath());
+    QVERIFY(contents);
+    CalendarImportDialog preview(*contents);
+    preview.findChild<QListWidget *>(QStringLiteral("List1"))
+        ->item(4)
+        ->setCheckState(Qt::Unchecked);
+    preview.show();
+    QVERIFY(preview.grab().save(folder + QStringLiteral("/calendar-import-preview.png")));
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+
+    CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
+    page.resize(520, 560);
+    page.show();
+    QVERIFY(page.grab().save(folder + QStringLiteral("/calendar-page.png")));
+    DatedHolidayDialog dialog(c.editor, 2027);
+    dialog.show();
+    QVERIFY(dialog.grab().save(folder + QStringLiteral("/calendar-add-holiday.png")));
+
+    // The settings window's holiday page with both kinds of periods.
+    QCOMPARE(c.database.addHoliday({"劳动节", "5月1日", "5月3日"}), Database::Result::Done);
+    QCOMPARE(c.database.addHoliday({"国庆节", "10月1日", "10月7日"}), Database::Result::Done);
+    VirtualClock clock(QDateTime(QDate(2026, 9, 1), QTime(8, 0)));
+    BellContext context;
+    context.clock = &clock;
+    context.prompter = &c.prompter;
+    context.database = &c.database;
+    HolidayPage holidays(context);
+    holidays.resize(540, 600);
+    holidays.viewholiday();
+    holidays.show();
+    QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-recurring.png")));
+    holidays.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(1);
+    QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-calendar.png")));
+
+    // The look ahead of the main window on the exchanged Sunday.
+    ScheduleRecord record;
+    record.plan = QStringLiteral("日常");
+    record.playname = QStringLiteral("bell1");
+    for (const char *time : {"7:50:00", "8:00:00", "8:45:00"}) {
+        record.playtime = QString::fromLatin1(time);
+        record.setPlaysOn(2, true);
+        QCOMPARE(c.database.addRecord(record), Database::Result::Done);
+    }
+    LookAheadDialog lookAhead(c.database, record.plan, QDate(2026, 9, 25));
+    lookAhead.showDate(QDate(2026, 9, 27));
+    lookAhead.show();
+    QCOMPARE(lookAhead.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  3项"));
+    QVERIFY(lookAhead.grab().save(folder + QStringLiteral("/lookahead.png")));
+}
+
+QTEST_MAIN(TestCalendarEditor)
+#include "tst_calendareditor.moc"
