@@ -66,7 +66,7 @@ bool BellDayFolder::writeDay(const QString &plan, const QList<QTime> &times, int
     return true;
 }
 
-std::unique_ptr<QProcess> BellDayFolder::launch() const
+std::unique_ptr<QProcess> BellDayFolder::launch(QProcess::ProcessChannelMode errorChannel) const
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -79,7 +79,7 @@ std::unique_ptr<QProcess> BellDayFolder::launch() const
             environment.insert(QLatin1String(name), qEnvironmentVariable(name));
     }
     process->setProcessEnvironment(environment);
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setProcessChannelMode(errorChannel);
     process->start(executable(), {QStringLiteral("--home"), path()});
     return process;
 }

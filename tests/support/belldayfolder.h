@@ -35,7 +35,9 @@ public:
 
     // Starts the program on this folder, offscreen, with prompts answered, a
     // dry-run power control and the sound server of this process.
-    std::unique_ptr<QProcess> launch() const;
+    // Its standard error is forwarded to ours unless errorChannel says otherwise.
+    std::unique_ptr<QProcess>
+    launch(QProcess::ProcessChannelMode errorChannel = QProcess::ForwardedErrorChannel) const;
     // Waits until the program has read its start-up options (bell.ini then
     // holds the master-volume key, read just before today's schedule is built).
     bool waitForStartUp(int timeoutMs = 30000) const;
