@@ -20,9 +20,9 @@
 #include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
-#include "system/mastervolumecontrol.h"
 #include "startup/firststart.h"
 #include "startup/startupoptions.h"
+#include "system/mastervolumecontrol.h"
 
 #include <QAction>
 #include <QCheckBox>

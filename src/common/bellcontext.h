@@ -19,9 +19,9 @@ struct BellContext
     AppState *state = nullptr;
     SystemLog *log = nullptr;
     IniFile *settings = nullptr;
-    MediaPlayer *player = nullptr;          // the playback player, MPlayer1
-    MediaPlayer *measuringPlayer = nullptr; // reads lengths only, never heard
-    Database *database = nullptr;           // data.dat, shared by every window
-    PowerControl *power = nullptr;          // power-off and restart of the machine
+    MediaPlayer *player = nullptr;            // the playback player, MPlayer1
+    MediaPlayer *measuringPlayer = nullptr;   // reads lengths only, never heard
+    Database *database = nullptr;             // data.dat, shared by every window
+    PowerControl *power = nullptr;            // power-off and restart of the machine
     SystemIntegration *integration = nullptr; // autostart, automatic logon, event sounds
 };

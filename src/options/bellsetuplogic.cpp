@@ -3,7 +3,6 @@
 #include "common/apppaths.h"
 #include "common/appstate.h"
 #include "common/prompter.h"
-#include "startup/startupoptions.h"
 #include "common/systemlog.h"
 #include "playback/belltable.h"
 #include "playback/playdispatcher.h"
@@ -11,6 +10,7 @@
 #include "scheduler/bellscheduler.h"
 #include "settings/gb18030codec.h"
 #include "settings/inifile.h"
+#include "startup/startupoptions.h"
 #include "system/powercontrol.h"
 #include "system/systemintegration.h"
 

@@ -92,8 +92,8 @@ void BellScheduler::loadtoday(int weekday)
     m_todayList->reset();
 
     bool read = false;
-    const DayRun today = SchoolCalendar::read(*m_context.database, &read)
-                             .dayOf(m_context.clock->currentDate());
+    const DayRun today =
+        SchoolCalendar::read(*m_context.database, &read).dayOf(m_context.clock->currentDate());
     if (!read && m_context.database->isBusy()) {
         waitForData(weekday);
         return;

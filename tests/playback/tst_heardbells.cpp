@@ -80,7 +80,11 @@ void TestHeardBells::tickBoxGatesScheduleNotButton()
             onset == SoundRecorder::Never,
             qPrintable(QStringLiteral("heard at %1 ms of its start second").arg(onset - startMs)));
         QVERIFY(scheduler.todayList()->status(1) != TodayList::played());
-        QCOMPARE(day.log.text(), QString()); // nothing at all is logged
+        // Nothing of the play is logged: only the start's warnings about the
+        // other bells, whose files this day does not have.
+        const QStringList lines = day.log.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        for (const QString &line : lines)
+            QVERIFY2(line.endsWith(QStringLiteral(" 不存在，到时将无法播放！")), qPrintable(line));
     }
     QVERIFY(!scheduler.isRunning()); // the day went past it all the same
 

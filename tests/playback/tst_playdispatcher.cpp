@@ -24,6 +24,7 @@ struct Dispatch
         f.soundFile("bells/1.wav");
         f.tree.folder("empty");
         f.setBell(2, QStringLiteral("下课"), f.soundFile("bells/2.wav"), false);
+        QFile::remove(f.tree.path(QStringLiteral("bells/3.wav"))); // bell 3's file is gone
         schedule.Count = 3;
         for (int i = 1; i <= 3; ++i)
             schedule.Items[i] = {QStringLiteral("x.wav"), QStringLiteral("7:00:0%1").arg(i),

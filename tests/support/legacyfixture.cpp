@@ -11,14 +11,14 @@ namespace LegacyFixture {
 QString dataFile()
 {
     const QString path =
-        QStringLiteral(BELL_SHARED_DIR) + QStringLiteral("/fixtures/legacy-access/data.dat");
+        QStringLiteral(BELL_FIXTURE_DIR) + QStringLiteral("/legacy-access/data.dat");
     return QFileInfo(path).isFile() ? path : QString();
 }
 
 QString skipMessage()
 {
-    return QStringLiteral("the shared fixture %1/fixtures/legacy-access/data.dat is not there")
-        .arg(QStringLiteral(BELL_SHARED_DIR));
+    return QStringLiteral("the fixture %1/legacy-access/data.dat is not there")
+        .arg(QStringLiteral(BELL_FIXTURE_DIR));
 }
 
 QByteArray bytes()
