@@ -4,6 +4,7 @@
 // that crashes leave everything as it was.
 #include "common/scriptedprompter.h"
 #include "data/database.h"
+#include "data/dataschema.h"
 #include "data/legacyimport.h"
 #include "legacyfixture.h"
 #include "sqlitefile.h"
@@ -223,7 +224,7 @@ void LegacyImportTest::theOriginalIsKeptByteForByte()
              QByteArray("a8f45c913129fa4c6f118d8927a6b2b4cd571ec8c94ffbfe661e6f5baa657ca7"));
     QCOMPARE(entries(m_dir.path()), QStringList({"data.dat", "data.dat.mdb"}));
     QCOMPARE(SqliteFile::column(m_dataPath, QStringLiteral("PRAGMA user_version")),
-             QStringList{"1"});
+             QStringList{QString::number(DataSchema::CurrentVersion)});
 }
 
 void LegacyImportTest::aSecondStartImportsNothing()

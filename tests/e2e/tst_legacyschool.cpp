@@ -72,7 +72,9 @@ QString stop(QProcess &program)
 qint64 toneOnset(const SoundRecorder &recorder, qint64 fromMs, qint64 toMs)
 {
     for (const SoundRecorder::Segment &segment : recorder.segments(fromMs, toMs, Audible)) {
-        if (qAbs(segment.frequencyHz - ToneHz) < 30)
+        // A timed item repeats its file with short gaps between the repeats,
+        // which the estimate over the whole segment counts a little low.
+        if (qAbs(segment.frequencyHz - ToneHz) < 70)
             return segment.startMs;
     }
     return SoundRecorder::Never;
