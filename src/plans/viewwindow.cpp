@@ -486,7 +486,9 @@ bool ViewWindow::eventFilter(QObject *watched, QEvent *event)
     const bool onGrid = watched == m_grid->viewport();
     if (!onList && !onGrid)
         return false;
-    auto *mouse = static_cast<QMouseEvent *>(event);
+    const auto *mouse = dynamic_cast<const QMouseEvent *>(event);
+    if (!mouse)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         // The right button opens the menu without changing the selection.

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr int Entries = 2000; // of a 1 s tone: measured one by one, for many seconds
+// Of a 1 s tone: measured one by one, which takes a while (much longer in the
+// sanitizer build, where many more would outlast the test's time limit).
+constexpr int Entries = 400;
 
 int shownSeconds(const QLabel *label)
 {
