@@ -73,8 +73,10 @@ qint64 toneOnset(const SoundRecorder &recorder, qint64 fromMs, qint64 toMs)
 {
     for (const SoundRecorder::Segment &segment : recorder.segments(fromMs, toMs, Audible)) {
         // A timed item repeats its file with short gaps between the repeats,
-        // which the estimate over the whole segment counts a little low.
-        if (qAbs(segment.frequencyHz - ToneHz) < 70)
+        // which an estimate over the whole segment counts low: the pitch is
+        // taken within the first repeat.
+        const qint64 toneEnd = std::min(segment.endMs, segment.startMs + 900);
+        if (qAbs(recorder.frequencyHz(segment.startMs + 100, toneEnd) - ToneHz) < 30)
             return segment.startMs;
     }
     return SoundRecorder::Never;
@@ -177,7 +179,7 @@ void LegacySchoolTest::theOldFolderRingsAfterItsImport()
     for (const QTime &start : starts) {
         const qint64 second = nowMs + wallNow.msecsTo(QDateTime(wallNow.date(), start));
         const qint64 wait = std::max<qint64>(0, second - SoundRecorder::nowMs()) + 5000;
-        QVERIFY(recorder.waitUntilRecorded(second + 1500, int(wait)));
+        QVERIFY(recorder.waitUntilRecorded(second + 2500, int(wait)));
         const qint64 onset = toneOnset(recorder, second - 1500, second + 1500);
         QVERIFY2(onset != SoundRecorder::Never,
                  qPrintable(QStringLiteral("nothing heard at ") + start.toString()));

@@ -69,7 +69,8 @@ void TestPlanEntry::recordAddedByHandRingsInItsSecond()
     const QTime now = QTime::currentTime();
     if (now > QTime(23, 57, 0))
         QSKIP("too close to midnight for a day with an item to come");
-    const QTime later = std::min(now.addSecs(3600), QTime(23, 59, 30));
+    const QTime lastSecond(23, 59, 30);
+    const QTime later = now.secsTo(lastSecond) > 3600 ? now.addSecs(3600) : lastSecond;
     BellDayFolder folder;
     QVERIFY(folder.isValid());
     const QString plan = QStringLiteral("作息");

@@ -99,7 +99,8 @@ void TestHeardBells::tickBoxGatesScheduleNotButton()
     QVERIFY(m_recorder.waitUntilRecorded(heard + 900));
     const double level = m_recorder.steadyLevelDb(heard + 100, heard + 900);
     QVERIFY2(qAbs(level - (ToneDb - 0.2)) < Tolerance, qPrintable(QString::number(level)));
-    QVERIFY(qAbs(m_recorder.frequencyHz(heard + 100, heard + 900) - BellHz) < 10);
+    const double pitch = m_recorder.frequencyHz(heard + 100, heard + 900);
+    QVERIFY2(qAbs(pitch - BellHz) < 10, qPrintable(QString::number(pitch)));
     QCOMPARE(scheduler.todayList()->status(1), rowBefore);
     QCOMPARE(day.log.text().count(Played), allowInPlan ? 2 : 1);
 }
