@@ -1,6 +1,6 @@
 #include "fileattributes.h"
 
-#include <QFile>
+#include "localfilename.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,7 +63,7 @@ std::optional<quint32> attributeword(const QString &path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return std::nullopt;
-    const QByteArray encoded = QFile::encodeName(path);
+    const QByteArray encoded = LocalFileName::encode(path);
     return attributeword(AT_FDCWD, encoded.constData());
 }
 

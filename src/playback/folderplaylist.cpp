@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/systemlog.h"
 #include "fileattributes.h"
+#include "localfilename.h"
 #include "settings/gb18030codec.h"
 
 #include <QFile>
@@ -43,6 +44,7 @@ struct DirectoryEntry
     QString name;
     QByteArray rawName;
     unsigned char type;
+    bool readable; // the name is UTF-8 or GB18030, so name opens it again
 };
 
 // Linux lists a folder in no particular order; "in order" means by name, the
@@ -56,8 +58,12 @@ bool listedBefore(const DirectoryEntry &a, const DirectoryEntry &b)
 std::vector<DirectoryEntry> listFolder(DIR *dir)
 {
     std::vector<DirectoryEntry> entries;
-    while (const dirent *entry = readdir(dir))
-        entries.push_back({QFile::decodeName(entry->d_name), entry->d_name, entry->d_type});
+    while (const dirent *entry = readdir(dir)) {
+        const QByteArray raw(entry->d_name);
+        const std::optional<QString> name = LocalFileName::decode(raw);
+        entries.push_back(
+            {name.value_or(QFile::decodeName(raw)), raw, entry->d_type, name.has_value()});
+    }
     std::sort(entries.begin(), entries.end(), listedBefore);
     return entries;
 }
@@ -126,7 +132,7 @@ bool FolderPlaylist::writePlaylist() const
 
 void FolderPlaylist::scanfolder(const QString &folder)
 {
-    DIR *dir = opendir(QFile::encodeName(folder).constData());
+    DIR *dir = opendir(LocalFileName::encode(folder).constData());
     if (!dir)
         return;
     QStringList subfolders;
@@ -134,11 +140,17 @@ void FolderPlaylist::scanfolder(const QString &folder)
         const QString name = trimname(entry.name);
         // The path keeps the entry's real name: on Linux a name may end in a blank.
         const QString path = AppPaths::join(folder, entry.name);
-        if (isPlainFolder(dirfd(dir), entry) && name != QLatin1String(".") &&
-            name != QLatin1String("..")) {
+        const bool folderEntry = isPlainFolder(dirfd(dir), entry) && name != QLatin1String(".") &&
+                                 name != QLatin1String("..");
+        if (!folderEntry && !scanfilter(name))
+            continue;
+        if (!entry.readable) {
+            m_log.addLine(QStringLiteral("：") + path +
+                          QStringLiteral(" 的名字既不是UTF-8也不是GBK编码，无法播放！"));
+        } else if (folderEntry) {
             if (subfolders.size() < MaxSubfolders)
                 subfolders << path;
-        } else if (scanfilter(name)) {
+        } else {
             m_folderFiles << path;
         }
     }

@@ -1,9 +1,9 @@
 #include "playbackengine.h"
 
+#include "localfilename.h"
 #include "playlistreader.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
 #include <QThread>
 
@@ -123,7 +123,7 @@ bool isSpecialLocalFile(const QString &entry)
         return false;
     struct stat info
     {};
-    return ::stat(QFile::encodeName(entry).constData(), &info) == 0 && !S_ISREG(info.st_mode);
+    return ::stat(LocalFileName::encode(entry).constData(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 double measureUri(GstDiscoverer *discoverer, const QByteArray &uri)
@@ -464,7 +464,7 @@ QByteArray uriFor(const QString &entry)
 {
     if (entry.contains(QLatin1String("://")))
         return entry.toUtf8();
-    gchar *uri = gst_filename_to_uri(QFile::encodeName(entry).constData(), nullptr);
+    gchar *uri = gst_filename_to_uri(LocalFileName::encode(entry).constData(), nullptr);
     if (!uri)
         return {};
     const QByteArray result(uri);

@@ -1,5 +1,6 @@
 #include "playlistreader.h"
 
+#include "localfilename.h"
 #include "settings/gb18030codec.h"
 
 #include <QDir>
@@ -7,6 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,10 +48,10 @@ QString resolveEntry(const QString &written, const QString &folder)
     if (trimmed.isEmpty() || isUrl(trimmed))
         return trimmed;
     const QString exact = absoluteEntry(entry, folder);
-    if (trimmed.size() == entry.size() || QFileInfo::exists(exact))
+    if (trimmed.size() == entry.size() || LocalFileName::exists(exact))
         return exact;
     const QString withoutBlanks = absoluteEntry(trimmed, folder);
-    return QFileInfo::exists(withoutBlanks) ? withoutBlanks : exact;
+    return LocalFileName::exists(withoutBlanks) ? withoutBlanks : exact;
 }
 
 QString unescapeXml(QString text)
@@ -121,9 +125,14 @@ QStringList waxEntries(const QString &text, const QString &folder)
 
 QStringList entries(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened by the bytes of its name on disk, which may be GBK.
+    const int fd = ::open(LocalFileName::encode(path).constData(), O_RDONLY | O_CLOEXEC);
+    QFile file;
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return {};
+    }
     const QString text = decodeText(file.readAll());
     const QString folder = QFileInfo(path).absolutePath();
     if (path.endsWith(QLatin1String(".wax"), Qt::CaseInsensitive))

@@ -8,6 +8,7 @@
 #include "common/timer.h"
 #include "data/database.h"
 #include "playback/belltable.h"
+#include "playback/localfilename.h"
 #include "playback/mediaplayer.h"
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
@@ -16,8 +17,6 @@
 #include "scheduler/timeofday.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
-
-#include <QFileInfo>
 
 namespace {
 
@@ -169,7 +168,7 @@ bool BellScheduler::targetExists(const QString &target)
 {
     QString examined = target.trimmed();
     PlayTarget::filekind(examined);
-    return !examined.isEmpty() && QFileInfo::exists(examined);
+    return !examined.isEmpty() && LocalFileName::exists(examined);
 }
 
 void BellScheduler::logMissing(const QString &target)

@@ -3,11 +3,15 @@
 #include "common/systemlog.h"
 #include "common/virtualclock.h"
 #include "playback/folderplaylist.h"
+#include "playback/localfilename.h"
 #include "targettree.h"
 
 #include <QFile>
 #include <QQueue>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <memory>
@@ -79,6 +83,7 @@ class FolderPlaylistTest final : public QObject
 private Q_SLOTS:
     void ownFilesInNameOrder();
     void subfoldersDepthFirst();
+    void namesInGbkAreFound();
     void furtherAttributesNotSearched();
     void trailingSeparatorIgnored_data();
     void trailingSeparatorIgnored();
@@ -126,6 +131,28 @@ void FolderPlaylistTest::subfoldersDepthFirst()
 
     QCOMPARE(f.build(f.music()), f.musicPaths({"a.mp3", "z.mp3", "sub1/b.mp3", "sub1/e.mp3",
                                                "sub1/deep/c.mp3", "Sub2/d.mp3"}));
+}
+
+// Music unpacked from a Windows archive: names in GBK bytes, beside UTF-8
+// ones. Each is listed as it reads and opens again by that text; a name in
+// neither encoding cannot be written to the playlist and is logged.
+void FolderPlaylistTest::namesInGbkAreFound()
+{
+    Fixture f;
+    f.state.IncludeSubfolders = 1;
+    f.files({"b.mp3"});
+    f.tree.gbkFile(QStringLiteral("music/上课.wav"));
+    f.tree.gbkFile(QStringLiteral("music/周末/下课.mp3"));
+    f.tree.gbkFile(QStringLiteral("music/周末/班歌 .mid")); // a trailing blank is part of the name
+    const QByteArray latin1 = QFile::encodeName(f.music()) + "/caf\xe9.wav";
+    QVERIFY(::close(::open(latin1.constData(), O_WRONLY | O_CREAT, 0644)) == 0);
+
+    const QStringList listed = f.build(f.music());
+
+    QCOMPARE(listed, f.musicPaths({"b.mp3", "上课.wav", "周末/下课.mp3", "周末/班歌 .mid"}));
+    for (const QString &path : listed)
+        QVERIFY2(::access(LocalFileName::encode(path).constData(), R_OK) == 0, qPrintable(path));
+    QCOMPARE(f.log.text().count(QStringLiteral(" 的名字既不是UTF-8也不是GBK编码，无法播放！")), 1);
 }
 
 void FolderPlaylistTest::furtherAttributesNotSearched()

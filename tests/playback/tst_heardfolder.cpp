@@ -3,7 +3,9 @@
 #include "heardbellday.h"
 #include "playback/playdispatcher.h"
 #include "soundrecorder.h"
+#include "tonefile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTest>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void playsFilesInPlaylistOrder();
 
     void everyFileAtTheItemVolume();
+    void namesInGbkAreHeard();
 
 private:
     // The folder's tones and a file that is no music.
@@ -183,6 +186,51 @@ void TestHeardFolder::everyFileAtTheItemVolume()
     const double itemDb = ToneDb + PlayDispatcher::attenuation(ItemVolume) / 100.0;
     for (double level : std::as_const(levels))
         QVERIFY2(qAbs(level - itemDb) < Tolerance, text);
+}
+
+// Music unpacked from a Windows archive keeps GBK names on disk: a folder
+// item and a file item, both named in Chinese by the operator, are heard.
+void TestHeardFolder::namesInGbkAreHeard()
+{
+    HeardBellDay bellDay;
+    bellDay.state.PlayInOrder = 1;
+    const struct
+    {
+        QString relative;
+        int pitch;
+    } tones[] = {{QStringLiteral("音乐/课间/二.wav"), 500},
+                 {QStringLiteral("音乐/课间/一.wav"), 400},
+                 {QStringLiteral("音乐/上课.wav"), 700}};
+    const QString scratch = bellDay.tree.path(QStringLiteral("scratch.wav"));
+    for (const auto &tone : tones) {
+        QVERIFY(ToneFile::writeWav(scratch, {{double(tone.pitch), 400, 0.5}, {0, 250}}));
+        QFile written(scratch);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        bellDay.tree.gbkFile(tone.relative, written.readAll());
+    }
+    const QTime first = bellDay.secondsAhead(2);
+    const QTime second = first.addSecs(ItemSpacing);
+    QVERIFY(bellDay.addItem(first, QStringLiteral("音乐\\课间\\"), QTime(), ItemVolume));
+    QVERIFY(bellDay.addItem(second, QStringLiteral("音乐\\上课.wav"), QTime(), ItemVolume));
+    bellDay.startDay();
+    QVERIFY2(!bellDay.log.text().contains(QStringLiteral("音乐")), // nothing is taken as missing
+             qPrintable(bellDay.log.text()));
+
+    const qint64 firstMs = HeardBellDay::recorderMs(m_recorder, first);
+    const qint64 secondMs = HeardBellDay::recorderMs(m_recorder, second);
+    QVERIFY(m_recorder.waitUntilRecorded(secondMs + 1000, 10000));
+    const struct
+    {
+        qint64 fromMs;
+        qint64 toMs;
+        QList<int> pitches;
+    } items[] = {{firstMs, secondMs, {400, 500}}, {secondMs, secondMs + 1000, {700}}};
+    for (const auto &item : items) {
+        QList<int> heard;
+        for (const auto &tone : tonesHeard(item.fromMs, item.toMs))
+            heard << int(qRound(tone.frequencyHz / 10) * 10);
+        QVERIFY2(heard == item.pitches, "heard " + listed(heard));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHeardFolder)

@@ -1,5 +1,7 @@
 // Reading the playlists the player opens, from real files.
+#include "playback/playbackengine.h"
 #include "playback/playlistreader.h"
+#include "targettree.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,8 @@ private Q_SLOTS:
     void missingPlaylistHasNoEntries();
     void oddEntries_data();
     void oddEntries();
+    void namesInGbkOnDisk_data();
+    void namesInGbkOnDisk();
 };
 
 // Entries are file names: ":" is no Qt resource, and a trailing blank belongs
@@ -68,6 +72,36 @@ void TestPlaylistReader::oddEntries()
     QVERIFY(QDir::setCurrent(QDir::rootPath()));
     QCOMPARE(PlaylistReader::entries(playlist.fileName()),
              QStringList{dir.path() + QLatin1Char('/') + entry});
+}
+
+// A playlist and its music unpacked from a Windows archive: every name is GBK
+// bytes on disk. The playlist opens, its entries read as written, and the
+// player's address for an entry names the file's real bytes.
+void TestPlaylistReader::namesInGbkOnDisk_data()
+{
+    QTest::addColumn<bool>("writtenInGb18030");
+    QTest::newRow("playlist text in GB18030") << true;
+    QTest::newRow("playlist text in UTF-8") << false;
+}
+
+void TestPlaylistReader::namesInGbkOnDisk()
+{
+    QFETCH(bool, writtenInGb18030);
+    TargetTree tree;
+    QVERIFY(tree.isValid());
+    const QString music = tree.gbkFile(QStringLiteral("课间/铃声.wav"));
+    const QString line = QStringLiteral("课间\\铃声.wav\r\n");
+    const QString playlist =
+        tree.gbkFile(QStringLiteral("播放列表.m3u"),
+                     writtenInGb18030 ? TargetTree::toGb18030(line) : line.toUtf8());
+
+    const QStringList entries = PlaylistReader::entries(playlist);
+    QCOMPARE(entries, QStringList{music});
+    QVERIFY2(PlayerMedia::uriFor(entries.first())
+                 .endsWith('/' + TargetTree::toGb18030(QStringLiteral("课间")).toPercentEncoding() +
+                           '/' +
+                           TargetTree::toGb18030(QStringLiteral("铃声.wav")).toPercentEncoding()),
+             PlayerMedia::uriFor(entries.first()));
 }
 
 void TestPlaylistReader::readsEntries_data()

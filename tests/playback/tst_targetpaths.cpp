@@ -69,6 +69,7 @@ void TargetPathsTest::filekindClassifies_data()
           "music/g.wax", "music/h.m3u", "music/notes.txt", "music/xmidi", "tools/run.sh",
           "tools/SETUP.EXE", "tools/x.bat", "tools/y.com", "music/班歌/校歌.mp3"})
         m_tree.file(QString::fromUtf8(name));
+    m_tree.gbkFile(QStringLiteral("音乐/周末/上课.wav"));
     m_tree.folder(QStringLiteral("music/.hidden"));
     m_tree.readOnlyFolder(QStringLiteral("music/readonly"));
     m_tree.readOnlyFolder(QStringLiteral("music/.hiddenreadonly"));
@@ -100,6 +101,10 @@ void TargetPathsTest::filekindClassifies_data()
     QTest::newRow("folder, trailing slash") << "music/班歌/" << int(Kind::Folder) << "~/music/班歌";
     QTest::newRow("folder, absolute")
         << m_tree.path(QStringLiteral("music")) << int(Kind::Folder) << "~/music";
+    // Names unpacked from a Windows archive are GBK bytes on disk.
+    QTest::newRow("file named in GBK")
+        << "音乐\\周末\\上课.wav" << int(Kind::Sound) << "~/音乐/周末/上课.wav";
+    QTest::newRow("folder named in GBK") << "音乐\\周末\\" << int(Kind::Folder) << "~/音乐/周末";
     QTest::newRow("hidden folder") << "music\\.hidden\\" << int(Kind::Folder) << "~/music/.hidden";
     QTest::newRow("read-only folder")
         << "music/readonly" << int(Kind::Folder) << "~/music/readonly";

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <ftw.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +43,14 @@ TargetTree::~TargetTree()
     for (const QString &folder : std::as_const(m_readOnlyFolders))
         QFile::setPermissions(folder, QFile::permissions(folder) | QFileDevice::WriteOwner);
     AppPaths::setProgramFolder(m_previousProgramFolder);
+    // By bytes: QTemporaryDir cannot remove names that are not UTF-8.
+    ::nftw(
+        QFile::encodeName(root()).constData(),
+        [](const char *path, const struct stat *, int, FTW *) {
+            ::remove(path); // what cannot be removed is left to QTemporaryDir
+            return 0;
+        },
+        16, FTW_DEPTH | FTW_PHYS);
 }
 
 QString TargetTree::path(const QString &relative) const
@@ -54,6 +66,24 @@ QString TargetTree::file(const QString &relative, const QByteArray &content)
     if (out.open(QIODevice::WriteOnly))
         out.write(content);
     return absolute;
+}
+
+QString TargetTree::gbkFile(const QString &relative, const QByteArray &content)
+{
+    QByteArray bytes = QFile::encodeName(root());
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bytes += '/' + toGb18030(parts.at(i));
+        if (i + 1 < parts.size())
+            ::mkdir(bytes.constData(), 0755);
+    }
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        if (::write(fd, content.constData(), size_t(content.size())) != content.size())
+            qWarning("cannot write %s", bytes.constData());
+        ::close(fd);
+    }
+    return path(relative);
 }
 
 QString TargetTree::folder(const QString &relative)

@@ -23,6 +23,10 @@ public:
     // Creates the file (and its folders) with content; returns its absolute path.
     QString file(const QString &relative, const QByteArray &content = "x");
     QString folder(const QString &relative);
+    // The same, with every folder and file name under the root stored in
+    // GB18030 bytes, as a Windows archive unpacks them; returns the path as
+    // the operator reads it.
+    QString gbkFile(const QString &relative, const QByteArray &content = "x");
     QString link(const QString &relative, const QString &target);
     // Clears the owner's write bit (the folder is then read-only, also for
     // root); restored when the tree is removed.
