@@ -36,6 +36,10 @@ int main(int argc, char *argv[])
     }
     BellDayFolder folder;
     const QList<QTime> times = BellDayFolder::startTimes(Items, LeadSeconds, StepSeconds);
+    if (times.last() < times.first()) {
+        std::fprintf(stderr, "the bells would run past midnight; start again in a minute\n");
+        return 1;
+    }
     if (!folder.writeDay(QStringLiteral("基准"), times, ToneMs)) {
         std::fprintf(stderr, "%s\n", qPrintable(folder.errorString()));
         return 1;

@@ -230,7 +230,9 @@ void BellApplication::createServices()
     m_context.log = new SystemLog(m_context.clock, this);
     m_context.log->keepFiles(QFileInfo(m_context.state->IniPath).absolutePath());
     m_context.settings = new IniFile(m_context.state->IniPath);
-    m_context.player = new GstMediaPlayer;
+    auto *player = new GstMediaPlayer;
+    player->warmUp(); // so that the day's first bell starts as fast as the others
+    m_context.player = player;
     // Lengths only: it never gets the player's start-up options, so it never sounds.
     m_measuringPlayer = std::make_unique<GstMediaPlayer>();
     m_context.measuringPlayer = m_measuringPlayer.get();

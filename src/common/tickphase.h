@@ -9,9 +9,12 @@ class QTime;
 class TickPhase final
 {
 public:
-    // The schedule clock's margin after each fifth of a second: enough that a
-    // tick firing a little early never falls into the second before.
-    static constexpr int ScheduleMargin = 20;
+    // The schedule clock's margin after each fifth of a second. Its timers
+    // never fire early on their own clock: the margin covers the millisecond
+    // rounding of the time of day and a slewing wall clock. A tick that still
+    // falls into the second before costs no more than the margin, since its
+    // re-arm goes to the next phase point.
+    static constexpr int ScheduleMargin = 10;
     // The one-second clock turns on the second itself, ahead of the schedule
     // clock, so that at midnight the new day is built before the schedule
     // clock's first tick of that second. A tick that comes a little early

@@ -127,6 +127,13 @@ void GstMediaPlayer::setFile(const QString &path)
     }
 }
 
+void GstMediaPlayer::warmUp()
+{
+    PlaybackEngine *target = engine();
+    QMetaObject::invokeMethod(
+        target, [target] { target->warmUp(); }, Qt::QueuedConnection);
+}
+
 void GstMediaPlayer::stop()
 {
     newPlay();

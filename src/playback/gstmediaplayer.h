@@ -42,6 +42,11 @@ public:
     bool lengthPending() const override;
     void setStartupOptions(bool autoStart, bool autoRewind) override;
 
+    // Readies the sound path before the first bell (the playback plugins
+    // loaded, the sound server connected), so the first play starts as fast
+    // as every later one. Silent, in the background; a play comes first.
+    void warmUp();
+
     // The linear gain playbin gets for an attenuation in hundredths of a decibel.
     static double gainFor(int hundredthsOfDecibel);
 

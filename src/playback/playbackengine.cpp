@@ -4,7 +4,9 @@
 #include "playlistreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <gst/gst.h>
@@ -28,9 +30,43 @@ constexpr guint PlayFlagAudio = 1u << 1;
 constexpr guint PlayFlagSoftVolume = 1u << 4;
 
 constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
+constexpr GstClockTime WarmUpTimeout = 2 * GST_SECOND;
 // A playlist of thousands of broken entries must not flood the log: the
 // first few are reported, and the end of the play always.
 constexpr int MaxEntryReports = 10;
+
+// 20 ms of silence, 16-bit mono at 44.1 kHz, as a WAV file.
+const QByteArray &silentWav()
+{
+    static const QByteArray wav = [] {
+        constexpr quint32 Rate = 44100;
+        constexpr quint32 DataBytes = Rate / 50 * 2;
+        QByteArray bytes;
+        const auto put32 = [&bytes](quint32 v) {
+            for (int i = 0; i < 4; ++i)
+                bytes += char((v >> (8 * i)) & 0xff);
+        };
+        const auto put16 = [&bytes](quint16 v) {
+            bytes += char(v & 0xff);
+            bytes += char(v >> 8);
+        };
+        bytes += "RIFF";
+        put32(36 + DataBytes);
+        bytes += "WAVEfmt ";
+        put32(16);
+        put16(1); // PCM
+        put16(1); // mono
+        put32(Rate);
+        put32(Rate * 2);
+        put16(2);
+        put16(16);
+        bytes += "data";
+        put32(DataBytes);
+        bytes += QByteArray(DataBytes, '\0');
+        return bytes;
+    }();
+    return wav;
+}
 
 qint64 steadyMs()
 {
@@ -287,6 +323,35 @@ void PlaybackEngine::applyVolume()
 {
     if (m_playbin)
         g_object_set(m_playbin, "volume", gainFor(m_link->volume.load()), nullptr);
+}
+
+void PlaybackEngine::warmUp()
+{
+    if (m_abandoned || m_playing)
+        return;
+    QTemporaryFile silence(QDir::tempPath() + QStringLiteral("/zorvane-warmup-XXXXXX.wav"));
+    if (!silence.open() || silence.write(silentWav()) != silentWav().size() || !silence.flush())
+        return;
+    ensurePipeline();
+    if (!m_playbin)
+        return;
+    const QByteArray uri = PlayerMedia::uriFor(silence.fileName());
+    g_object_set(m_playbin, "uri", uri.constData(), "mute", TRUE, nullptr);
+    GstStateChangeReturn result;
+    {
+        BusyScope busy(this);
+        result = gst_element_set_state(m_playbin, GST_STATE_PAUSED);
+        if (result == GST_STATE_CHANGE_ASYNC)
+            result = gst_element_get_state(m_playbin, nullptr, nullptr, WarmUpTimeout);
+    }
+    if (result != GST_STATE_CHANGE_SUCCESS && result != GST_STATE_CHANGE_NO_PREROLL) {
+        qCInfo(lcEngine) << "the sound output could not be readied before the first play:"
+                         << takeLastError();
+        m_failed = true;
+    }
+    haltPipeline(false);
+    g_object_set(m_playbin, "mute", FALSE, nullptr);
+    takeLastError();
 }
 
 void PlaybackEngine::shutdown()

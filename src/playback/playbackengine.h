@@ -73,6 +73,9 @@ public:
     // release: down to NULL, the output closed.
     void halt(bool release);
     void applyVolume();
+    // Prerolls a moment of silence, muted, and goes back to READY: the
+    // plugins a play needs are loaded and the sound server is connected.
+    void warmUp();
     // Releases the pipeline and ends the engine's thread.
     void shutdown();
 

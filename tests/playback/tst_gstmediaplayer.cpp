@@ -42,6 +42,7 @@ private Q_SLOTS:
     void cleanup();
 
     void playsAtOnceAndEndsStopped();
+    void warmUpIsSilent();
     void volumeAttenuatesLive();
     void stopSilences();
     void newFileReplacesWhatPlays();
@@ -158,6 +159,29 @@ void TestGstMediaPlayer::playsAtOnceAndEndsStopped()
     m_recorder.waitUntilRecorded(end + 500);
     QVERIFY(m_recorder.isSilent(end + 100, end + 500));
     QCOMPARE(changes.count(), 2); // playing, then stopped: once each
+}
+
+// Readying the sound path makes no sound and no report; a play asked for
+// while it runs, or after it, is heard whole at its level.
+void TestGstMediaPlayer::warmUpIsSilent()
+{
+    QSignalSpy changes(m_player.get(), &GstMediaPlayer::playStateChanged);
+    QSignalSpy failures(m_player.get(), &MediaPlayer::playFailed);
+    const qint64 start = SoundRecorder::nowMs();
+    m_player->warmUp();
+    QTest::qWait(1000);
+    m_recorder.waitUntilRecorded(SoundRecorder::nowMs() + 300);
+    QVERIFY(m_recorder.isSilent(start, SoundRecorder::nowMs(), -100));
+    QCOMPARE(m_player->playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(changes.count(), 0);
+
+    m_player->warmUp();
+    const qint64 played = playToEnd(path("tone440.wav"));
+    const qint64 onset = m_recorder.waitForSound(Audible, played);
+    QVERIFY2(onset != SoundRecorder::Never, "the play behind the warm-up was never heard");
+    const double level = m_recorder.steadyLevelDb(onset + 100, onset + 900);
+    QVERIFY2(qAbs(level - ToneLevel) < 2, qPrintable(QString::number(level)));
+    QCOMPARE(failures.count(), 0);
 }
 
 void TestGstMediaPlayer::volumeAttenuatesLive()
