@@ -5,7 +5,6 @@
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
 #include "playback/playtarget.h"
-#include "scheduler/todayschedule.h"
 
 #include <QProcess>
 
@@ -17,9 +16,11 @@ constexpr int RepeatUntilStopped = 200;
 } // namespace
 
 PlayDispatcher::PlayDispatcher(const BellContext &context, const BellTable *bells,
-                               TodaySchedule *schedule, Timer *stopTimer, QObject *parent)
-    : QObject(parent), m_context(context), m_bells(bells), m_schedule(schedule),
-      m_stopTimer(stopTimer), m_folderPlaylist(*context.state, *context.clock, *context.log)
+                               QString *activeStopTime, const qint16 *itemCount, Timer *stopTimer,
+                               QObject *parent)
+    : QObject(parent), m_context(context), m_bells(bells), m_activeStopTime(activeStopTime),
+      m_itemCount(itemCount), m_stopTimer(stopTimer),
+      m_folderPlaylist(*context.state, *context.clock, *context.log)
 {
     if (m_context.player)
         connect(m_context.player, &MediaPlayer::playFailed, this, &PlayDispatcher::onPlayFailed);
@@ -55,15 +56,15 @@ void PlayDispatcher::playitem(const QString &target, const QString &stoptime, in
     player->setFile(file);
     player->setVolume(attenuation(volume));
     if (timed) {
-        m_schedule->ActiveStopTime = stoptime;
+        *m_activeStopTime = stoptime;
         m_stopTimer->setInterval(StopTimerInterval);
     } else {
         m_stopTimer->setInterval(0);
-        m_schedule->ActiveStopTime.clear();
+        m_activeStopTime->clear();
     }
 
     m_playedPosition = position;
-    if (position <= m_schedule->Count)
+    if (position <= *m_itemCount)
         Q_EMIT itemPlayed(position);
 }
 
@@ -71,7 +72,7 @@ void PlayDispatcher::playitem(const QString &target, const QString &stoptime, in
 void PlayDispatcher::onPlayFailed(const QString &file, const QString &reason, bool wholePlay)
 {
     m_context.log->addLine(QStringLiteral("：") + file + QStringLiteral(" 播放出错：") + reason);
-    if (wholePlay && m_playedPosition <= m_schedule->Count)
+    if (wholePlay && m_playedPosition <= *m_itemCount)
         Q_EMIT itemFailed(m_playedPosition);
 }
 

@@ -10,7 +10,6 @@
 
 class BellTable;
 class Timer;
-struct TodaySchedule;
 
 // The one entry to playback: every scheduled item, bell button, file play and
 // preview passes through playitem. It gates bells on their allow-in-plan tick,
@@ -25,8 +24,11 @@ public:
     // Position of a play that is no schedule item; it marks no row.
     static constexpr int NotAnItem = 1000;
 
-    PlayDispatcher(const BellContext &context, const BellTable *bells, TodaySchedule *schedule,
-                   Timer *stopTimer, QObject *parent = nullptr);
+    // From today's schedule: activeStopTime, the stop time of what plays,
+    // which the stop timer watches (written here at every play that reaches
+    // the player), and itemCount, the number of today's items.
+    PlayDispatcher(const BellContext &context, const BellTable *bells, QString *activeStopTime,
+                   const qint16 *itemCount, Timer *stopTimer, QObject *parent = nullptr);
 
     // target: bell key, file, playlist, folder or program; stoptime "" for none;
     // position: the item's row in today's list, or NotAnItem; volume in percent.
@@ -52,7 +54,7 @@ public:
 Q_SIGNALS:
     // Item `position` of today's list (1 .. Count) went to the player: "已播".
     void itemPlayed(int position);
-    // The player could not make item `position` heard, or it broke off: "失败".
+    // The player could not make that play heard, or it broke off: "失败".
     void itemFailed(int position);
 
 private:
@@ -61,7 +63,8 @@ private:
 
     BellContext m_context;
     const BellTable *m_bells;
-    TodaySchedule *m_schedule;
+    QString *m_activeStopTime;
+    const qint16 *m_itemCount;
     Timer *m_stopTimer;
     int m_playedPosition = NotAnItem; // of what the player got last
     FolderPlaylist m_folderPlaylist;

@@ -38,7 +38,8 @@ BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells,
     : QObject(parent), m_context(context), m_bells(bells), m_todayList(new TodayList(bells, this)),
       m_status(new BellStatus(this)), m_timer2(context.clock->createTimer(this)),
       m_timer3(context.clock->createTimer(this)), m_dataRetry(context.clock->createTimer(this)),
-      m_dispatcher(new PlayDispatcher(context, bells, &m_schedule, m_timer3, this))
+      m_dispatcher(new PlayDispatcher(context, bells, &m_schedule.ActiveStopTime, &m_schedule.Count,
+                                      m_timer3, this))
 {
     connect(m_dispatcher, &PlayDispatcher::itemPlayed, this,
             [this](int position) { m_todayList->setStatus(position, TodayList::played()); });

@@ -57,7 +57,8 @@ struct Dispatch
     TodaySchedule schedule;
     Timer *timer3 = f.clock.createTimer(&owner);
     TodayList list{&f.bells};
-    PlayDispatcher dispatcher{f.context, &f.bells, &schedule, timer3};
+    PlayDispatcher dispatcher{f.context, &f.bells, &schedule.ActiveStopTime, &schedule.Count,
+                              timer3};
 };
 
 QString rooted(QString text, const QString &root)
