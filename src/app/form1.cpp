@@ -2,15 +2,17 @@
 
 #include "aboutwindow.h"
 #include "artwork.h"
+#include "controlpanel.h"
+#include "controls.h"
 #include "lookaheaddialog.h"
 #include "meumform.h"
 #include "picturebox.h"
-#include "todaylistdelegate.h"
+#include "todaylistgrid.h"
 #include "tray.h"
+#include "windowframe.h"
 
 #include "common/appstate.h"
 #include "common/clock.h"
-#include "common/gridformat.h"
 #include "common/prompter.h"
 #include "common/systemlog.h"
 #include "common/tickphase.h"
@@ -25,23 +27,17 @@
 #include "system/mastervolumecontrol.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
-#include <QSlider>
-#include <QTableView>
 #include <QTextDocument>
-#include <QWindow>
 
 namespace {
 
@@ -56,7 +52,6 @@ const QString FileFilter = QStringLiteral(
 const QColor Background(64, 64, 64);
 const QColor CommandColour(192, 192, 255);
 
-constexpr int TitleHeight = 26;
 constexpr int PanelLeft = Form1::ClosedWidth + 4;
 constexpr int PanelFrameWidth = Form1::OpenWidth - PanelLeft - 10;
 
@@ -65,23 +60,6 @@ QString weekdayName(const QDate &date)
     static const char *const names[] = {"星期一", "星期二", "星期三", "星期四",
                                         "星期五", "星期六", "星期日"};
     return QString::fromUtf8(names[date.dayOfWeek() - 1]);
-}
-
-QGroupBox *addFrame(QWidget *parent, const char *name, const QString &caption,
-                    const QRect &geometry)
-{
-    auto *frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QLatin1String(name));
-    frame->setGeometry(geometry);
-    return frame;
-}
-
-PictureBox *addPicture(QWidget *parent, const QString &name, const QRect &geometry)
-{
-    auto *picture = new PictureBox(parent);
-    picture->setObjectName(name);
-    picture->setGeometry(geometry);
-    return picture;
 }
 
 // A tool tip shows rich text whenever its text looks like it; such a text is
@@ -94,6 +72,11 @@ QString plainToolTip(const QString &text)
 }
 
 } // namespace
+
+using Controls::addButton;
+using Controls::addFrame;
+using Controls::addLabel;
+using Controls::addPicture;
 
 Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_context(context), m_bells(bells),
@@ -111,13 +94,10 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     buildInfoFrame();
     buildListFrame();
     buildFooter();
-    buildManualFrame();
-    buildManagementFrame();
-    buildVolumeFrame();
-    buildTitleBar();
-    buildBorders();
+    buildControlPanel();
+    m_frame = new WindowFrame(this, ProgramTitle, ClosedWidth);
     applyColours();
-    placeTitleBar();
+    m_frame->place();
 
     connect(m_timer1, &Timer::timeout, this, [this] {
         runTimer1();
@@ -128,9 +108,6 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
         if (isHidden() || isMinimized())
             restoreFromTray();
     });
-    if (m_bells)
-        connect(m_bells, &BellTable::changed, this, &Form1::showBells);
-    watchList();
     watchStatus();
 }
 
@@ -149,72 +126,6 @@ Form1::~Form1()
 }
 
 // ---------------------------------------------------------------- controls
-
-QPushButton *Form1::addButton(QWidget *parent, const char *name, const QString &caption,
-                              const QRect &geometry)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::TabFocus);
-    return button;
-}
-
-QLabel *Form1::addLabel(QWidget *parent, const char *name, const QString &caption,
-                        const QRect &geometry)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
-void Form1::buildTitleBar()
-{
-    m_image3 = addPicture(this, QStringLiteral("Image3"), QRect(0, 0, width(), TitleHeight));
-    m_image3->setPicture(Artwork::titleBar());
-    m_image3->setStretch(true);
-    m_image3->installEventFilter(this);
-
-    auto *image4 = addPicture(this, QStringLiteral("Image4"), QRect(5, 4, 18, 18));
-    image4->setPicture(Artwork::stateIcon(true));
-    auto *image2 = addPicture(this, QStringLiteral("Image2"), QRect(5, 4, 18, 18));
-    image2->setPicture(Artwork::stateIcon(false));
-
-    m_label5 = addLabel(this, "Label5", ProgramTitle, QRect(28, 0, 260, TitleHeight));
-    m_label5->setToolTip(ProgramTitle);
-    QFont bold = m_label5->font();
-    bold.setBold(true);
-    m_label5->setFont(bold);
-    m_label5->installEventFilter(this);
-
-    auto *image6 = addPicture(this, QStringLiteral("Image6"), QRect(0, 3, 22, 20));
-    image6->setPicture(Artwork::minimiseButton(false));
-    image6->setHoverPicture(Artwork::minimiseButton(true));
-    image6->setToolTip(QStringLiteral("最小化至托盘"));
-    connect(image6, &PictureBox::clicked, this,
-            [this] { setWindowState(windowState() | Qt::WindowMinimized); });
-
-    auto *image5 = addPicture(this, QStringLiteral("Image5"), QRect(0, 3, 22, 20));
-    image5->setPicture(Artwork::closeButton(false));
-    image5->setHoverPicture(Artwork::closeButton(true));
-    image5->setToolTip(QStringLiteral("关闭"));
-    connect(image5, &PictureBox::clicked, this, &QWidget::close);
-}
-
-void Form1::buildBorders()
-{
-    addPicture(this, QStringLiteral("Image7"), QRect())
-        ->setPicture(Artwork::borderLine(Qt::Vertical));
-    addPicture(this, QStringLiteral("Image11"), QRect())
-        ->setPicture(Artwork::borderLine(Qt::Horizontal));
-    for (const char *name : {"Image7", "Image8", "Image9", "Image10", "Image11", "Image12"}) {
-        auto *line = findChild<PictureBox *>(QLatin1String(name));
-        if (!line)
-            line = addPicture(this, QLatin1String(name), QRect());
-        line->setStretch(true);
-    }
-}
 
 void Form1::buildInfoFrame()
 {
@@ -261,27 +172,9 @@ void Form1::buildListFrame()
 {
     QGroupBox *frame5 =
         addFrame(this, "Frame5", QStringLiteral("今日播出列表"), QRect(10, 166, 451, 276));
-    m_grid = new QTableView(frame5);
-    m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    m_grid = new TodayListGrid(frame5);
     m_grid->setGeometry(8, 22, 435, 246);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
-    m_grid->setFocusPolicy(Qt::NoFocus);
-    m_grid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
-    m_grid->setModel(m_todayList);
-    m_grid->setItemDelegate(new TodayListDelegate(m_grid));
-
-    // Each column as wide as its header text with its blanks.
-    const QList<GridColumn> columns = m_todayList->columns();
-    const QFontMetrics metrics = m_grid->fontMetrics();
-    QHeaderView *header = m_grid->horizontalHeader();
-    header->setDefaultAlignment(Qt::AlignCenter);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    for (int c = 0; c < columns.size(); ++c)
-        m_grid->setColumnWidth(c, metrics.horizontalAdvance(columns.at(c).header) + 12);
-    header->setStretchLastSection(true);
-    m_grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
+    m_grid->showList(m_todayList);
 
     auto *lookAhead = new QPushButton(QStringLiteral("其他日期..."), frame5);
     lookAhead->setObjectName(QStringLiteral("CommandLookAhead"));
@@ -313,131 +206,24 @@ void Form1::buildFooter()
     connect(m_command17, &QPushButton::clicked, this, &Form1::toggleControlPanel);
 }
 
-void Form1::buildManualFrame()
-{
-    m_frame2 = addFrame(this, "Frame2", QStringLiteral("手动控制"),
-                        QRect(PanelLeft, 32, PanelFrameWidth, 212));
-    const int rowHeight = 30;
-    for (int i = 0; i < 10; ++i) {
-        const int number = i + 1;
-        const int column = i % 2;
-        const int y = 22 + (i / 2) * rowHeight;
-        const int x = 8 + column * 102;
-
-        auto *tick = new QCheckBox(m_frame2);
-        tick->setObjectName(QStringLiteral("cc%1").arg(number));
-        tick->setGeometry(x, y + 4, 18, 18);
-        tick->setChecked(true);
-        tick->setToolTip(QStringLiteral("勾选允许刻铃声在计划中播放。"));
-        connect(tick, &QCheckBox::clicked, this,
-                [this, number](bool ticked) { onBellTicked(number, ticked); });
-        m_bellTicks[i] = tick;
-
-        const QByteArray name = "Command" + QByteArray::number(number + 3);
-        QPushButton *button =
-            addButton(m_frame2, name.constData(), QString(), QRect(x + 20, y, 72, 26));
-        connect(button, &QPushButton::clicked, this, [this, number] {
-            if (m_bells)
-                Q_EMIT playitem(m_bells->path(number), QString(), 1000, 100);
-        });
-        m_bellButtons[i] = button;
-    }
-    const int y = 22 + 5 * rowHeight + 4;
-    connect(addButton(m_frame2, "Command14", QStringLiteral("文件播放"), QRect(8, y, 92, 26)),
-            &QPushButton::clicked, this, &Form1::onFilePlay);
-    connect(addButton(m_frame2, "Command15", QStringLiteral("停止播放"), QRect(110, y, 92, 26)),
-            &QPushButton::clicked, this, &Form1::onStopPlay);
-    m_frame2->hide();
-}
-
-void Form1::buildManagementFrame()
-{
-    m_frame4 = addFrame(this, "Frame4", QStringLiteral("系统管理"),
-                        QRect(PanelLeft, 250, PanelFrameWidth, 118));
-    const auto at = [](int row, int column) {
-        return QRect(8 + column * 102, 22 + row * 31, 92, 26);
-    };
-    connect(addButton(m_frame4, "Command1", QStringLiteral("铃声暂停"), at(0, 0)),
-            &QPushButton::clicked, this, &Form1::pauseresume);
-    connect(addButton(m_frame4, "Command16", QStringLiteral("临时调用"), at(0, 1)),
-            &QPushButton::clicked, this, [this] {
-                if (m_menuForm)
-                    m_menuForm->lingshi()->popup(QCursor::pos());
-            });
-    connect(addButton(m_frame4, "Command2", QStringLiteral("计划管理"), at(1, 0)),
-            &QPushButton::clicked, this, [this] { Q_EMIT viewRequested(true); });
-    connect(addButton(m_frame4, "Command3", QStringLiteral("铃声设置"), at(1, 1)),
-            &QPushButton::clicked, this, [this] { openSetup(1, true); });
-    connect(addButton(m_frame4, "Command18", QStringLiteral("选项"), at(2, 0)),
-            &QPushButton::clicked, this, [this] { openSetup(2, true); });
-    connect(addButton(m_frame4, "Command19", QStringLiteral("节假设置"), at(2, 1)),
-            &QPushButton::clicked, this, [this] { openSetup(3, true); });
-    m_frame4->hide();
-}
-
-void Form1::buildVolumeFrame()
-{
-    m_frame6 = addFrame(this, "Frame6", QStringLiteral("主音量"),
-                        QRect(PanelLeft, 374, PanelFrameWidth, 68));
-    m_slider1 = new QSlider(Qt::Horizontal, m_frame6);
-    m_slider1->setObjectName(QStringLiteral("Slider1"));
-    m_slider1->setGeometry(10, 30, 128, 24);
-    m_slider1->setRange(0, MasterVolumeControl::SliderMaximum);
-    m_slider1->setSingleStep(1);
-    m_slider1->setPageStep(5);
-    m_slider1->setTickPosition(QSlider::TicksBelow);
-    m_slider1->setTickInterval(4);
-
-    m_check1 = addButton(m_frame6, "Check1", QStringLiteral("锁定"), QRect(148, 28, 54, 28));
-    m_check1->setCheckable(true);
-    m_check1->setChecked(true);
-    m_check1->setToolTip(QStringLiteral("锁定系统主音量"));
-    m_frame6->hide();
-
-    // Only the operator's moves and clicks go to the master volume; what the
-    // program itself shows is set with the signals blocked.
-    connect(m_slider1, &QSlider::valueChanged, this, [this](int position) {
-        if (m_volume && !m_slider1->signalsBlocked())
-            m_volume->moveSlider(position);
-    });
-    connect(m_check1, &QPushButton::toggled, this, [this](bool ticked) {
-        if (m_volume)
-            m_volume->setLockTicked(ticked);
-    });
-}
-
 void Form1::showMasterVolume(MasterVolumeControl *volume)
 {
-    if (m_volume) {
-        disconnect(m_volume, nullptr, this, nullptr);
-        disconnect(this, nullptr, m_volume, nullptr);
-    }
-    m_volume = volume;
-    if (!volume)
-        return;
-    connect(volume, &MasterVolumeControl::changed, this, &Form1::showVolume);
-    connect(this, &Form1::initvolume, volume, &MasterVolumeControl::initvolume);
-    showVolume();
+    if (MasterVolumeControl *previous = m_panel->masterVolume())
+        disconnect(this, nullptr, previous, nullptr);
+    m_panel->showMasterVolume(volume);
+    if (volume)
+        connect(this, &Form1::initvolume, volume, &MasterVolumeControl::initvolume);
 }
 
 void Form1::showvolumelock(int state)
 {
-    if (m_volume)
-        m_volume->showvolumelock(state);
+    if (MasterVolumeControl *volume = m_panel->masterVolume())
+        volume->showvolumelock(state);
 }
 
-void Form1::showVolume()
+MasterVolumeControl *Form1::masterVolume() const
 {
-    const MasterVolumeControl &volume = *m_volume;
-    const QSignalBlocker blockSlider(m_slider1);
-    const QSignalBlocker blockLock(m_check1);
-    m_slider1->setValue(volume.sliderPosition());
-    m_slider1->setEnabled(volume.sliderEnabled());
-    m_slider1->setToolTip(volume.frameToolTip());
-    m_frame6->setToolTip(volume.frameToolTip());
-    m_check1->setChecked(volume.lockTicked());
-    m_check1->setEnabled(volume.lockEnabled());
-    m_check1->setToolTip(volume.lockToolTip());
+    return m_panel->masterVolume();
 }
 
 void Form1::applyColours()
@@ -455,12 +241,20 @@ void Form1::applyColours()
         green.setColor(QPalette::WindowText, QColor(0, 255, 0));
         label1->setPalette(green);
     }
-    // Today's list keeps the light grid look, with grey fixed cells.
-    QPalette light = m_grid->palette();
-    light.setColor(QPalette::Button, QColor(224, 224, 224));
-    light.setColor(QPalette::Window, QColor(224, 224, 224));
-    light.setColor(QPalette::WindowText, Qt::black);
-    m_grid->setPalette(light);
+}
+
+void Form1::buildControlPanel()
+{
+    m_panel = new ControlPanel(this, PanelLeft, PanelFrameWidth, m_context, m_bells);
+    connect(m_panel, &ControlPanel::playitem, this, &Form1::playitem);
+    connect(m_panel, &ControlPanel::filePlayRequested, this, &Form1::onFilePlay);
+    connect(m_panel, &ControlPanel::pauseresume, this, &Form1::pauseresume);
+    connect(m_panel, &ControlPanel::temporaryWeekdayRequested, this, [this] {
+        if (m_menuForm)
+            m_menuForm->lingshi()->popup(QCursor::pos());
+    });
+    connect(m_panel, &ControlPanel::viewRequested, this, &Form1::viewRequested);
+    connect(m_panel, &ControlPanel::setupRequested, this, &Form1::openSetup);
 }
 
 // ---------------------------------------------------------------- start-up
@@ -613,13 +407,10 @@ void Form1::setDateCaption(const QString &text)
 void Form1::showSchedule(TodayList *list, BellStatus *status)
 {
     if (list && list != m_todayList) {
-        disconnect(m_todayList, nullptr, this, nullptr);
         if (m_todayList->parent() == this)
             m_todayList->deleteLater();
         m_todayList = list;
-        m_grid->setModel(list);
-        watchList();
-        scrollList();
+        m_grid->showList(list);
     }
     if (status && status != m_status) {
         disconnect(m_status, nullptr, this, nullptr);
@@ -630,12 +421,6 @@ void Form1::showSchedule(TodayList *list, BellStatus *status)
         watchStatus();
         showStatus();
     }
-}
-
-void Form1::watchList()
-{
-    connect(m_todayList, &TodayList::firstVisibleRowChanged, this, &Form1::scrollList);
-    connect(m_todayList, &QAbstractItemModel::modelReset, this, &Form1::scrollList);
 }
 
 void Form1::watchStatus()
@@ -674,33 +459,7 @@ void Form1::showStatus()
 }
 
 // The grid's first visible item row follows the list's.
-void Form1::scrollList()
-{
-    m_grid->doItemsLayout();
-    m_grid->verticalScrollBar()->setValue(m_todayList->firstVisibleRow() - 1);
-}
-
 // ---------------------------------------------------------------- panel
-
-void Form1::showBells(int number)
-{
-    if (!m_bells)
-        return;
-    for (int n = 1; n <= BellTable::Count; ++n) {
-        if (number != 0 && n != number)
-            continue;
-        m_bellButtons[n - 1]->setText(m_bells->name(n));
-        m_bellTicks[n - 1]->setChecked(m_bells->allowInPlan(n));
-    }
-}
-
-void Form1::onBellTicked(int number, bool ticked)
-{
-    m_context.settings->writeini(QStringLiteral("bell"), BellTable::key(number),
-                                 ticked ? QStringLiteral("1") : QStringLiteral("0"));
-    if (m_bells)
-        m_bells->setAllowInPlan(number, ticked);
-}
 
 void Form1::onFilePlay()
 {
@@ -713,13 +472,6 @@ void Form1::onFilePlay()
     CDialog1.fileName.clear();
 }
 
-void Form1::onStopPlay()
-{
-    MediaPlayer *player = m_context.player;
-    if (player && player->playState() == MediaPlayer::Playing)
-        player->stop();
-}
-
 void Form1::openSetup(qint16 page, bool modal)
 {
     m_context.state->SetupPage = page;
@@ -730,8 +482,7 @@ void Form1::toggleControlPanel()
 {
     const bool open = isControlPanelOpen();
     setFixedWidth(open ? ClosedWidth : OpenWidth);
-    for (QGroupBox *frame : {m_frame2, m_frame4, m_frame6})
-        frame->setVisible(!open);
+    m_panel->setVisible(!open);
     m_command17->setText(open ? ClosedCaption : OpenCaption);
     move(x() + (open ? PanelShift : -PanelShift), y());
 }
@@ -827,8 +578,6 @@ void Form1::closeEvent(QCloseEvent *event)
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_image3 || watched == m_label5)
-        return dragWindow(event);
     if (watched == m_label14 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         showAbout();
@@ -837,57 +586,11 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-// A left press on the title bar moves the window as its caption would; the
-// desktop does the dragging where it can, else the window follows the mouse.
-bool Form1::dragWindow(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        m_dragging = !(windowHandle() && windowHandle()->startSystemMove());
-        m_dragOffset = mouse->globalPosition().toPoint() - pos();
-        return true;
-    }
-    case QEvent::MouseMove:
-        if (m_dragging)
-            move(static_cast<QMouseEvent *>(event)->globalPosition().toPoint() - m_dragOffset);
-        return m_dragging;
-    case QEvent::MouseButtonRelease:
-        m_dragging = false;
-        return false;
-    default:
-        return false;
-    }
-}
-
 void Form1::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeTitleBar();
-}
-
-void Form1::placeTitleBar()
-{
-    if (!m_image3)
-        return;
-    const int w = width();
-    const int h = height();
-    m_image3->setGeometry(0, 0, w, TitleHeight);
-    findChild<PictureBox *>(QStringLiteral("Image6"))->move(w - 50, 3);
-    findChild<PictureBox *>(QStringLiteral("Image5"))->move(w - 26, 3);
-
-    const auto place = [this](const char *name, const QRect &geometry) {
-        if (auto *line = findChild<PictureBox *>(QLatin1String(name)))
-            line->setGeometry(geometry);
-    };
-    place("Image7", QRect(0, TitleHeight, 2, h - TitleHeight));
-    place("Image8", QRect(w - 2, TitleHeight, 2, h - TitleHeight));
-    place("Image9", QRect(ClosedWidth - 2, TitleHeight, 2, h - TitleHeight));
-    place("Image11", QRect(0, h - 2, w, 2));
-    place("Image10", QRect(10, 446, ClosedWidth - 20, 2));
-    place("Image12", QRect(104, 456, 2, 16));
+    if (m_frame)
+        m_frame->place();
 }
 
 void Form1::centreOnScreen()

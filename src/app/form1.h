@@ -13,17 +13,16 @@
 class AboutWindow;
 class BellStatus;
 class BellTable;
+class ControlPanel;
 class MasterVolumeControl;
 class PictureBox;
-class QCheckBox;
-class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSlider;
-class QTableView;
 class Timer;
 class TodayList;
+class TodayListGrid;
 class Tray;
+class WindowFrame;
 class meumform;
 
 // The main window: a borderless dark window with the LED clock, the date,
@@ -68,7 +67,7 @@ public:
     // Shows the master volume in Frame6 (Slider1, Check1) and hands it the
     // operator's moves; initvolume() reaches it from then on.
     void showMasterVolume(MasterVolumeControl *volume);
-    MasterVolumeControl *masterVolume() const { return m_volume; }
+    MasterVolumeControl *masterVolume() const;
     // Frame6 in state 1 (unlocked), 2 (locked) or 3 (disabled).
     void showvolumelock(int state);
     BellStatus *bellStatus() const { return m_status; }
@@ -154,37 +153,21 @@ protected:
 private:
     void runTimer1();
     void showLookAhead();
-    void buildTitleBar();
-    void buildBorders();
     void buildInfoFrame();
     void buildListFrame();
     void buildFooter();
-    void buildManualFrame();
-    void buildManagementFrame();
-    void buildVolumeFrame();
-    void showVolume();
+    void buildControlPanel();
     void applyColours();
-    QPushButton *addButton(QWidget *parent, const char *name, const QString &caption,
-                           const QRect &geometry);
-    QLabel *addLabel(QWidget *parent, const char *name, const QString &caption,
-                     const QRect &geometry);
 
     void load();
     void connectMenus();
-    void watchList();
     void watchStatus();
     void showStatus();
-    void scrollList();
     static QIcon stateIcon(bool running);
-    void showBells(int number);
-    void onBellTicked(int number, bool ticked);
     void onFilePlay();
-    void onStopPlay();
     void openSetup(qint16 page, bool modal);
     void closeWindows(const QStringList &names);
-    void placeTitleBar();
     void centreOnScreen();
-    bool dragWindow(QEvent *event);
 
     BellContext m_context;
     BellTable *m_bells;
@@ -195,28 +178,18 @@ private:
     QHash<QString, QPointer<QWidget>> m_windows;
     TodayList *m_todayList;
     BellStatus *m_status;
-    QTableView *m_grid = nullptr;
+    TodayListGrid *m_grid = nullptr;
 
     std::array<QString, 8> m_clockDigits; // ClockDigits
     std::array<QPixmap, 10> m_imageList1; // ImageList1: digit value d at index d + 1
     std::array<PictureBox *, 8> m_image1{};
-    std::array<QPushButton *, 10> m_bellButtons{}; // Command4 .. Command13
-    std::array<QCheckBox *, 10> m_bellTicks{};     // cc1 .. cc10
 
-    PictureBox *m_image3 = nullptr;
-    QLabel *m_label5 = nullptr;
+    WindowFrame *m_frame = nullptr;
     QLabel *m_label13 = nullptr;
     QLabel *m_label14 = nullptr;
-    QGroupBox *m_frame2 = nullptr;
-    QGroupBox *m_frame4 = nullptr;
-    QGroupBox *m_frame6 = nullptr;
     QPushButton *m_command17 = nullptr;
-    QSlider *m_slider1 = nullptr;
-    QPushButton *m_check1 = nullptr;
-    MasterVolumeControl *m_volume = nullptr;
+    ControlPanel *m_panel = nullptr;
 
-    QPoint m_dragOffset;
-    bool m_dragging = false;
     bool m_exiting = false;
     bool m_pausedIconShown = false;
 };

@@ -1,0 +1,177 @@
+#include "controlpanel.h"
+
+#include "controls.h"
+
+#include "playback/belltable.h"
+#include "playback/mediaplayer.h"
+#include "settings/inifile.h"
+#include "system/mastervolumecontrol.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+
+using Controls::addButton;
+using Controls::addFrame;
+
+ControlPanel::ControlPanel(QWidget *window, int left, int width, const BellContext &context,
+                           BellTable *bells)
+    : QObject(window), m_window(window), m_context(context), m_bells(bells)
+{
+    buildManualFrame(left, width);
+    buildManagementFrame(left, width);
+    buildVolumeFrame(left, width);
+    if (m_bells)
+        connect(m_bells, &BellTable::changed, this, &ControlPanel::showBells);
+}
+
+void ControlPanel::setVisible(bool visible)
+{
+    for (QGroupBox *frame : {m_manualFrame, m_managementFrame, m_volumeFrame})
+        frame->setVisible(visible);
+}
+
+void ControlPanel::buildManualFrame(int left, int width)
+{
+    m_manualFrame =
+        addFrame(m_window, "Frame2", QStringLiteral("手动控制"), QRect(left, 32, width, 212));
+    const int rowHeight = 30;
+    for (int i = 0; i < 10; ++i) {
+        const int number = i + 1;
+        const int column = i % 2;
+        const int y = 22 + (i / 2) * rowHeight;
+        const int x = 8 + column * 102;
+
+        auto *tick = new QCheckBox(m_manualFrame);
+        tick->setObjectName(QStringLiteral("cc%1").arg(number));
+        tick->setGeometry(x, y + 4, 18, 18);
+        tick->setChecked(true);
+        tick->setToolTip(QStringLiteral("勾选允许刻铃声在计划中播放。"));
+        connect(tick, &QCheckBox::clicked, this,
+                [this, number](bool ticked) { onBellTicked(number, ticked); });
+        m_bellTicks[i] = tick;
+
+        const QByteArray name = "Command" + QByteArray::number(number + 3);
+        QPushButton *button =
+            addButton(m_manualFrame, name.constData(), QString(), QRect(x + 20, y, 72, 26));
+        connect(button, &QPushButton::clicked, this, [this, number] {
+            if (m_bells)
+                Q_EMIT playitem(m_bells->path(number), QString(), 1000, 100);
+        });
+        m_bellButtons[i] = button;
+    }
+    const int y = 22 + 5 * rowHeight + 4;
+    connect(addButton(m_manualFrame, "Command14", QStringLiteral("文件播放"), QRect(8, y, 92, 26)),
+            &QPushButton::clicked, this, &ControlPanel::filePlayRequested);
+    connect(
+        addButton(m_manualFrame, "Command15", QStringLiteral("停止播放"), QRect(110, y, 92, 26)),
+        &QPushButton::clicked, this, &ControlPanel::onStopPlay);
+    m_manualFrame->hide();
+}
+
+void ControlPanel::buildManagementFrame(int left, int width)
+{
+    m_managementFrame =
+        addFrame(m_window, "Frame4", QStringLiteral("系统管理"), QRect(left, 250, width, 118));
+    const auto at = [](int row, int column) {
+        return QRect(8 + column * 102, 22 + row * 31, 92, 26);
+    };
+    connect(addButton(m_managementFrame, "Command1", QStringLiteral("铃声暂停"), at(0, 0)),
+            &QPushButton::clicked, this, &ControlPanel::pauseresume);
+    connect(addButton(m_managementFrame, "Command16", QStringLiteral("临时调用"), at(0, 1)),
+            &QPushButton::clicked, this, &ControlPanel::temporaryWeekdayRequested);
+    connect(addButton(m_managementFrame, "Command2", QStringLiteral("计划管理"), at(1, 0)),
+            &QPushButton::clicked, this, [this] { Q_EMIT viewRequested(true); });
+    connect(addButton(m_managementFrame, "Command3", QStringLiteral("铃声设置"), at(1, 1)),
+            &QPushButton::clicked, this, [this] { Q_EMIT setupRequested(1, true); });
+    connect(addButton(m_managementFrame, "Command18", QStringLiteral("选项"), at(2, 0)),
+            &QPushButton::clicked, this, [this] { Q_EMIT setupRequested(2, true); });
+    connect(addButton(m_managementFrame, "Command19", QStringLiteral("节假设置"), at(2, 1)),
+            &QPushButton::clicked, this, [this] { Q_EMIT setupRequested(3, true); });
+    m_managementFrame->hide();
+}
+
+void ControlPanel::buildVolumeFrame(int left, int width)
+{
+    m_volumeFrame =
+        addFrame(m_window, "Frame6", QStringLiteral("主音量"), QRect(left, 374, width, 68));
+    m_volumeSlider = new QSlider(Qt::Horizontal, m_volumeFrame);
+    m_volumeSlider->setObjectName(QStringLiteral("Slider1"));
+    m_volumeSlider->setGeometry(10, 30, 128, 24);
+    m_volumeSlider->setRange(0, MasterVolumeControl::SliderMaximum);
+    m_volumeSlider->setSingleStep(1);
+    m_volumeSlider->setPageStep(5);
+    m_volumeSlider->setTickPosition(QSlider::TicksBelow);
+    m_volumeSlider->setTickInterval(4);
+
+    m_volumeLock =
+        addButton(m_volumeFrame, "Check1", QStringLiteral("锁定"), QRect(148, 28, 54, 28));
+    m_volumeLock->setCheckable(true);
+    m_volumeLock->setChecked(true);
+    m_volumeLock->setToolTip(QStringLiteral("锁定系统主音量"));
+    m_volumeFrame->hide();
+
+    // Only the operator's moves and clicks go to the master volume; what the
+    // program itself shows is set with the signals blocked.
+    connect(m_volumeSlider, &QSlider::valueChanged, this, [this](int position) {
+        if (m_volume && !m_volumeSlider->signalsBlocked())
+            m_volume->moveSlider(position);
+    });
+    connect(m_volumeLock, &QPushButton::toggled, this, [this](bool ticked) {
+        if (m_volume)
+            m_volume->setLockTicked(ticked);
+    });
+}
+
+void ControlPanel::showMasterVolume(MasterVolumeControl *volume)
+{
+    if (m_volume)
+        disconnect(m_volume, nullptr, this, nullptr);
+    m_volume = volume;
+    if (!volume)
+        return;
+    connect(volume, &MasterVolumeControl::changed, this, &ControlPanel::showVolume);
+    showVolume();
+}
+
+void ControlPanel::showVolume()
+{
+    const MasterVolumeControl &volume = *m_volume;
+    const QSignalBlocker blockSlider(m_volumeSlider);
+    const QSignalBlocker blockLock(m_volumeLock);
+    m_volumeSlider->setValue(volume.sliderPosition());
+    m_volumeSlider->setEnabled(volume.sliderEnabled());
+    m_volumeSlider->setToolTip(volume.frameToolTip());
+    m_volumeFrame->setToolTip(volume.frameToolTip());
+    m_volumeLock->setChecked(volume.lockTicked());
+    m_volumeLock->setEnabled(volume.lockEnabled());
+    m_volumeLock->setToolTip(volume.lockToolTip());
+}
+
+void ControlPanel::showBells(int number)
+{
+    if (!m_bells)
+        return;
+    for (int n = 1; n <= BellTable::Count; ++n) {
+        if (number != 0 && n != number)
+            continue;
+        m_bellButtons[n - 1]->setText(m_bells->name(n));
+        m_bellTicks[n - 1]->setChecked(m_bells->allowInPlan(n));
+    }
+}
+
+void ControlPanel::onBellTicked(int number, bool ticked)
+{
+    m_context.settings->writeini(QStringLiteral("bell"), BellTable::key(number),
+                                 ticked ? QStringLiteral("1") : QStringLiteral("0"));
+    if (m_bells)
+        m_bells->setAllowInPlan(number, ticked);
+}
+
+void ControlPanel::onStopPlay()
+{
+    MediaPlayer *player = m_context.player;
+    if (player && player->playState() == MediaPlayer::Playing)
+        player->stop();
+}
