@@ -63,7 +63,9 @@ QByteArray encode(const QString &path)
 
 bool exists(const QString &path)
 {
-    return entryExists(encode(path));
+    struct stat info
+    {};
+    return ::stat(encode(path).constData(), &info) == 0;
 }
 
 } // namespace LocalFileName

@@ -22,7 +22,8 @@ std::optional<QString> decode(const QByteArray &name);
 // exists in neither form (or is not absolute) is returned as UTF-8.
 QByteArray encode(const QString &path);
 
-// True when something (a file, folder or link) exists at path in either form.
+// True when a file or folder exists at path in either form (a link counts
+// when what it points to exists).
 bool exists(const QString &path);
 
 } // namespace LocalFileName
