@@ -153,6 +153,7 @@ public:
     QSqlQuery &query() { return m_query; }
     int rowsAffected() const { return m_query.numRowsAffected(); }
     QString errorText() const { return m_query.lastError().text(); }
+    bool failed() const { return m_query.lastError().isValid(); }
 
 private:
     QSqlQuery m_query;
@@ -335,6 +336,19 @@ void Database::readFailed(const QString &error, bool busy) const
         m_log->addLine(QStringLiteral("：读取数据文件失败：") + error);
 }
 
+// After the last row: a row that could not be stepped to fails the whole read.
+bool Database::readEnded(const Query &select, bool *ok) const
+{
+    if (select.failed()) {
+        readFailed(select.errorText(), select.busy());
+        return false;
+    }
+    m_lastReadBusy = false;
+    if (ok)
+        *ok = true;
+    return true;
+}
+
 // Plans ---------------------------------------------------------------------
 
 QStringList Database::planNames() const
@@ -445,14 +459,8 @@ QList<ScheduleRecord> Database::records(const QString &sql, const QStringList &v
     }
     while (select.next())
         result << readRecord(select.query());
-    if (!select.query().lastError().isValid()) {
-        m_lastReadBusy = false;
-        if (ok)
-            *ok = true;
-    } else {
-        readFailed(select.errorText(), select.busy());
+    if (!readEnded(select, ok))
         result.clear();
-    }
     return result;
 }
 
@@ -568,14 +576,8 @@ QList<Holiday> Database::holidays(const QString &sql, bool *ok) const
         result << Holiday{row.value(0).toString(), row.value(1).toString(),
                           row.value(2).toString()};
     }
-    if (!select.query().lastError().isValid()) {
-        m_lastReadBusy = false;
-        if (ok)
-            *ok = true;
-    } else {
-        readFailed(select.errorText(), select.busy());
+    if (!readEnded(select, ok))
         result.clear();
-    }
     return result;
 }
 
@@ -698,14 +700,8 @@ QList<DatedHoliday> Database::datedHolidays(bool *ok) const
         result << DatedHoliday{row.value(0).toString(), row.value(1).toInt(),
                                row.value(2).toString(), row.value(3).toString()};
     }
-    if (select.query().lastError().isValid()) {
-        readFailed(select.errorText(), select.busy());
+    if (!readEnded(select, ok))
         result.clear();
-        return result;
-    }
-    m_lastReadBusy = false;
-    if (ok)
-        *ok = true;
     return result;
 }
 
@@ -732,12 +728,18 @@ Database::Result Database::insertDatedHoliday(const DatedHoliday &holiday, QStri
 
 Database::Result Database::addDatedHoliday(const DatedHoliday &holiday, QString *takenBy)
 {
+    return addToCalendar([&] { return insertDatedHoliday(holiday, takenBy); });
+}
+
+// One insertion of the calendar's, in a transaction of its own.
+Database::Result Database::addToCalendar(const std::function<Result()> &insert)
+{
     if (!canWriteCalendar())
         return Result::Failed;
     SqlTransaction transaction(m_connection->database());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    if (const Result result = insertDatedHoliday(holiday, takenBy); result != Result::Done)
+    if (const Result result = insert(); result != Result::Done)
         return result;
     return commit(transaction);
 }
@@ -780,14 +782,8 @@ QList<ExchangedDay> Database::exchangedDays(bool *ok) const
         result << ExchangedDay{ExchangedDay::dateFrom(row.value(0).toString()),
                                row.value(1).toInt()};
     }
-    if (select.query().lastError().isValid()) {
-        readFailed(select.errorText(), select.busy());
+    if (!readEnded(select, ok))
         result.clear();
-        return result;
-    }
-    m_lastReadBusy = false;
-    if (ok)
-        *ok = true;
     return result;
 }
 
@@ -809,14 +805,7 @@ Database::Result Database::insertExchangedDay(const ExchangedDay &day, int *take
 
 Database::Result Database::addExchangedDay(const ExchangedDay &day, int *takenBy)
 {
-    if (!canWriteCalendar())
-        return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
-    if (!transaction.isActive())
-        return writeFailed(transaction.errorText());
-    if (const Result result = insertExchangedDay(day, takenBy); result != Result::Done)
-        return result;
-    return commit(transaction);
+    return addToCalendar([&] { return insertExchangedDay(day, takenBy); });
 }
 
 Database::Result Database::deleteExchangedDay(const QDate &date)

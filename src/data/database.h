@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -178,6 +179,7 @@ private:
     Result planNameTaken(const QString &name);
     Result commit(SqlTransaction &transaction);
     void readFailed(const QString &error, bool busy) const;
+    bool readEnded(const Query &select, bool *ok) const;
 
     QList<ScheduleRecord> records(const QString &sql, const QStringList &values,
                                   bool *ok = nullptr) const;
@@ -185,6 +187,7 @@ private:
     bool canWriteCalendar();
     Result insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy);
     Result insertExchangedDay(const ExchangedDay &day, int *takenBy);
+    Result addToCalendar(const std::function<Result()> &insert);
 
     QString m_path;
     Prompter *m_prompter;
