@@ -12,6 +12,7 @@
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
 #include "common/systemlog.h"
+#include "common/threadpriority.h"
 #include "data/database.h"
 #include "plans/viewwindow.h"
 #include "playback/belltable.h"
@@ -227,6 +228,8 @@ ColsewWindow *BellApplication::countdownWindow() const
 void BellApplication::createServices()
 {
     m_context.clock = new SystemClock(this);
+    // The schedule clock's timers fire in this thread.
+    ThreadPriority::raiseClockThread();
     m_context.log = new SystemLog(m_context.clock, this);
     m_context.log->keepFiles(QFileInfo(m_context.state->IniPath).absolutePath());
     m_context.settings = new IniFile(m_context.state->IniPath);

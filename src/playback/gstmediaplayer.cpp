@@ -1,5 +1,6 @@
 #include "gstmediaplayer.h"
 
+#include "common/threadpriority.h"
 #include "gstinit.h"
 #include "playbackengine.h"
 
@@ -65,6 +66,9 @@ PlaybackEngine *GstMediaPlayer::engine()
     if (!m_engine) {
         auto *thread = new QThread;
         thread->setObjectName(QStringLiteral("player"));
+        // Emitted in the new thread; what it starts (the sound server's
+        // connection thread among them) inherits the priority.
+        connect(thread, &QThread::started, [] { ThreadPriority::raisePlaybackThread(); });
         m_engine = new PlaybackEngine(m_link);
         m_engine->moveToThread(thread);
         connect(thread, &QThread::finished, m_engine, &QObject::deleteLater);

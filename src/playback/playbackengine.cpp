@@ -1,5 +1,6 @@
 #include "playbackengine.h"
 
+#include "common/threadpriority.h"
 #include "localfilename.h"
 #include "playlistreader.h"
 
@@ -225,6 +226,14 @@ struct PlaybackEngine::Callbacks
     {
         auto *engine = static_cast<PlaybackEngine *>(data);
         switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_STREAM_STATUS: {
+            // Posted from within a streaming thread as it starts.
+            GstStreamStatusType type = GST_STREAM_STATUS_TYPE_CREATE;
+            gst_message_parse_stream_status(message, &type, nullptr);
+            if (type == GST_STREAM_STATUS_TYPE_ENTER)
+                ThreadPriority::raisePlaybackThread();
+            break;
+        }
         case GST_MESSAGE_ERROR: {
             // A state change that fails posts its reason from the changing thread.
             // The first error says why; those after it say that something failed.

@@ -2,6 +2,7 @@
 // PulseAudio null sink and records its monitor.
 #include "playback/gstmediaplayer.h"
 #include "soundrecorder.h"
+#include "threadrights.h"
 #include "tonefile.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sched.h>
 
 using Tone = ToneFile::Tone;
 
@@ -43,6 +46,7 @@ private Q_SLOTS:
 
     void playsAtOnceAndEndsStopped();
     void warmUpIsSilent();
+    void playingThreadsRunRealTime();
     void volumeAttenuatesLive();
     void stopSilences();
     void newFileReplacesWhatPlays();
@@ -182,6 +186,28 @@ void TestGstMediaPlayer::warmUpIsSilent()
     const double level = m_recorder.steadyLevelDb(onset + 100, onset + 900);
     QVERIFY2(qAbs(level - ToneLevel) < 2, qPrintable(QString::number(level)));
     QCOMPARE(failures.count(), 0);
+}
+
+// The player's thread and the streaming threads of a play run real-time
+// where the process may (see tst_threadpriority), so that a busy machine does
+// not make a bell late.
+void TestGstMediaPlayer::playingThreadsRunRealTime()
+{
+    if (!mayRaiseThreadPriority())
+        QSKIP("this process may not raise thread priorities");
+    m_player->setFile(path("long440.wav"));
+    QVERIFY(m_recorder.waitForSound(Audible, SoundRecorder::nowMs()) != SoundRecorder::Never);
+    QStringList realTime;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const int policy = ::sched_getscheduler(task.toInt());
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (policy == SCHED_RR && name.open(QIODevice::ReadOnly))
+            realTime.append(QString::fromUtf8(name.readAll().trimmed()));
+    }
+    QVERIFY2(realTime.contains(QStringLiteral("player")), qPrintable(realTime.join(u',')));
+    QVERIFY2(realTime.size() >= 3, qPrintable(realTime.join(u','))); // and streaming threads
+    m_player->stop();
 }
 
 void TestGstMediaPlayer::volumeAttenuatesLive()
