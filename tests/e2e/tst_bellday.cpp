@@ -2,10 +2,15 @@
 #include "data/database.h"
 #include "scheduler/bellscheduler.h"
 #include "soundrecorder.h"
+#include "threadrights.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <algorithm>
+
+#include <sched.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -21,6 +26,19 @@ qint64 toneOnset(const SoundRecorder &recorder, qint64 fromMs, qint64 toMs)
             return segment.startMs;
     }
     return SoundRecorder::Never;
+}
+
+// The threads of a running program by name.
+QMultiMap<QString, int> threadsOf(qint64 pid)
+{
+    QMultiMap<QString, int> threads;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly))
+            threads.insert(QString::fromUtf8(name.readAll().trimmed()), task.toInt());
+    }
+    return threads;
 }
 
 } // namespace
@@ -112,6 +130,14 @@ void TestBellDay::ringsEachInItsSecond(const BellDayFolder &folder, SoundRecorde
                            .arg(time.toString(), heard.toString(QStringLiteral("H:mm:ss.zzz")))));
     }
     QCOMPARE(program->state(), QProcess::Running);
+    if (mayRaiseThreadPriority()) {
+        // The schedule clock's thread and the player's thread run raised.
+        const QMultiMap<QString, int> threads = threadsOf(program->processId());
+        QCOMPARE(::getpriority(PRIO_PROCESS, id_t(program->processId())), -11);
+        QVERIFY(threads.contains(QStringLiteral("player")));
+        for (const int player : threads.values(QStringLiteral("player")))
+            QCOMPARE(::sched_getscheduler(player), SCHED_RR);
+    }
     program->kill();
     QVERIFY(program->waitForFinished(10000));
 }
