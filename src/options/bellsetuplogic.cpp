@@ -123,6 +123,25 @@ QString BellSetupLogic::checkBells(const BellTexts &names, const BellTexts &path
     return QString();
 }
 
+bool BellSetupLogic::fitNames(BellTexts &names, const BellTexts &loaded)
+{
+    for (int i = 0; i < BellCount; ++i) {
+        const QString name = names[i].trimmed();
+        if (name.size() <= BellNameLength || names[i] == loaded[i])
+            continue;
+        const QString cut = name.left(BellNameLength);
+        const QString question = QStringLiteral("铃声名称“%1”超过%2个字，是否截为“%3”？")
+                                     .arg(name)
+                                     .arg(BellNameLength)
+                                     .arg(cut);
+        if (m_context.prompter->message(question, QString(), Prompter::Buttons::YesNo) !=
+            Prompter::Answer::Yes)
+            return false;
+        names[i] = cut;
+    }
+    return true;
+}
+
 bool BellSetupLogic::acceptBells(const BellTexts &names, const BellTexts &paths)
 {
     if (m_dialog.fileName)
