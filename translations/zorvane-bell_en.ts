@@ -151,6 +151,25 @@
     </message>
 </context>
 <context>
+    <name>BellSetupLogic</name>
+    <message>
+        <source>铃声设置</source>
+        <translation>Bell settings</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>节假日设置</source>
+        <translation>Holiday settings</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
     <name>CalendarPage</name>
     <message>
         <source>节假日名称</source>

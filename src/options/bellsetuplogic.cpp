@@ -53,15 +53,15 @@ QString BellSetupLogic::caption() const
 {
     switch (m_page) {
     case BellsPage:
-        return QStringLiteral("铃声设置");
+        return tr("铃声设置");
     case OptionsPage:
-        return QStringLiteral("选项");
+        return tr("选项");
     case HolidaysPage:
-        return QStringLiteral("节假日设置");
+        return tr("节假日设置");
     case NoPage:
         break;
     }
-    return QStringLiteral("设置");
+    return tr("设置");
 }
 
 // ---------------------------------------------------------------- bells

@@ -83,6 +83,7 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, QTableWidget *gri
     if (showMediaInfo() == PlayTarget::Program)
         enan(false);
     m_untouched = shownEntry();
+    m_startHour->setFocus(); // the keyboard starts at the first field, its text selected
 }
 
 // Everything the operator can change, as shown.
@@ -666,6 +667,10 @@ bool InpuWindow::eventFilter(QObject *watched, QEvent *event)
             return false;
         return true;
     }
+    // Shortcuts (Ctrl+V, Shift+Insert...) are the field's own: their result is
+    // held to the digit rule by the field's validator.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint())
         return false; // moving the caret, Tab

@@ -103,6 +103,7 @@ void ViewWindow::build()
     m_nameBox->installEventFilter(this);
     m_nameBox->hide();
     plansLabel->setBuddy(m_list);
+    AccessibleNames::name(m_list, plansLabel->text());
     AccessibleNames::name(m_nameBox, tr("计划名"));
 
     connect(addButton("Command1", tr("新建"), tr("新建计划"),
@@ -126,6 +127,7 @@ void ViewWindow::build()
     m_grid = new QTableWidget(0, int(columns.size()), this);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
     contentLabel->setBuddy(m_grid);
+    AccessibleNames::name(m_grid, contentLabel->text());
     m_grid->setGeometry(186, 32, 702, 470);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
