@@ -20,7 +20,7 @@
     </message>
     <message>
         <source>日</source>
-        <translation>Sun</translation>
+        <translation>day</translation>
     </message>
     <message>
         <source>结束日期：</source>
@@ -318,7 +318,7 @@
     </message>
     <message>
         <source>中(80%)</source>
-        <translation>Medium (80%)</translation>
+        <translation>Mid (80%)</translation>
     </message>
     <message>
         <source>低(60%)</source>
@@ -338,7 +338,7 @@
     </message>
     <message>
         <source>星期：</source>
-        <translation>Weekday:</translation>
+        <translation>Day:</translation>
     </message>
     <message>
         <source>状态：</source>
@@ -346,31 +346,31 @@
     </message>
     <message>
         <source>一</source>
-        <translation>Mon</translation>
+        <translation>Mo</translation>
     </message>
     <message>
         <source>二</source>
-        <translation>Tue</translation>
+        <translation>Tu</translation>
     </message>
     <message>
         <source>三</source>
-        <translation>Wed</translation>
+        <translation>We</translation>
     </message>
     <message>
         <source>四</source>
-        <translation>Thu</translation>
+        <translation>Th</translation>
     </message>
     <message>
         <source>五</source>
-        <translation>Fri</translation>
+        <translation>Fr</translation>
     </message>
     <message>
         <source>六</source>
-        <translation>Sat</translation>
+        <translation>Sa</translation>
     </message>
     <message>
         <source>日</source>
-        <translation>Sun</translation>
+        <translation>Su</translation>
     </message>
     <message>
         <source>播放时间：</source>
@@ -508,7 +508,7 @@
     </message>
     <message>
         <source>删除</source>
-        <translation>&amp;Delete</translation>
+        <translation>&amp;Del</translation>
     </message>
     <message>
         <source>删除所选计划</source>
@@ -516,7 +516,7 @@
     </message>
     <message>
         <source>改名</source>
-        <translation>Re&amp;name</translation>
+        <translation>&amp;Ren</translation>
     </message>
     <message>
         <source>重命名</source>
@@ -536,7 +536,7 @@
     </message>
     <message>
         <source>添加</source>
-        <translation>A&amp;dd</translation>
+        <translation>&amp;Add</translation>
     </message>
     <message>
         <source>添加记录</source>

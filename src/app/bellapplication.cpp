@@ -54,8 +54,9 @@ BellApplication::~BellApplication()
 
 void BellApplication::loadTranslations(QApplication &application)
 {
-    Languages::install(CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()),
-                       &application);
+    Languages::install(
+        CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()),
+        &application);
 }
 
 bool BellApplication::start()

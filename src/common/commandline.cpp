@@ -31,8 +31,10 @@ QString language(const QStringList &arguments, const QString &desktopLocale)
             asked = argument.mid(7);
     }
     const QString chosen = asked.isEmpty() ? desktopLocale : asked;
-    return chosen.startsWith(QStringLiteral("zh")) ? QStringLiteral("zh_CN")
-                                                   : QStringLiteral("en");
+    // The C locale names no language: the program's own texts are shown.
+    const bool chinese = chosen.startsWith(QStringLiteral("zh")) || chosen.isEmpty() ||
+                         chosen == QStringLiteral("C") || chosen == QStringLiteral("POSIX");
+    return chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
 }
 
 QString helpText()

@@ -143,23 +143,19 @@ QGroupBox *BellSetup::buildOptionsPage()
     order->addStretch();
     layout->addLayout(order);
 
-    m_volumeDisabled =
-        box("Check7", tr("禁用音量控制。(低配置电脑下建议禁用，提高稳定性)"));
+    m_volumeDisabled = box("Check7", tr("禁用音量控制。(低配置电脑下建议禁用，提高稳定性)"));
 
-    m_silentScheme =
-        new QPushButton(tr("设置Windows操作声为“无声”(win2000及以上版本)"), frame);
+    m_silentScheme = new QPushButton(tr("设置Windows操作声为“无声”(win2000及以上版本)"), frame);
     m_silentScheme->setObjectName(QStringLiteral("Command25"));
     m_silentScheme->setToolTip(tr("避免操作WINDOWS时出现的叮咚的声音广播出去。"));
     m_silentScheme->setAutoDefault(false);
     layout->addWidget(m_silentScheme);
     connect(m_silentScheme, &QPushButton::clicked, this, [this] { m_logic.silentScheme(); });
 
-    m_autologon =
-        new QPushButton(tr("设置Windows登陆为“自动登陆”(win2000及以上版本)"), frame);
+    m_autologon = new QPushButton(tr("设置Windows登陆为“自动登陆”(win2000及以上版本)"), frame);
     m_autologon->setObjectName(QStringLiteral("Command26"));
-    m_autologon->setToolTip(
-        tr("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
-                       "如果是空则留空。"));
+    m_autologon->setToolTip(tr("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
+                               "如果是空则留空。"));
     m_autologon->setAutoDefault(false);
     layout->addWidget(m_autologon);
     connect(m_autologon, &QPushButton::clicked, this, &BellSetup::onAutologon);

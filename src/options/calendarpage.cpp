@@ -54,19 +54,15 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     : QWidget(parent), m_database(database), m_prompter(prompter),
       m_editor(new CalendarEditor(database, prompter)), m_today(today),
       m_holidays(table(this, QStringLiteral("DatedGrid"),
-                       {tr("节假日名称"), tr("年份"),
-                        tr("开始日期"), tr("结束日期")})),
+                       {tr("节假日名称"), tr("年份"), tr("开始日期"), tr("结束日期")})),
       m_workdays(
-          table(this, QStringLiteral("WorkdayGrid"),
-                {tr("调休日期"), tr("星期"), tr("打铃计划")}))
+          table(this, QStringLiteral("WorkdayGrid"), {tr("调休日期"), tr("星期"), tr("打铃计划")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
-    auto *holidayBox =
-        new QGroupBox(tr("某一年的节假日（春节、清明、端午、中秋等）"), this);
+    auto *holidayBox = new QGroupBox(tr("某一年的节假日（春节、清明、端午、中秋等）"), this);
     auto *holidayLayout = new QGridLayout(holidayBox);
     holidayLayout->addWidget(m_holidays, 0, 0, 1, 3);
-    QPushButton *addHoliday =
-        button(holidayBox, QStringLiteral("CommandAddDated"), tr("增  加"));
+    QPushButton *addHoliday = button(holidayBox, QStringLiteral("CommandAddDated"), tr("增  加"));
     QPushButton *deleteHoliday =
         button(holidayBox, QStringLiteral("CommandDeleteDated"), tr("删  除"));
     holidayLayout->addWidget(addHoliday, 1, 1);
@@ -75,8 +71,7 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     auto *workdayBox = new QGroupBox(tr("调休工作日（按所选星期的计划打铃）"), this);
     auto *workdayLayout = new QGridLayout(workdayBox);
     workdayLayout->addWidget(m_workdays, 0, 0, 1, 3);
-    QPushButton *addWorkday =
-        button(workdayBox, QStringLiteral("CommandAddWorkday"), tr("增  加"));
+    QPushButton *addWorkday = button(workdayBox, QStringLiteral("CommandAddWorkday"), tr("增  加"));
     QPushButton *deleteWorkday =
         button(workdayBox, QStringLiteral("CommandDeleteWorkday"), tr("删  除"));
     workdayLayout->addWidget(addWorkday, 1, 1);

@@ -19,8 +19,8 @@ int dayNumber(int month, int day)
 
 QString HolidayList::gridFormat()
 {
-    return QCoreApplication::translate("HolidayList",
-                                       "^No|^    节假日名称    |^  开始日期  |^  结束日期  |         ");
+    return QCoreApplication::translate(
+        "HolidayList", "^No|^    节假日名称    |^  开始日期  |^  结束日期  |         ");
 }
 
 HolidayList::HolidayList(const BellContext &context) : m_context(context) {}

@@ -89,10 +89,10 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, QTableWidget *gri
 // Everything the operator can change, as shown.
 QStringList InpuWindow::shownEntry() const
 {
-    QStringList shown{m_startHour->text(),  m_startMinute->text(),
-                      m_startSecond->text(), QString::number(m_stopOn->isChecked()),
-                      m_stopHour->text(),   m_stopMinute->text(),
-                      m_stopSecond->text(),  m_music->currentText(),
+    QStringList shown{m_startHour->text(),       m_startMinute->text(),
+                      m_startSecond->text(),     QString::number(m_stopOn->isChecked()),
+                      m_stopHour->text(),        m_stopMinute->text(),
+                      m_stopSecond->text(),      m_music->currentText(),
                       QString::number(getvol()), m_customVolume->text()};
     for (const QCheckBox *day : m_days)
         shown.append(QString::number(day->isChecked()));
@@ -110,8 +110,8 @@ void InpuWindow::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
         hasUnsavedEntry() &&
         m_services.context.prompter->message(tr("正在输入的记录尚未保存，确定要放弃吗？"),
-                                             QString(), Prompter::Buttons::YesNo) !=
-            Prompter::Answer::Yes) {
+                                             QString(),
+                                             Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
         event->accept();
         return;
     }
@@ -213,9 +213,8 @@ void InpuWindow::build()
     addLabel(this, tr("播放日期:"), QRect(15, 198, 72, 22));
     addLabel(this, tr("星期："), QRect(40, 222, 50, 22));
     addLabel(this, tr("状态："), QRect(40, 248, 50, 22));
-    const QStringList dayNames{tr("一"), tr("二"), tr("三"),
-                               tr("四"), tr("五"), tr("六"),
-                               tr("日")};
+    const QStringList dayNames{tr("一"), tr("二"), tr("三"), tr("四"),
+                               tr("五"), tr("六"), tr("日")};
     for (int i = 0; i < 7; ++i) {
         addLabel(this, dayNames.at(i), QRect(96 + i * 44, 222, 20, 22));
         auto *day = new QCheckBox(this);
@@ -259,10 +258,8 @@ void InpuWindow::nameControls()
     name(m_music, tr("播放音乐"));
     name(m_customVolume, tr("自定义音量"));
     name(m_customSpin, tr("自定义音量增减"));
-    const QStringList days{tr("星期一"), tr("星期二"),
-                           tr("星期三"), tr("星期四"),
-                           tr("星期五"), tr("星期六"),
-                           tr("星期日")};
+    const QStringList days{tr("星期一"), tr("星期二"), tr("星期三"), tr("星期四"),
+                           tr("星期五"), tr("星期六"), tr("星期日")};
     for (int i = 0; i < m_days.size(); ++i)
         name(m_days.at(i), days.at(i));
     name(m_added, tr("已增记录"));
@@ -276,8 +273,8 @@ QLineEdit *InpuWindow::addTimeField(const char *name, const QString &text, const
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SongFont::apply(field, 10.5);
     field->setGeometry(rect);
-    field->setValidator(new TimeFieldValidator(qstrcmp(name, "t1") == 0 || qstrcmp(name, "T6") == 0,
-                                               field));
+    field->setValidator(
+        new TimeFieldValidator(qstrcmp(name, "t1") == 0 || qstrcmp(name, "T6") == 0, field));
     field->installEventFilter(this);
     return field;
 }

@@ -4,8 +4,7 @@
 
 TimeFieldValidator::TimeFieldValidator(bool hourField, QObject *parent)
     : QValidator(parent), m_hourField(hourField)
-{
-}
+{}
 
 QValidator::State TimeFieldValidator::validate(QString &input, int & /*pos*/) const
 {

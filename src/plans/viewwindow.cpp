@@ -106,17 +106,13 @@ void ViewWindow::build()
     AccessibleNames::name(m_list, plansLabel->text());
     AccessibleNames::name(m_nameBox, tr("计划名"));
 
-    connect(addButton("Command1", tr("新建"), tr("新建计划"),
-                      QRect(12, 512, 38, 32)),
+    connect(addButton("Command1", tr("新建"), tr("新建计划"), QRect(12, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::lnew);
-    connect(addButton("Command2", tr("删除"), tr("删除所选计划"),
-                      QRect(53, 512, 38, 32)),
+    connect(addButton("Command2", tr("删除"), tr("删除所选计划"), QRect(53, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::ldel);
-    connect(addButton("Command5", tr("改名"), tr("重命名"),
-                      QRect(94, 512, 38, 32)),
+    connect(addButton("Command5", tr("改名"), tr("重命名"), QRect(94, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::lren);
-    connect(addButton("Command7", tr("启用"), tr("立即启用此计划"),
-                      QRect(135, 512, 38, 32)),
+    connect(addButton("Command7", tr("启用"), tr("立即启用此计划"), QRect(135, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::luser);
 
     auto *contentLabel = new QLabel(tr("计划内容"), this);
@@ -150,14 +146,11 @@ void ViewWindow::build()
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->viewport()->installEventFilter(this);
 
-    connect(addButton("Command3", tr("添加"), tr("添加记录"),
-                      QRect(620, 512, 84, 32)),
+    connect(addButton("Command3", tr("添加"), tr("添加记录"), QRect(620, 512, 84, 32)),
             &QPushButton::clicked, this, &ViewWindow::jadd);
-    connect(addButton("Command4", tr("删除"), tr("删除所选记录"),
-                      QRect(712, 512, 84, 32)),
+    connect(addButton("Command4", tr("删除"), tr("删除所选记录"), QRect(712, 512, 84, 32)),
             &QPushButton::clicked, this, &ViewWindow::jdel);
-    connect(addButton("Command6", tr("修改"), tr("编辑此记录"),
-                      QRect(804, 512, 84, 32)),
+    connect(addButton("Command6", tr("修改"), tr("编辑此记录"), QRect(804, 512, 84, 32)),
             &QPushButton::clicked, this, &ViewWindow::jedit);
 }
 

@@ -7,26 +7,26 @@
 #include "ui/languages.h"
 #include "ui/songfont.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QRawFont>
 #include <QComboBox>
-#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRawFont>
 #include <QRegularExpression>
-#include <QTabWidget>
 #include <QScopeGuard>
-#include <QTranslator>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <memory>
 
@@ -138,13 +138,11 @@ void TestOperatorInput::run(Session &session, const QString &step)
     } else if (what == QLatin1String("insert")) { // typing in any script
         qobject_cast<QLineEdit *>(focus)->insert(argument);
     } else if (what == QLatin1String("key")) {
-        const QMap<QString, Qt::Key> keys{{"Tab", Qt::Key_Tab},
-                                          {"Escape", Qt::Key_Escape},
-                                          {"Return", Qt::Key_Return},
-                                          {"Backspace", Qt::Key_Backspace},
-                                          {"Delete", Qt::Key_Delete},
-                                          {"Home", Qt::Key_Home},
-                                          {"End", Qt::Key_End}};
+        const QMap<QString, Qt::Key> keys{
+            {"Tab", Qt::Key_Tab},       {"Escape", Qt::Key_Escape},
+            {"Return", Qt::Key_Return}, {"Backspace", Qt::Key_Backspace},
+            {"Delete", Qt::Key_Delete}, {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End}};
         QTest::keyClick(focus ? focus : window, keys.value(argument));
     } else if (what == QLatin1String("paste") || what == QLatin1String("shiftinsert")) {
         QGuiApplication::clipboard()->setText(argument);
@@ -166,7 +164,8 @@ void TestOperatorInput::run(Session &session, const QString &step)
                 popup->close();
         });
         closer.start(20);
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4), focus->mapToGlobal(QPoint(4, 4)));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(4, 4),
+                                focus->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(focus, &event);
     } else if (what == QLatin1String("deactivate")) {
         // Another program takes the keyboard for a while (to copy a name).
@@ -201,8 +200,8 @@ QString TestOperatorInput::stored(Session &session, const QString &window)
     } else if (window == QLatin1String("inpu")) {
         texts = fixture.storedTimes(QStringLiteral("作息"));
     } else if (window == QLatin1String("bells")) {
-        texts.append(fixture.day.settings.readini(QStringLiteral("bellname"),
-                                                  QStringLiteral("bellname1")));
+        texts.append(
+            fixture.day.settings.readini(QStringLiteral("bellname"), QStringLiteral("bellname1")));
     } else {
         for (const Holiday &holiday : fixture.day.database.holidaysInStoredOrder())
             texts.append(holiday.honame);
@@ -227,86 +226,133 @@ void TestOperatorInput::keysPastesAndFocus_data()
 
     // The plan name box commits only when the focus moves to another control.
     QTest::newRow("name box: its own context menu")
-        << "view" << "Text1" << QStringList{"lnew", "menu"} << none << "请输入计划名" << "作息"
+        << "view"
+        << "Text1" << QStringList{"lnew", "menu"} << none << "请输入计划名"
+        << "作息"
         << "" << true;
     QTest::newRow("name box: half-typed, context menu")
-        << "view" << "Text1" << QStringList{"lnew", "insert:早", "menu"} << none << "早" << "作息"
+        << "view"
+        << "Text1" << QStringList{"lnew", "insert:早", "menu"} << none << "早"
+        << "作息"
         << "" << true;
     QTest::newRow("name box: another program takes the keyboard")
-        << "view" << "Text1" << QStringList{"lnew", "insert:早上", "deactivate"} << none << "早上"
-        << "作息" << "" << true;
+        << "view"
+        << "Text1" << QStringList{"lnew", "insert:早上", "deactivate"} << none << "早上"
+        << "作息"
+        << "" << true;
     QTest::newRow("name box: back from another program, Enter")
-        << "view" << "Text1" << QStringList{"lnew", "insert:早上", "deactivate", "key:Return"}
-        << none << "<hidden>" << "作息|早上" << "" << true;
+        << "view"
+        << "Text1" << QStringList{"lnew", "insert:早上", "deactivate", "key:Return"} << none
+        << "<hidden>"
+        << "作息|早上"
+        << "" << true;
     QTest::newRow("name box: Tab to another control")
-        << "view" << "Text1" << QStringList{"lnew", "insert:早上", "key:Tab"} << none << "<hidden>"
-        << "作息|早上" << "" << true;
+        << "view"
+        << "Text1" << QStringList{"lnew", "insert:早上", "key:Tab"} << none << "<hidden>"
+        << "作息|早上"
+        << "" << true;
 
     // The time fields: Tab passes over the colons, every way in obeys the digit rule.
     // The editor opens with the focus in the hour, its text selected.
     QTest::newRow("hour 8, Tab, minute 30")
-        << "inpu" << "t1" << QStringList{"type:8", "key:Tab", "type:30", "press:Command1"}
-        << none << "8" << "8:30:00" << "" << true;
+        << "inpu"
+        << "t1" << QStringList{"type:8", "key:Tab", "type:30", "press:Command1"} << none << "8"
+        << "8:30:00"
+        << "" << true;
     QTest::newRow("minute, Tab, second")
-        << "inpu" << "t3" << QStringList{"click:t2", "type:15", "key:Tab", "type:45", "press:Command1"}
-        << none << "45" << "7:15:45" << "" << true;
+        << "inpu"
+        << "t3" << QStringList{"click:t2", "type:15", "key:Tab", "type:45", "press:Command1"}
+        << none << "45"
+        << "7:15:45"
+        << "" << true;
     QTest::newRow("a click on a colon goes to the field before")
-        << "inpu" << "t1" << QStringList{"click:t4", "type:9", "press:Command1"} << none << "9"
-        << "9:00:00" << "" << true;
+        << "inpu"
+        << "t1" << QStringList{"click:t4", "type:9", "press:Command1"} << none << "9"
+        << "9:00:00"
+        << "" << true;
     QTest::newRow("Ctrl+V of 8:30 into the hour")
-        << "inpu" << "t1" << QStringList{"paste:8:30", "press:Command1"} << none << "7"
-        << "7:00:00" << "" << true;
+        << "inpu"
+        << "t1" << QStringList{"paste:8:30", "press:Command1"} << none << "7"
+        << "7:00:00"
+        << "" << true;
     QTest::newRow("Shift+Insert of 8:30 into the hour")
-        << "inpu" << "t1" << QStringList{"shiftinsert:8:30", "press:Command1"} << none
-        << "7" << "7:00:00" << "" << true;
+        << "inpu"
+        << "t1" << QStringList{"shiftinsert:8:30", "press:Command1"} << none << "7"
+        << "7:00:00"
+        << "" << true;
     QTest::newRow("middle button pastes 8:30 into the hour")
-        << "inpu" << "t1" << QStringList{"middle:8:30", "press:Command1"} << none << "7"
-        << "7:00:00" << "" << true;
+        << "inpu"
+        << "t1" << QStringList{"middle:8:30", "press:Command1"} << none << "7"
+        << "7:00:00"
+        << "" << true;
     QTest::newRow("Ctrl+V of 75 into a minute")
-        << "inpu" << "t2" << QStringList{"click:t2", "paste:75", "press:Command1"} << none << "00"
-        << "7:00:00" << "" << true;
+        << "inpu"
+        << "t2" << QStringList{"click:t2", "paste:75", "press:Command1"} << none << "00"
+        << "7:00:00"
+        << "" << true;
     QTest::newRow("Ctrl+V of a number is taken")
-        << "inpu" << "t1" << QStringList{"paste:9", "press:Command1"} << none << "9"
-        << "9:00:00" << "" << true;
+        << "inpu"
+        << "t1" << QStringList{"paste:9", "press:Command1"} << none << "9"
+        << "9:00:00"
+        << "" << true;
     QTest::newRow("a hour that is not a number is not stored as 0")
-        << "inpu" << "t1" << QStringList{"set:t1=8:", "press:Command1"} << none << "8:" << ""
+        << "inpu"
+        << "t1" << QStringList{"set:t1=8:", "press:Command1"} << none << "8:"
+        << ""
         << "播放时间不正确!" << true;
 
     // Esc asks before an entry is lost.
     QTest::newRow("Esc with nothing entered")
-        << "inpu" << "t1" << QStringList{"key:Escape"} << none << "<hidden>" << ""
+        << "inpu"
+        << "t1" << QStringList{"key:Escape"} << none << "<hidden>"
+        << ""
         << "" << false;
     QTest::newRow("Esc after typing, No")
-        << "inpu" << "t1" << QStringList{"type:9", "key:Escape"} << no << "9" << ""
+        << "inpu"
+        << "t1" << QStringList{"type:9", "key:Escape"} << no << "9"
+        << ""
         << "正在输入的记录尚未保存，确定要放弃吗？" << true;
     QTest::newRow("Esc after typing, Yes")
-        << "inpu" << "t1" << QStringList{"type:9", "key:Escape"} << yes << "<hidden>"
-        << "" << "正在输入的记录尚未保存，确定要放弃吗？" << false;
+        << "inpu"
+        << "t1" << QStringList{"type:9", "key:Escape"} << yes << "<hidden>"
+        << ""
+        << "正在输入的记录尚未保存，确定要放弃吗？" << false;
     QTest::newRow("Esc after a record was added")
-        << "inpu" << "t1" << QStringList{"type:9", "press:Command1", "key:Escape"}
-        << none << "<hidden>" << "9:00:00" << "" << false;
+        << "inpu"
+        << "t1" << QStringList{"type:9", "press:Command1", "key:Escape"} << none << "<hidden>"
+        << "9:00:00"
+        << "" << false;
 
     // A bell name longer than four characters is shown whole and cut only when asked.
     QTest::newRow("long bell name untouched, OK")
-        << "bells" << "Text1" << QStringList{"press:Command11"} << none << "<hidden>"
-        << LongBellName << "" << false;
-    QTest::newRow("long bell name changed, OK, No")
-        << "bells" << "Text1"
-        << QStringList{"click:Text1", "key:Home", "key:Delete", "insert:下", "press:Command11"} << no
-        << "下课铃声长" << LongBellName << "铃声名称“下课铃声长”超过4个字，是否截为“下课铃声”？"
-        << true;
-    QTest::newRow("long bell name changed, OK, Yes")
-        << "bells" << "Text1"
-        << QStringList{"click:Text1", "key:Home", "key:Delete", "insert:下", "press:Command11"} << yes
-        << "<hidden>" << "下课铃声" << "铃声名称“下课铃声长”超过4个字，是否截为“下课铃声”？"
+        << "bells"
+        << "Text1" << QStringList{"press:Command11"} << none << "<hidden>" << LongBellName << ""
         << false;
+    QTest::newRow("long bell name changed, OK, No")
+        << "bells"
+        << "Text1"
+        << QStringList{"click:Text1", "key:Home", "key:Delete", "insert:下", "press:Command11"}
+        << no << "下课铃声长" << LongBellName
+        << "铃声名称“下课铃声长”超过4个字，是否截为“下课铃声”？" << true;
+    QTest::newRow("long bell name changed, OK, Yes")
+        << "bells"
+        << "Text1"
+        << QStringList{"click:Text1", "key:Home", "key:Delete", "insert:下", "press:Command11"}
+        << yes << "<hidden>"
+        << "下课铃声"
+        << "铃声名称“下课铃声长”超过4个字，是否截为“下课铃声”？" << false;
     QTest::newRow("long bell name shortened by the operator")
-        << "bells" << "Text1" << QStringList{"click:Text1", "key:End", "key:Backspace", "press:Command11"}
-        << none << "<hidden>" << "上课铃声" << "" << false;
+        << "bells"
+        << "Text1" << QStringList{"click:Text1", "key:End", "key:Backspace", "press:Command11"}
+        << none << "<hidden>"
+        << "上课铃声"
+        << "" << false;
 
     // The holiday grid's current row is its first row until another is chosen.
     QTest::newRow("删  除 before any row was clicked")
-        << "holidays" << "MSFlexGrid1" << QStringList{"press:Command24"} << yes << "国庆" << "国庆"
+        << "holidays"
+        << "MSFlexGrid1" << QStringList{"press:Command24"} << yes << "国庆"
+        << "国庆"
         << "是否真的删除寒假吗?" << true;
 }
 
@@ -375,9 +421,12 @@ void TestOperatorInput::serifCjkFace_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
     QTest::addColumn<qreal>("points");
-    QTest::newRow("plan list") << "view" << "List1" << 12.0;
-    QTest::newRow("plan name box") << "view" << "Text1" << 10.5;
-    QTest::newRow("start hour") << "inpu" << "t1" << 10.5;
+    QTest::newRow("plan list") << "view"
+                               << "List1" << 12.0;
+    QTest::newRow("plan name box") << "view"
+                                   << "Text1" << 10.5;
+    QTest::newRow("start hour") << "inpu"
+                                << "t1" << 10.5;
 }
 
 void TestOperatorInput::serifCjkFace()
@@ -404,26 +453,25 @@ void TestOperatorInput::namesAndTabOrder_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("tabOrder"); // of these controls, as far as shown and enabled
-    QTest::newRow("plan manager")
-        << "view"
-        << QStringList{"List1",    "Command1", "Command2", "Command5", "Command7",
-                       "MSFlexGrid1", "Command3", "Command4", "Command6"};
+    QTest::newRow("plan manager") << "view" << QStringList{"List1",    "Command1", "Command2",
+                                                           "Command5", "Command7", "MSFlexGrid1",
+                                                           "Command3", "Command4", "Command6"};
     QTest::newRow("record editor")
-        << "inpu"
-        << QStringList{"t1",      "t2",      "t3",      "Check8",  "Combb1",  "Command3",
-                       "Command4", "Option1", "Option2", "Option3", "Option4", "Check1",
-                       "Check2",  "Check3",  "Check4",  "Check5",  "Check6",  "Check7",
-                       "Command1", "Command2"};
+        << "inpu" << QStringList{"t1",       "t2",       "t3",      "Check8",   "Combb1",
+                                 "Command3", "Command4", "Option1", "Option2",  "Option3",
+                                 "Option4",  "Check1",   "Check2",  "Check3",   "Check4",
+                                 "Check5",   "Check6",   "Check7",  "Command1", "Command2"};
     QTest::newRow("bells page") << "bells"
-                                << QStringList{"Text1",  "Text11", "Command13", "Command1",
-                                               "Text2",  "Text12", "Command14", "Command2",
-                                               "Text10", "Text20", "Command22", "Command10",
+                                << QStringList{"Text1",     "Text11",   "Command13", "Command1",
+                                               "Text2",     "Text12",   "Command14", "Command2",
+                                               "Text10",    "Text20",   "Command22", "Command10",
                                                "Command11", "Command12"};
     QTest::newRow("holidays page")
-        << "holidays" << QStringList{"MSFlexGrid1", "Command23", "Command24", "Command11", "Command12"};
-    QTest::newRow("add holiday")
-        << "addholiday"
-        << QStringList{"text1", "Combo1", "Combo2", "Combo3", "Combo4", "Command1", "Command2"};
+        << "holidays"
+        << QStringList{"MSFlexGrid1", "Command23", "Command24", "Command11", "Command12"};
+    QTest::newRow("add holiday") << "addholiday"
+                                 << QStringList{"text1",  "Combo1",   "Combo2",  "Combo3",
+                                                "Combo4", "Command1", "Command2"};
 }
 
 void TestOperatorInput::namesAndTabOrder()
@@ -502,7 +550,8 @@ void TestOperatorInput::languages_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("chinese"); // some of the texts as written
     QTest::addColumn<QStringList>("english"); // the same in English
-    QTest::newRow("plan manager") << "view" << QStringList{"计划管理", "计划列表", "新建", "启用此计划"}
+    QTest::newRow("plan manager") << "view"
+                                  << QStringList{"计划管理", "计划列表", "新建", "启用此计划"}
                                   << QStringList{"Plan manager", "Plans", "&New", "Use this plan"};
     QTest::newRow("record editor")
         << "inpu" << QStringList{"新增记录", "播放时间:", "需定时停止", "自定义:        %", "加入"}
@@ -513,9 +562,11 @@ void TestOperatorInput::languages_data()
         << "options" << QStringList{"选项", "计划完毕后关机。（开机请在BOIS中设置）"}
         << QStringList{"Options", "Shut down when the plan is over. (Set power-on in the BIOS)"};
     QTest::newRow("holidays page")
-        << "holidays" << QStringList{"节假日设置", "节假日期间的铃声将自动被屏蔽。", "增  加", "删  除"}
+        << "holidays"
+        << QStringList{"节假日设置", "节假日期间的铃声将自动被屏蔽。", "增  加", "删  除"}
         << QStringList{"Holiday settings", "No bells ring during holidays.", "&Add", "&Delete"};
-    QTest::newRow("add holiday") << "addholiday" << QStringList{"增加节假日", "节假日名称：", "确 定"}
+    QTest::newRow("add holiday") << "addholiday"
+                                 << QStringList{"增加节假日", "节假日名称：", "确 定"}
                                  << QStringList{"Add a holiday", "Holiday name:", "OK"};
 }
 
@@ -558,10 +609,10 @@ void TestOperatorInput::languages()
         }
         // The media information lines of the music box's tool tip come from the
         // player layer, which speaks Chinese only so far.
-        const QString mediaInfo = session.window->findChild<QWidget *>(QStringLiteral("Combb1"))
-                                      ? session.window->findChild<QWidget *>(QStringLiteral("Combb1"))
-                                            ->toolTip()
-                                      : QString();
+        const QString mediaInfo =
+            session.window->findChild<QWidget *>(QStringLiteral("Combb1"))
+                ? session.window->findChild<QWidget *>(QStringLiteral("Combb1"))->toolTip()
+                : QString();
         QStringList untranslated;
         for (QString text : texts) {
             if (!mediaInfo.isEmpty() && text == mediaInfo)
@@ -601,13 +652,14 @@ void TestOperatorInput::screenshots()
             QCoreApplication::removeTranslator(translator);
         QLocale::setDefault(before);
     });
-    const QString suffix = language == QLatin1String("en") ? QStringLiteral("-en.png")
-                                                            : QStringLiteral("-zh.png");
+    const QString suffix =
+        language == QLatin1String("en") ? QStringLiteral("-en.png") : QStringLiteral("-zh.png");
     {
         Session session;
         open(session, QStringLiteral("view"));
         PlanFixture &fixture = session.fixture;
-        for (const QString &time : QStringList{"7:30:00", "8:00:00", "8:40:00", "8:50:00", "9:30:00"})
+        for (const QString &time :
+             QStringList{"7:30:00", "8:00:00", "8:40:00", "8:50:00", "9:30:00"})
             fixture.day.addRecord(QStringLiteral("作息"), time, QStringLiteral("bell1"),
                                   PlanFixture::schoolDays());
         session.view->viewjihua(QStringLiteral("1|1"));
