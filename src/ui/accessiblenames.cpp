@@ -11,15 +11,6 @@ void name(QWidget *control, const QString &accessibleName)
         control->setAccessibleName(accessibleName);
 }
 
-void fromToolTips(QWidget *window)
-{
-    for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (control->toolTip().isEmpty() || !spoken(control).isEmpty())
-            continue;
-        control->setAccessibleName(control->toolTip());
-    }
-}
-
 QString spoken(QWidget *control)
 {
     if (!control->accessibleName().isEmpty())

@@ -12,10 +12,6 @@ namespace AccessibleNames {
 // Gives control the name unless it already has one.
 void name(QWidget *control, const QString &accessibleName);
 
-// Every control of window without a name of its own and without visible text
-// takes its tool tip as its name. Run once the window is built.
-void fromToolTips(QWidget *window);
-
 // The name assistive technology reads for control: its accessible name, else
 // what Qt derives (a button's caption, a label buddy's text).
 QString spoken(QWidget *control);
