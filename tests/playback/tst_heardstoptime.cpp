@@ -1,9 +1,9 @@
 // A timed item heard for real: the schedule clock starts it in its second,
 // the stop timer lowers it in three steps over its last three seconds and
 // stops it in its stop second.
+#include "common/timeofday.h"
 #include "heardbellday.h"
 #include "playback/playdispatcher.h"
-#include "scheduler/timeofday.h"
 #include "soundrecorder.h"
 
 #include <QTest>
