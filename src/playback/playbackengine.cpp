@@ -3,6 +3,7 @@
 #include "common/threadpriority.h"
 #include "localfilename.h"
 #include "playlistreader.h"
+#include "wavwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,42 +33,10 @@ constexpr guint PlayFlagSoftVolume = 1u << 4;
 
 constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
 constexpr GstClockTime WarmUpTimeout = 2 * GST_SECOND;
+constexpr int WarmUpSilenceMs = 20;
 // A playlist of thousands of broken entries must not flood the log: the
 // first few are reported, and the end of the play always.
 constexpr int MaxEntryReports = 10;
-
-// 20 ms of silence, 16-bit mono at 44.1 kHz, as a WAV file.
-const QByteArray &silentWav()
-{
-    static const QByteArray wav = [] {
-        constexpr quint32 Rate = 44100;
-        constexpr quint32 DataBytes = Rate / 50 * 2;
-        QByteArray bytes;
-        const auto put32 = [&bytes](quint32 v) {
-            for (int i = 0; i < 4; ++i)
-                bytes += char((v >> (8 * i)) & 0xff);
-        };
-        const auto put16 = [&bytes](quint16 v) {
-            bytes += char(v & 0xff);
-            bytes += char(v >> 8);
-        };
-        bytes += "RIFF";
-        put32(36 + DataBytes);
-        bytes += "WAVEfmt ";
-        put32(16);
-        put16(1); // PCM
-        put16(1); // mono
-        put32(Rate);
-        put32(Rate * 2);
-        put16(2);
-        put16(16);
-        bytes += "data";
-        put32(DataBytes);
-        bytes += QByteArray(DataBytes, '\0');
-        return bytes;
-    }();
-    return wav;
-}
 
 qint64 steadyMs()
 {
@@ -339,7 +308,8 @@ void PlaybackEngine::warmUp()
     if (m_abandoned || m_playing)
         return;
     QTemporaryFile silence(QDir::tempPath() + QStringLiteral("/zorvane-warmup-XXXXXX.wav"));
-    if (!silence.open() || silence.write(silentWav()) != silentWav().size() || !silence.flush())
+    const QByteArray wav = WavWriter::silence(WarmUpSilenceMs);
+    if (!silence.open() || silence.write(wav) != wav.size() || !silence.flush())
         return;
     ensurePipeline();
     if (!m_playbin)
