@@ -3,6 +3,7 @@
 // stops it in its stop second.
 #include "common/timeofday.h"
 #include "heardbellday.h"
+#include "heardtest.h"
 #include "playback/playdispatcher.h"
 #include "soundrecorder.h"
 
@@ -47,16 +48,12 @@ private:
 
 void TestHeardStopTime::initTestCase()
 {
-    if (!m_recorder.start())
-        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
-                         m_recorder.errorString() + QStringLiteral(")")));
-    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+    HeardTest::startRecording(m_recorder);
 }
 
 void TestHeardStopTime::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder));
 }
 
 void TestHeardStopTime::fadesOverLastThreeSecondsAndStops_data()
