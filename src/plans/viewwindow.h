@@ -63,10 +63,11 @@ private:
     QPushButton *addButton(const char *name, const QString &text, const QString &tip,
                            const QRect &rect);
     void fillList();
+    // The current plan's entry in bold with "（当前）".
+    void markCurrentPlan();
     void showNameBox(bool create);
     void commitName();
     void openEditor(int mode);
-    bool rebuildsToday() const;
     bool hasPlan();
     int farEndOfSelection() const;
 

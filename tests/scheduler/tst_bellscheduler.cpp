@@ -247,16 +247,19 @@ void TestBellScheduler::build_emptyDayEndsAtOnce_data()
 {
     QTest::addColumn<QString>("currentPlan");
     QTest::addColumn<bool>("holiday");
+    QTest::addColumn<QString>("stateText");
 
-    QTest::newRow("no current plan") << QString() << false;
-    QTest::newRow("no record for the weekday") << QStringLiteral("空计划") << false;
-    QTest::newRow("holiday") << Plan << true;
+    QTest::newRow("no current plan") << QString() << false << QStringLiteral("尚未启用任何计划");
+    QTest::newRow("no record for the weekday")
+        << QStringLiteral("空计划") << false << QStringLiteral("今日计划中没有项目");
+    QTest::newRow("holiday") << Plan << true << QStringLiteral("今日计划中没有项目");
 }
 
 void TestBellScheduler::build_emptyDayEndsAtOnce()
 {
     QFETCH(QString, currentPlan);
     QFETCH(bool, holiday);
+    QFETCH(QString, stateText);
 
     Day day(at(Monday, "6:00:00"), {"8:00:00"});
     day.f.addRecord(QStringLiteral("空计划"), "8:00:00", "x.wav", {1});
@@ -272,7 +275,8 @@ void TestBellScheduler::build_emptyDayEndsAtOnce()
     QVERIFY(s.schedule().CurrentStartTime.isEmpty());
     QCOMPARE(day.list().rows(), 15);
     QCOMPARE(day.list().status(1), QString());
-    QCOMPARE(day.status().stateText(), QStringLiteral("正在运行"));
+    QCOMPARE(day.status().stateText(), stateText);
+    QCOMPARE(day.status().pauseCaption(), QStringLiteral("暂停"));
     QCOMPARE(day.status().holidayVisible(), holiday);
     QCOMPARE(day.status().holidayToolTip(), holiday ? QStringLiteral("春假") : QString());
     QCOMPARE(countdown.count(), 1);
