@@ -6,6 +6,6 @@ void CurrentPlanDelegate::initStyleOption(QStyleOptionViewItem *option,
     QStyledItemDelegate::initStyleOption(option, index);
     if (!index.data(CurrentRole).toBool())
         return;
-    option->text += mark();
+    option->text = mark() + option->text;
     option->font.setBold(true);
 }

@@ -63,7 +63,7 @@ private:
     QPushButton *addButton(const char *name, const QString &text, const QString &tip,
                            const QRect &rect);
     void fillList();
-    // The current plan's entry in bold with "（当前）".
+    // The current plan's entry in bold behind "▶".
     void markCurrentPlan();
     void showNameBox(bool create);
     void commitName();

@@ -221,7 +221,7 @@ void TestFirstMorning::recordAddedAfterTheDaysLastItemRings()
     Form1 *window = bell.mainWindow();
     QTRY_COMPARE_WITH_TIMEOUT(bell.scheduler()->todayList()->status(1), TodayList::played(), 6000);
     QCOMPARE(label(window, "Label11"), BellStatus::dayOverText());
-    QVERIFY(!bell.scheduler()->isRunning());
+    QTRY_VERIFY(!bell.scheduler()->isRunning()); // after the clock's one tick more
     screenshot(window, QStringLiteral("status-day-over.png"));
 
     const QTime now = QTime::currentTime();

@@ -765,11 +765,12 @@ void TestBellScheduler::lingshidiao_yesRunsOtherWeekday()
     day.advanceTo(Saturday, "12:00:00");
     QCOMPARE(day.playedStartTimes(), QStringList({"10:00:00"}));
 
-    // The next ordinary build returns today to its own weekday.
+    // The next ordinary build returns today to its own weekday, whose one
+    // item has passed: the label says so instead of the switch.
     s.loadtoday(0);
     QCOMPARE(s.schedule().Items[1].StartTime, QStringLiteral("11:00:00"));
-    QCOMPARE(day.status().stateText(), QStringLiteral("正在运行"));
-    QCOMPARE(day.status().stateColor(), Qt::white);
+    QCOMPARE(day.status().stateText(), QStringLiteral("今日已无待播项目"));
+    QCOMPARE(day.status().stateColor(), Qt::lightGray);
 }
 
 void TestBellScheduler::lingshidiao_noChangesNothing()
