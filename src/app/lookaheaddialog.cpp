@@ -2,7 +2,7 @@
 
 #include "playback/belltable.h"
 #include "scheduler/daypreview.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
