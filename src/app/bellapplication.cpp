@@ -200,6 +200,7 @@ void BellApplication::showPlanManager(bool modal)
     services.scheduler = m_scheduler.get();
     services.dialogFilter = &m_form1->CDialog1.filter;
     services.dialogFolder = m_form1->CDialog1.initialFolder;
+    services.lastFolder = &m_lastPickerFolder;
     auto *view = new ViewWindow(services, m_form1);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);

@@ -77,5 +77,6 @@ private:
     BellTable *m_bells = nullptr;
     std::unique_ptr<BellScheduler> m_scheduler;
     std::unique_ptr<ColsewWindow> m_colsew;
+    QString m_lastPickerFolder; // the record editor's pickers open here next time
     Form1 *m_form1 = nullptr;
 };

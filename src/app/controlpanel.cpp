@@ -1,6 +1,7 @@
 #include "controlpanel.h"
 
 #include "controls.h"
+#include "volumeslider.h"
 
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
@@ -96,7 +97,7 @@ void ControlPanel::buildVolumeFrame(int left, int width)
 {
     m_volumeFrame =
         addFrame(m_window, "Frame6", QStringLiteral("主音量"), QRect(left, 374, width, 68));
-    m_volumeSlider = new QSlider(Qt::Horizontal, m_volumeFrame);
+    m_volumeSlider = new VolumeSlider(Qt::Horizontal, m_volumeFrame);
     m_volumeSlider->setObjectName(QStringLiteral("Slider1"));
     m_volumeSlider->setGeometry(10, 30, 128, 24);
     m_volumeSlider->setRange(0, MasterVolumeControl::SliderMaximum);
@@ -142,6 +143,8 @@ void ControlPanel::showVolume()
     const QSignalBlocker blockLock(m_volumeLock);
     m_volumeSlider->setValue(volume.sliderPosition());
     m_volumeSlider->setEnabled(volume.sliderEnabled());
+    // Volume control off: no level is known, and none is shown.
+    m_volumeSlider->setLevelKnown(volume.state() != MasterVolumeControl::Disabled);
     m_volumeSlider->setToolTip(volume.frameToolTip());
     m_volumeFrame->setToolTip(volume.frameToolTip());
     m_volumeLock->setChecked(volume.lockTicked());

@@ -13,6 +13,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QSlider;
+class VolumeSlider;
 class QWidget;
 
 // The main window's fold-out control panel: Frame2 (the ten bell buttons with
@@ -64,7 +65,7 @@ private:
     QGroupBox *m_manualFrame = nullptr;            // Frame2
     QGroupBox *m_managementFrame = nullptr;        // Frame4
     QGroupBox *m_volumeFrame = nullptr;            // Frame6
-    QSlider *m_volumeSlider = nullptr;             // Slider1
+    VolumeSlider *m_volumeSlider = nullptr;        // Slider1
     QPushButton *m_volumeLock = nullptr;           // Check1
     MasterVolumeControl *m_volume = nullptr;
 };

@@ -41,6 +41,7 @@ QString helpText()
 {
     return QStringLiteral(
         "用法 Usage: zorvane-bell [--home 文件夹DIR]\n"
+        "       zorvane-bell --import-legacy 旧版数据文件FILE [--home 文件夹DIR]\n"
         "\n"
         "Zorvane音乐打铃系统：按计划为学校播放铃声和音乐。\n"
         "Zorvane music bell system: rings the school's bells and music on schedule.\n"
@@ -48,6 +49,11 @@ QString helpText()
         "  --home DIR     程序文件夹（bell.ini、data.dat、music）\n"
         "                 the program folder (bell.ini, data.dat, music)\n"
         "  --lang zh_CN|en  界面语言，默认随桌面 / the windows' language, else the desktop's\n"
+        "  --import-legacy FILE\n"
+        "                 导入旧版（Windows 版）的 data.dat 到程序文件夹，然后退出；\n"
+        "                 程序须未在该文件夹中运行\n"
+        "                 imports the Windows version's data.dat into the program\n"
+        "                 folder and exits; the program must not be running there\n"
         "  -h, --help     显示此帮助 / show this help\n"
         "  -v, --version  显示版本 / show the version\n"
         "\n"

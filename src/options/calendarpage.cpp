@@ -91,6 +91,11 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     reload();
 }
 
+void CalendarPage::setLog(SystemLog *log)
+{
+    m_editor->setLog(log);
+}
+
 CalendarPage::~CalendarPage()
 {
     delete m_editor;

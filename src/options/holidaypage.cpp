@@ -69,6 +69,7 @@ HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
     // second tab; the recurring periods keep their page as it was.
     m_calendar = new CalendarPage(*context.database, *context.prompter,
                                   context.clock ? context.clock->currentDate() : QDate(), this);
+    m_calendar->setLog(context.log);
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("HolidayTabs"));
     tabs->addTab(recurring, tr("每年的节假日"));

@@ -18,6 +18,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +153,12 @@ void InpuWindow::build()
     m_music->setGeometry(90, 89, 210, 26);
     m_music->setMaxVisibleItems(12);
     connect(m_music, &QComboBox::activated, this, &InpuWindow::chooseMusic);
+    // Choosing a picker entry shows its caption first: what the field held
+    // before is kept for a cancelled picker.
+    connect(m_music, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (m_music->findText(text) < FileEntry || text.isEmpty())
+            m_typedMusic = text;
+    });
     m_listen = new QPushButton(tr("试听"), this);
     m_listen->setObjectName(QStringLiteral("Command3"));
     m_listen->setGeometry(308, 88, 56, 28);
@@ -459,19 +466,39 @@ void InpuWindow::chooseMusic(int index)
         m_music->setEditText(m_music->itemText(index));
     } else if (index == FileEntry) {
         const QString filter = m_services.dialogFilter ? *m_services.dialogFilter : editorFilter();
-        m_music->setEditText(prompter->openFile(QString(), filter, m_services.dialogFolder));
+        const QString file = prompter->openFile(QString(), filter, pickerFolder());
+        m_music->setEditText(file);
+        if (!file.isEmpty())
+            rememberFolder(QFileInfo(file).absolutePath());
     } else if (index == FolderEntry) {
-        QString folder = prompter->browseFolder(tr("选择目录..."));
-        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-            !folder.endsWith(QLatin1Char('\\')))
-            folder += QLatin1Char('/');
-        m_music->setEditText(folder);
+        QString folder = prompter->browseFolder(tr("选择目录..."), pickerFolder());
+        if (folder.isEmpty()) {
+            m_music->setEditText(m_typedMusic); // cancelled: the field keeps what it held
+        } else {
+            rememberFolder(folder);
+            if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+                folder += QLatin1Char('/');
+            m_music->setEditText(folder);
+        }
     }
     const int kind = showMediaInfo();
     if (kind == PlayTarget::Program)
         enan(false);
     else if (kind != PlayTarget::Missing && !m_stopOn->isEnabled())
         enan(true);
+}
+
+QString InpuWindow::pickerFolder() const
+{
+    if (m_services.lastFolder && !m_services.lastFolder->isEmpty())
+        return *m_services.lastFolder;
+    return m_services.dialogFolder;
+}
+
+void InpuWindow::rememberFolder(const QString &folder)
+{
+    if (m_services.lastFolder)
+        *m_services.lastFolder = folder;
 }
 
 // What the music text names, as the combo's tooltip; its kind (Missing
@@ -548,6 +575,7 @@ void InpuWindow::save()
         if (!saver.add(record, m_grid->rowCount()))
             return;
         appendRow();
+        rebuildToday(); // a record for later today rings today, the editor still open
         ++m_addcount;
         m_added->setText(tr("已增%1条记录。").arg(m_addcount));
         if (m_stopOn->isChecked()) // the next record starts without a stop time
@@ -604,18 +632,17 @@ void InpuWindow::rewriteRow()
     }
 }
 
-bool InpuWindow::rebuildsToday() const
+void InpuWindow::rebuildToday()
 {
-    return m_services.scheduler && m_plan == m_services.context.state->CurrentPlan &&
-           m_services.scheduler->isRunning();
+    if (m_services.scheduler)
+        m_services.scheduler->recordsChanged(m_plan.trimmed());
 }
 
 void InpuWindow::done(int result)
 {
     if (m_services.dialogFilter)
         *m_services.dialogFilter = playFilter();
-    if (rebuildsToday())
-        m_services.scheduler->loadtoday(0);
+    rebuildToday();
     QDialog::done(result);
 }
 

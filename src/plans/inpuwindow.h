@@ -18,8 +18,8 @@ class QTableWidget;
 // The record editor "inpu": one schedule record of the plan selected in the
 // plan manager, added (the editor stays open for the next one) or edited
 // (filled from the grid's current row, closed after saving). It keeps the
-// plan grid in step itself, and on closing rebuilds today's schedule when
-// the plan is current and the bell day runs.
+// plan grid in step itself, and after each saved record and on closing
+// rebuilds today's schedule when the plan is current and not paused.
 class InpuWindow final : public QDialog
 {
     Q_OBJECT
@@ -75,8 +75,10 @@ private:
     void appendRow();
     void rewriteRow();
     QStringList rowTexts() const;
-    bool rebuildsToday() const;
     QStringList shownEntry() const;
+    void rebuildToday();
+    QString pickerFolder() const;
+    void rememberFolder(const QString &folder);
 
     PlanServices m_services;
     int m_mode;
@@ -87,6 +89,7 @@ private:
     int m_keepvol = 100;
     int m_addcount = 0;
     QStringList m_untouched; // shownEntry() when opened or last saved
+    QString m_typedMusic; // the music text before a picker entry was chosen
 
     QLineEdit *m_startHour, *m_startMinute, *m_startSecond;
     QLineEdit *m_startColon1, *m_startColon2;

@@ -1,11 +1,13 @@
 #include "viewwindow.h"
 
+#include "currentplandelegate.h"
 #include "inpuwindow.h"
 #include "plangrid.h"
 
 #include "common/appstate.h"
 #include "common/gridformat.h"
 #include "common/prompter.h"
+#include "common/systemlog.h"
 #include "data/database.h"
 #include "playback/belltable.h"
 #include "playback/mediainfo.h"
@@ -89,6 +91,7 @@ void ViewWindow::build()
     m_list->setObjectName(QStringLiteral("List1"));
     SongFont::apply(m_list, 12);
     m_list->setGeometry(12, 32, 160, 470);
+    m_list->setItemDelegate(new CurrentPlanDelegate(m_list));
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this,
@@ -216,7 +219,20 @@ void ViewWindow::fillList()
             m_list->setCurrentRow(before < 0 ? listing.currentIndex : std::min(before, last));
         }
     }
+    markCurrentPlan();
     viewjihua(QStringLiteral("1|1"));
+}
+
+void ViewWindow::markCurrentPlan()
+{
+    const QString current = m_services.context.state->CurrentPlan;
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        const bool isCurrent = !current.isEmpty() && item->text() == current;
+        item->setData(CurrentPlanDelegate::CurrentRole, isCurrent);
+        item->setToolTip(isCurrent ? QStringLiteral("当前计划：今日的铃声按此计划播放")
+                                   : QString());
+    }
 }
 
 void ViewWindow::viewjihua(const QString &lineshu3)
@@ -321,7 +337,8 @@ void ViewWindow::luser()
 {
     if (!hasPlan())
         return;
-    m_book.makeCurrent(selectedPlan());
+    if (m_book.makeCurrent(selectedPlan()))
+        markCurrentPlan();
 }
 
 bool ViewWindow::hasPlan()
@@ -418,11 +435,16 @@ void ViewWindow::jdel()
                 plan, cellText(m_grid, row, PlanGrid::Time), target);
             if (result == Database::Result::NotFound)
                 prompter->message(tr("不会吧，竟然找不到这个记录！！！"));
+            else if (result == Database::Result::Done && m_services.context.log)
+                m_services.context.log->addChange(
+                    QStringLiteral("计划管理"),
+                    QStringLiteral("计划“%1”删除记录 %2 %3")
+                        .arg(plan, cellText(m_grid, row, PlanGrid::Time), target));
         }
     }
     viewjihua(QStringLiteral("%1|%2").arg(current + 1).arg(top + 1));
-    if (rebuildsToday())
-        m_services.scheduler->loadtoday(0);
+    if (m_services.scheduler)
+        m_services.scheduler->recordsChanged(selectedPlan());
 }
 
 void ViewWindow::jnowplay()
@@ -434,12 +456,6 @@ void ViewWindow::jnowplay()
                                                  *m_services.context.settings);
     m_services.scheduler->dispatcher()->playitem(target, QString(), PlayDispatcher::NotAnItem,
                                                  cellText(m_grid, row, PlanGrid::Volume).toInt());
-}
-
-bool ViewWindow::rebuildsToday() const
-{
-    return m_services.scheduler && selectedPlan() == m_services.context.state->CurrentPlan &&
-           m_services.scheduler->isRunning();
 }
 
 void ViewWindow::done(int result)

@@ -4,6 +4,7 @@
 #include "scheduler/todayschedule.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 
 class BellStatus;
@@ -41,6 +42,14 @@ public:
     bool isWaitingForData() const;
     // The schedule clock running: today's schedule runs with an item pending.
     bool isRunning() const;
+    // The operator paused the bells ("运行" on the pause button).
+    bool isPausedByOperator() const;
+
+    // A record of plan was added, edited or deleted, or the record editor
+    // closed: today's schedule is rebuilt when plan is the current plan and
+    // the operator has not paused the bells; an empty or ended day is rebuilt
+    // too, so a record added for later today rings today. True when rebuilt.
+    bool recordsChanged(const QString &plan);
 
     // The public entry under the program's name for it. Rebuilds today's schedule; weekday 1
     // (Sunday) .. 7 (Saturday) forces that weekday's records, below 1 means today's weekday.
@@ -81,6 +90,14 @@ private:
     bool findFirstPending();
     int secondsUntil(const QString &timeOfDay) const;
     bool playedThisSecond() const;
+    void tellNothingToCome(const QString &text, const QString &reason = QString(),
+                           const QString &logReason = QString());
+    void tellEmptyDay(int weekday);
+    void showTrayTipForState();
+    QString markKey(int position) const;
+    void rememberMark(const QString &key, const QString &mark);
+    void onItemFailed(int position);
+    void restoreMarks();
 
     BellContext m_context;
     const BellTable *m_bells;
@@ -95,4 +112,10 @@ private:
     // The second the clock last played an item in.
     QDate m_lastPlayedDate;
     int m_lastPlayedSecond = -1;
+    QString m_toldNothingToCome; // the last such line in today's log
+    // Today's "已播" / "失败" by plan, start time and target: a rebuild of the
+    // same day and plan shows them again.
+    QDate m_marksDate;
+    QHash<QString, QString> m_marks;
+    QString m_lastPlayedKey;
 };

@@ -94,6 +94,8 @@ void TestCommandLine::printsAndTouchesNothing()
 {
     QFETCH(QString, option);
     QFETCH(QString, output);
+    if (option == QStringLiteral("--help")) // every form the program takes
+        QVERIFY(output.contains(QStringLiteral("--import-legacy FILE")));
     const QString executable = qEnvironmentVariable("BELL_EXECUTABLE");
     if (executable.isEmpty())
         QSKIP("BELL_EXECUTABLE names no program");
