@@ -217,7 +217,11 @@ void BellScheduler::onTimer2()
     if (d == 0) {
         m_lastPlayedDate = m_context.clock->currentDate();
         m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
-        m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
+        if (m_held)
+            m_context.log->addLine(QStringLiteral("：") + s.CurrentTarget +
+                                   QStringLiteral(" 因紧急信号未播放"));
+        else
+            m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
         nextitem();
         runTimer2(AfterPlay);
     } else if (d > 0) {
