@@ -139,6 +139,11 @@ void BellApplication::showSetup(bool modal)
     setup->setAttribute(Qt::WA_DeleteOnClose);
     setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
+    connect(setup, &BellSetup::emergencySettingsRequested, this,
+            [this](QWidget *over) {
+                if (m_emergencyControls)
+                    m_emergencyControls->openSettings(over);
+            });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
     setup->show();
     setup->raise();

@@ -58,6 +58,10 @@ EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFi
     applyHotkey();
 
     connect(m_signal, &EmergencySignal::changed, this, &EmergencyControls::showSignal);
+    connect(form, &Form1::unloaded, this, [this] {
+        if (m_window)
+            m_window->close();
+    });
     // Whatever the bell state sets on the tray meanwhile, the signal's look stays.
     if (BellStatus *status = form->bellStatus()) {
         connect(status, &BellStatus::trayTipChanged, this, [this](const QString &tip) {
@@ -92,14 +96,15 @@ void EmergencyControls::openWindow(const QString &source)
         // No parent: it must come up even while the main window hides in the tray.
         m_window = new EmergencyWindow(m_signal);
         connect(m_window, &EmergencyWindow::settingsRequested, this,
-                &EmergencyControls::openSettings);
+                [this] { openSettings(m_window); });
     }
     m_window->open(source);
 }
 
-void EmergencyControls::openSettings()
+void EmergencyControls::openSettings(QWidget *over)
 {
-    auto *dialog = new EmergencySettingsDialog(m_settings, m_window);
+    auto *dialog = new EmergencySettingsDialog(m_settings, over);
+    dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, &EmergencyControls::applyHotkey);
     dialog->show();

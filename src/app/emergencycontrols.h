@@ -37,6 +37,8 @@ public:
     QLabel *banner() const { return m_banner; }
     QAction *trayEntry() const { return m_trayEntry; }
     QShortcut *shortcut() const { return m_shortcut; }
+    // The signals' settings over the window given; the key combination follows them.
+    void openSettings(QWidget *over);
     // Takes the key combination from bell.ini again (after the settings changed).
     void applyHotkey();
 
@@ -45,7 +47,6 @@ public:
 
 private:
     void showSignal();
-    void openSettings();
 
     Form1 *m_form;
     EmergencySignal *m_signal;

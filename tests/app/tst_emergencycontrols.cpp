@@ -112,7 +112,7 @@ void TestEmergencyControls::realAsksDrillDoesNotAndWindowsShowIt()
     QCOMPARE(s.shell.prompter.shown.size(), 1);
     QCOMPARE(s.shell.prompter.shown[0].text, QStringLiteral("确定要发出疏散信号吗？这不是演练。"));
     QVERIFY(!s.signal->isActive());
-    QVERIFY(!s.controls->banner()->isVisible());
+    QVERIFY(s.controls->banner()->isHidden());
 
     const qint64 iconBefore = s.shell.form->windowIcon().cacheKey();
     s.button(SignalKind::Lockdown, true)->click();
@@ -120,7 +120,7 @@ void TestEmergencyControls::realAsksDrillDoesNotAndWindowsShowIt()
     QVERIFY(s.signal->isActive());
     const QString shown = QStringLiteral("演练信号：封闭演练  9:05:07 起  来源：托盘");
     QCOMPARE(s.controls->banner()->text(), shown);
-    QVERIFY(s.controls->banner()->isVisible());
+    QVERIFY(!s.controls->banner()->isHidden());
     QCOMPARE(s.shell.form->tray()->tip(), QStringLiteral("Zorvane音乐打铃系统  ") + shown);
     QVERIFY(s.shell.form->windowIcon().cacheKey() != iconBefore); // red, in the tray too
     QCOMPARE(s.shell.form->tray()->icon().cacheKey(), s.shell.form->windowIcon().cacheKey());
@@ -129,7 +129,7 @@ void TestEmergencyControls::realAsksDrillDoesNotAndWindowsShowIt()
 
     stop->click();
     QVERIFY(!s.signal->isActive());
-    QVERIFY(!s.controls->banner()->isVisible());
+    QVERIFY(s.controls->banner()->isHidden());
     QVERIFY(s.shell.log.text().contains(
         QStringLiteral("紧急信号结束：封闭演练（停止信号，来源：托盘）")));
     QVERIFY(!stop->isEnabled());

@@ -283,7 +283,7 @@ void TestEmergencySignal::restartDuringLockdownSoundsOn()
 
 void TestEmergencySignal::allClearSoundsOnceAndReleases()
 {
-    SignalDay day({QStringLiteral("8:00:20"), QStringLiteral("8:00:40")});
+    SignalDay day({QStringLiteral("8:00:15"), QStringLiteral("8:00:40")});
     BellScheduler &scheduler = day.startDay();
     EmergencySignal &signal = day.startSignal();
     QSignalSpy changed(&signal, &EmergencySignal::changed);
@@ -296,7 +296,7 @@ void TestEmergencySignal::allClearSoundsOnceAndReleases()
     QCOMPARE(day.signalPlayer->file(), day.tone(SignalKind::AllClear));
     QVERIFY(scheduler.isHeld());
 
-    // Once, 8 s: the 8:00:20 bell still falls inside it.
+    // Once, 8 s: the 8:00:15 bell falls inside it and does not ring.
     day.advanceTo(QStringLiteral("8:00:17.900"));
     QVERIFY(day.sounding());
     day.advanceTo(QStringLiteral("8:00:18.100"));
@@ -306,6 +306,7 @@ void TestEmergencySignal::allClearSoundsOnceAndReleases()
     QVERIFY(day.f.log.text().contains(QStringLiteral("8:00:18：解除信号已播完，打铃计划从现在继续")));
     QCOMPARE(changed.count(), 3);
 
+    QCOMPARE(day.f.logCount(QStringLiteral(" 因紧急信号未播放")), 1);
     day.advanceTo(QStringLiteral("8:00:41"));
     QCOMPARE(day.f.plays.size(), 1);
     QCOMPARE(day.f.plays[0].startTime, QStringLiteral("8:00:40"));
