@@ -1,12 +1,13 @@
 #pragma once
 
+#include "emergencywindow.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 class EmergencySignal;
-class EmergencyWindow;
 class Form1;
 class IniFile;
 class QAction;
