@@ -293,5 +293,6 @@ void BellApplication::showEmergencySignal()
 {
     m_emergency->resumeAfterRestart();
     m_emergencyControls =
-        std::make_unique<EmergencyControls>(m_form1, m_emergency.get(), m_context.settings);
+        std::make_unique<EmergencyControls>(m_form1, m_emergency.get(), m_context.settings,
+                                            m_context.prompter);
 }

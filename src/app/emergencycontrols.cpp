@@ -23,8 +23,8 @@ const QString TitlePrefix = QStringLiteral("Zorvane音乐打铃系统  ");
 } // namespace
 
 EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFile *settings,
-                                     QObject *parent)
-    : QObject(parent), m_form(form), m_signal(signal), m_settings(settings)
+                                     Prompter *prompter, QObject *parent)
+    : QObject(parent), m_form(form), m_signal(signal), m_settings(settings), m_prompter(prompter)
 {
     m_banner = new QLabel(form);
     m_banner->setObjectName(QStringLiteral("emergencyBanner"));
@@ -103,7 +103,7 @@ void EmergencyControls::openWindow(const QString &source)
 
 void EmergencyControls::openSettings(QWidget *over)
 {
-    auto *dialog = new EmergencySettingsDialog(m_settings, over);
+    auto *dialog = new EmergencySettingsDialog(m_settings, m_prompter, over);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, &EmergencyControls::applyHotkey);

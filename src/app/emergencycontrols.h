@@ -10,6 +10,7 @@
 class EmergencySignal;
 class Form1;
 class IniFile;
+class Prompter;
 class QAction;
 class QLabel;
 class QShortcut;
@@ -28,7 +29,7 @@ class EmergencyControls final : public QObject
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EmergencyControls)
 public:
-    EmergencyControls(Form1 *form, EmergencySignal *signal, IniFile *settings,
+    EmergencyControls(Form1 *form, EmergencySignal *signal, IniFile *settings, Prompter *prompter,
                       QObject *parent = nullptr);
     ~EmergencyControls() override;
 
@@ -52,6 +53,7 @@ private:
     Form1 *m_form;
     EmergencySignal *m_signal;
     IniFile *m_settings;
+    Prompter *m_prompter;
     QPointer<EmergencyWindow> m_window;
     QLabel *m_banner = nullptr;
     QAction *m_trayEntry = nullptr;

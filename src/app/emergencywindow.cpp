@@ -3,8 +3,10 @@
 #include "scheduler/emergencysignal.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,6 +84,12 @@ QPushButton *EmergencyWindow::signalButton(SignalKind kind, bool drill)
 void EmergencyWindow::open(const QString &source)
 {
     m_source = source;
+    if (!isVisible()) {
+        // In the middle of the screen, where whoever opened it is looking.
+        adjustSize();
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     show();
     raise();
     activateWindow();

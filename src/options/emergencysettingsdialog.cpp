@@ -1,9 +1,9 @@
 #include "emergencysettingsdialog.h"
 
+#include "common/prompter.h"
 #include "settings/inifile.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QKeySequenceEdit>
@@ -13,8 +13,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-EmergencySettingsDialog::EmergencySettingsDialog(IniFile *settings, QWidget *parent)
-    : QDialog(parent), m_settings(settings)
+EmergencySettingsDialog::EmergencySettingsDialog(IniFile *settings, Prompter *prompter,
+                                                 QWidget *parent)
+    : QDialog(parent), m_settings(settings), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("EmergencySettings"));
     setWindowTitle(QStringLiteral("紧急信号设置"));
@@ -73,9 +74,9 @@ EmergencySettingsDialog::EmergencySettingsDialog(IniFile *settings, QWidget *par
 
 void EmergencySettingsDialog::browse(int index)
 {
-    const QString file = QFileDialog::getOpenFileName(
-        this, QStringLiteral("选择信号声音"), QString(),
-        QStringLiteral("声音文件 (*.wav *.mp3 *.wma *.ogg *.flac *.mid);;所有文件 (*)"));
+    const QString file = m_prompter->openFile(
+        QStringLiteral("选择信号声音"),
+        QStringLiteral("声音文件 (*.wav *.mp3 *.wma *.ogg *.flac *.mid);;所有文件 (*)"), QString());
     if (!file.isEmpty())
         m_rows[index].file->setText(file);
 }

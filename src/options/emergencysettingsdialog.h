@@ -7,6 +7,7 @@
 #include <array>
 
 class IniFile;
+class Prompter;
 class QKeySequenceEdit;
 class QLineEdit;
 class QSpinBox;
@@ -20,7 +21,7 @@ class EmergencySettingsDialog final : public QDialog
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(EmergencySettingsDialog)
 public:
-    explicit EmergencySettingsDialog(IniFile *settings, QWidget *parent = nullptr);
+    EmergencySettingsDialog(IniFile *settings, Prompter *prompter, QWidget *parent = nullptr);
 
     void accept() override;
 
@@ -35,6 +36,7 @@ private:
     };
 
     IniFile *m_settings;
+    Prompter *m_prompter;
     std::array<EmergencyPattern, EmergencyPattern::KindCount> m_patterns;
     std::array<Row, EmergencyPattern::KindCount> m_rows;
     QSpinBox *m_level = nullptr;

@@ -25,7 +25,7 @@ struct SignalShell
         signal = std::make_unique<EmergencySignal>(contextOf(), &signalPlayer, shell.dir.path(),
                                                    nullptr);
         controls = std::make_unique<EmergencyControls>(shell.form.get(), signal.get(),
-                                                       shell.settings.get());
+                                                       shell.settings.get(), &shell.prompter);
     }
 
     BellContext contextOf()
