@@ -147,6 +147,7 @@ void EmergencySignal::begin(SignalKind kind, bool drill, const QString &source,
         log(problem);
     m_file = chooseFile(m_pattern);
     m_soundings = 0;
+    m_toneFailureLogged = false;
     raiseVolume();
     saveState();
     soundOn();
@@ -223,7 +224,10 @@ void EmergencySignal::onPlayFailed(const QString &file, const QString &reason, b
     if (!m_active || !wholePlay)
         return;
     if (m_onDefaultTone) {
-        log(QStringLiteral("默认信号音 ") + file + QStringLiteral(" 无法播放：") + reason);
+        // Once a signal: the rhythm tries again at every sounding.
+        if (!m_toneFailureLogged)
+            log(QStringLiteral("默认信号音 ") + file + QStringLiteral(" 无法播放：") + reason);
+        m_toneFailureLogged = true;
         return;
     }
     log(EmergencyPattern::name(m_kind) + QStringLiteral("信号的文件 ") + file +

@@ -109,6 +109,7 @@ private:
     EmergencyPattern m_pattern;
     QString m_file;
     bool m_onDefaultTone = false;
+    bool m_toneFailureLogged = false;
     bool m_sounding = false; // in the on part of the rhythm
     int m_soundings = 0;     // on parts finished
 

@@ -368,6 +368,14 @@ void TestEmergencySignal::unusableFileFallsBackToOwnTone()
     // The rest of the signal keeps the fallback.
     day.advanceTo(QStringLiteral("8:00:15.100"));
     QCOMPARE(day.signalPlayer->file(), day.tone(SignalKind::Evacuate));
+
+    // The program's tone failing too (no sound output at all): said once, not at every sounding.
+    day.signalPlayer->fail(QStringLiteral("没有声音输出"));
+    day.advanceTo(QStringLiteral("8:00:30.100"));
+    QVERIFY(day.sounding());
+    day.signalPlayer->fail(QStringLiteral("没有声音输出"));
+    QCOMPARE(day.f.logCount(QStringLiteral("默认信号音 ")), 1);
+    QVERIFY(signal.isActive());
 }
 
 void TestEmergencySignal::realSignalAsksDrillDoesNot_data()
