@@ -36,8 +36,8 @@ void ControlPanel::setVisible(bool visible)
 
 void ControlPanel::buildEmergencyButton(int left, int width)
 {
-    m_emergency =
-        addButton(m_window, "CommandEmergency", QStringLiteral("紧急"), QRect(left, 448, width, 28));
+    m_emergency = addButton(m_window, "CommandEmergency", QStringLiteral("紧急"),
+                            QRect(left, 448, width, 28));
     m_emergency->setToolTip(QStringLiteral("紧急信号与演练"));
     m_emergency->setStyleSheet(QStringLiteral(
         "QPushButton { background: #c0161b; color: white; font-weight: bold; border: 1px solid "

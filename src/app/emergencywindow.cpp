@@ -19,9 +19,9 @@ const QString AllClearStyle = QStringLiteral(
     "QPushButton { background: #1d7a2e; color: white; font-size: 15pt; font-weight: bold; "
     "border: 1px solid #5fc46f; border-radius: 4px; padding: 8px; }"
     "QPushButton:pressed { background: #135220; }");
-const QString DrillStyle = QStringLiteral(
-    "QPushButton { background: #f3d27a; color: #3a2a00; border: 1px solid #c9a43c; "
-    "border-radius: 4px; padding: 4px; }");
+const QString DrillStyle =
+    QStringLiteral("QPushButton { background: #f3d27a; color: #3a2a00; border: 1px solid #c9a43c; "
+                   "border-radius: 4px; padding: 4px; }");
 
 } // namespace
 

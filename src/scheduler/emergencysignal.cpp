@@ -75,9 +75,9 @@ QString EmergencySignal::defaultTone(SignalKind kind) const
 
 bool EmergencySignal::request(SignalKind kind, bool drill, const QString &source)
 {
-    if (!drill && m_context.prompter->message(confirmationText(kind),
-                                              QStringLiteral("Zorvane音乐打铃系统"),
-                                              Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (!drill &&
+        m_context.prompter->message(confirmationText(kind), QStringLiteral("Zorvane音乐打铃系统"),
+                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     start(kind, drill, source);
     return true;
@@ -86,10 +86,10 @@ bool EmergencySignal::request(SignalKind kind, bool drill, const QString &source
 void EmergencySignal::start(SignalKind kind, bool drill, const QString &source)
 {
     if (m_active) {
-        const QString how = kind == SignalKind::AllClear
-                                ? QStringLiteral("解除")
-                                : QStringLiteral("被") + signalName(kind, drill) +
-                                      QStringLiteral("取代");
+        const QString how =
+            kind == SignalKind::AllClear
+                ? QStringLiteral("解除")
+                : QStringLiteral("被") + signalName(kind, drill) + QStringLiteral("取代");
         log(QStringLiteral("紧急信号结束：") + signalName() + QStringLiteral("（") + how +
             QStringLiteral("，来源：") + source + QStringLiteral("）"));
     }
@@ -120,9 +120,9 @@ void EmergencySignal::resumeAfterRestart()
         since = m_context.clock->now();
     const qint32 levelBefore = values[4].trimmed().isEmpty() ? -1 : values[4].trimmed().toInt();
     const bool drill = IniFile::readsAsOne(values[1]);
-    log(QStringLiteral("程序重新启动，继续发出紧急信号：") +
-        signalName(SignalKind(kind), drill) + QStringLiteral("（") + timeText(since) +
-        QStringLiteral(" 由") + values[3] + QStringLiteral("发出）"));
+    log(QStringLiteral("程序重新启动，继续发出紧急信号：") + signalName(SignalKind(kind), drill) +
+        QStringLiteral("（") + timeText(since) + QStringLiteral(" 由") + values[3] +
+        QStringLiteral("发出）"));
     m_levelBefore = levelBefore;
     begin(SignalKind(kind), drill, values[3], since);
 }
@@ -166,7 +166,8 @@ QString EmergencySignal::chooseFile(const EmergencyPattern &pattern)
         return examined;
     }
     log(EmergencyPattern::name(pattern.kind) + QStringLiteral("信号的文件 ") + pattern.file +
-        (kind == PlayTarget::Missing ? QStringLiteral(" 不存在") : QStringLiteral(" 不是声音文件")) +
+        (kind == PlayTarget::Missing ? QStringLiteral(" 不存在")
+                                     : QStringLiteral(" 不是声音文件")) +
         QStringLiteral("，改用默认信号音"));
     return defaultTone(pattern.kind);
 }
@@ -280,7 +281,8 @@ void EmergencySignal::saveState()
          {section, DrillKey, m_drill ? QStringLiteral("1") : QStringLiteral("0")},
          {section, SinceKey, m_startedAt.toString(Qt::ISODate)},
          {section, SourceKey, m_source},
-         {section, LevelBeforeKey, m_levelBefore >= 0 ? QString::number(m_levelBefore) : QString()}});
+         {section, LevelBeforeKey,
+          m_levelBefore >= 0 ? QString::number(m_levelBefore) : QString()}});
 }
 
 void EmergencySignal::clearState()

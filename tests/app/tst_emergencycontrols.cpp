@@ -42,7 +42,8 @@ struct SignalShell
 
     QPushButton *button(SignalKind kind, bool drill) const
     {
-        return controls->window()->findChild<QPushButton *>(EmergencyWindow::buttonName(kind, drill));
+        return controls->window()->findChild<QPushButton *>(
+            EmergencyWindow::buttonName(kind, drill));
     }
 
     Shell shell;
@@ -67,9 +68,12 @@ void TestEmergencyControls::opensFromEachPlace_data()
 {
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("source");
-    QTest::newRow("panel button") << "CommandEmergency" << "控制面板";
-    QTest::newRow("tray entry") << "emergencya" << "托盘";
-    QTest::newRow("key combination") << "emergencyShortcut" << "快捷键";
+    QTest::newRow("panel button") << "CommandEmergency"
+                                  << "控制面板";
+    QTest::newRow("tray entry") << "emergencya"
+                                << "托盘";
+    QTest::newRow("key combination") << "emergencyShortcut"
+                                     << "快捷键";
 }
 
 void TestEmergencyControls::opensFromEachPlace()

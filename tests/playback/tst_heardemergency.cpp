@@ -9,8 +9,8 @@
 #include "system/pulsemixer.h"
 
 #include <QDir>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
 
 #include <cmath>
 
@@ -135,8 +135,9 @@ void TestHeardEmergency::lockdownOverLockedVolumeThenNextBell()
              qPrintable(QStringLiteral("bell heard at %1 ms of its second (never: -1)")
                             .arg(onset == SoundRecorder::Never ? -1 : onset - afterMs)));
     const double bellDb = m_recorder.steadyLevelDb(afterMs + 300, afterMs + 800);
-    qInfo("signal %.1f dB (its tone %.1f dB), bell after all clear %.1f dB, %lld ms into its second",
-          onDb, toneDb, bellDb, onset - afterMs);
+    qInfo(
+        "signal %.1f dB (its tone %.1f dB), bell after all clear %.1f dB, %lld ms into its second",
+        onDb, toneDb, bellDb, onset - afterMs);
     QVERIFY2(bellDb < onDb - 20, qPrintable(QStringLiteral("bell at %1 dB").arg(bellDb)));
     quint32 level = 0;
     QVERIFY(sink.mixer.value(&level));

@@ -104,24 +104,29 @@ private Q_SLOTS:
 void TestEmergencySignal::rhythm_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("on");  // as bell.ini holds it; "-" leaves the key out
+    QTest::addColumn<QString>("on"); // as bell.ini holds it; "-" leaves the key out
     QTest::addColumn<QString>("off");
     QTest::addColumn<int>("onSeconds"); // what sounds
     QTest::addColumn<int>("offSeconds");
     QTest::addColumn<QString>("logged");
 
     const QString rhythmInvalid = QStringLiteral("节奏无效");
-    QTest::newRow("evacuate default 10/5") << int(SignalKind::Evacuate) << "-" << "-" << 10 << 5 << "";
-    QTest::newRow("lockdown default 8/4") << int(SignalKind::Lockdown) << "-" << "-" << 8 << 4 << "";
-    QTest::newRow("shelter default 6/6") << int(SignalKind::Shelter) << "-" << "-" << 6 << 6 << "";
-    QTest::newRow("school's own 3/2") << int(SignalKind::Evacuate) << "3" << "2" << 3 << 2 << "";
-    QTest::newRow("no pause: sounds on") << int(SignalKind::Lockdown) << "5" << "0" << 5 << 0 << "";
-    QTest::newRow("0 s on: default rhythm")
-        << int(SignalKind::Evacuate) << "0" << "0" << 10 << 5 << rhythmInvalid;
-    QTest::newRow("no number: default rhythm")
-        << int(SignalKind::Shelter) << "abc" << "2" << 6 << 6 << rhythmInvalid;
-    QTest::newRow("negative pause: default rhythm")
-        << int(SignalKind::Lockdown) << "4" << "-3" << 8 << 4 << rhythmInvalid;
+    QTest::newRow("evacuate default 10/5") << int(SignalKind::Evacuate) << "-"
+                                           << "-" << 10 << 5 << "";
+    QTest::newRow("lockdown default 8/4") << int(SignalKind::Lockdown) << "-"
+                                          << "-" << 8 << 4 << "";
+    QTest::newRow("shelter default 6/6") << int(SignalKind::Shelter) << "-"
+                                         << "-" << 6 << 6 << "";
+    QTest::newRow("school's own 3/2") << int(SignalKind::Evacuate) << "3"
+                                      << "2" << 3 << 2 << "";
+    QTest::newRow("no pause: sounds on") << int(SignalKind::Lockdown) << "5"
+                                         << "0" << 5 << 0 << "";
+    QTest::newRow("0 s on: default rhythm") << int(SignalKind::Evacuate) << "0"
+                                            << "0" << 10 << 5 << rhythmInvalid;
+    QTest::newRow("no number: default rhythm") << int(SignalKind::Shelter) << "abc"
+                                               << "2" << 6 << 6 << rhythmInvalid;
+    QTest::newRow("negative pause: default rhythm") << int(SignalKind::Lockdown) << "4"
+                                                    << "-3" << 8 << 4 << rhythmInvalid;
 }
 
 void TestEmergencySignal::rhythm()
@@ -172,7 +177,8 @@ void TestEmergencySignal::rhythm()
 
 void TestEmergencySignal::holdsScheduleAndGoesOnFromNow()
 {
-    SignalDay day({QStringLiteral("8:00:10"), QStringLiteral("8:00:40"), QStringLiteral("8:01:30")});
+    SignalDay day(
+        {QStringLiteral("8:00:10"), QStringLiteral("8:00:40"), QStringLiteral("8:01:30")});
     BellScheduler &scheduler = day.startDay();
     EmergencySignal &signal = day.startSignal();
     day.f.player.state = MediaPlayer::Playing; // a bell rings when the signal comes
@@ -183,7 +189,8 @@ void TestEmergencySignal::holdsScheduleAndGoesOnFromNow()
 
     day.advanceTo(QStringLiteral("8:00:20"));
     QVERIFY(day.f.plays.isEmpty());
-    QCOMPARE(day.f.logCount(QStringLiteral("8:00:10：") + day.f.soundFile(QStringLiteral("music/8:00:10.wav")) +
+    QCOMPARE(day.f.logCount(QStringLiteral("8:00:10：") +
+                            day.f.soundFile(QStringLiteral("music/8:00:10.wav")) +
                             QStringLiteral(" 因紧急信号未播放")),
              1);
 
@@ -246,7 +253,8 @@ void TestEmergencySignal::restartDuringLockdownSoundsOn()
 {
     SignalDay day({QStringLiteral("8:05:00")});
     day.startDay();
-    day.startSignal().start(SignalKind::Lockdown, false, EmergencySignal::webSource(QStringLiteral("王老师")));
+    day.startSignal().start(SignalKind::Lockdown, false,
+                            EmergencySignal::webSource(QStringLiteral("王老师")));
     QCOMPARE(day.mixer->level, 65536u);
 
     // A power cut at 8:02: the program starts again, the mixer as it was left.
@@ -292,7 +300,8 @@ void TestEmergencySignal::allClearSoundsOnceAndReleases()
     signal.start(SignalKind::AllClear, false, EmergencySignal::apiSource(QStringLiteral("广播台")));
     QVERIFY(day.f.log.text().contains(
         QStringLiteral("8:00:10：紧急信号结束：就地避险（解除，来源：接口：广播台）")));
-    QVERIFY(day.f.log.text().contains(QStringLiteral("8:00:10：发出紧急信号：解除（来源：接口：广播台）")));
+    QVERIFY(day.f.log.text().contains(
+        QStringLiteral("8:00:10：发出紧急信号：解除（来源：接口：广播台）")));
     QCOMPARE(day.signalPlayer->file(), day.tone(SignalKind::AllClear));
     QVERIFY(scheduler.isHeld());
 
@@ -303,7 +312,8 @@ void TestEmergencySignal::allClearSoundsOnceAndReleases()
     QVERIFY(!day.sounding());
     QVERIFY(!signal.isActive());
     QVERIFY(!scheduler.isHeld());
-    QVERIFY(day.f.log.text().contains(QStringLiteral("8:00:18：解除信号已播完，打铃计划从现在继续")));
+    QVERIFY(
+        day.f.log.text().contains(QStringLiteral("8:00:18：解除信号已播完，打铃计划从现在继续")));
     QCOMPARE(changed.count(), 3);
 
     QCOMPARE(day.f.logCount(QStringLiteral(" 因紧急信号未播放")), 1);
@@ -343,7 +353,8 @@ void TestEmergencySignal::unusableFileFallsBackToOwnTone_data()
                              << "疏散信号的文件 signals/警报.wav 不存在，改用默认信号音";
     QTest::newRow("a folder") << "signals" << false
                               << "疏散信号的文件 signals 不是声音文件，改用默认信号音";
-    QTest::newRow("undecodable") << "signals/坏.wav" << true << "无法播放（无法解码），改用默认信号音";
+    QTest::newRow("undecodable") << "signals/坏.wav" << true
+                                 << "无法播放（无法解码），改用默认信号音";
 }
 
 void TestEmergencySignal::unusableFileFallsBackToOwnTone()
@@ -384,8 +395,8 @@ void TestEmergencySignal::realSignalAsksDrillDoesNot_data()
     QTest::addColumn<bool>("drill");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QString>("question"); // "" for none
-    QTest::newRow("evacuate, yes") << int(SignalKind::Evacuate) << false << true
-                                   << "确定要发出疏散信号吗？这不是演练。";
+    QTest::newRow("evacuate, yes")
+        << int(SignalKind::Evacuate) << false << true << "确定要发出疏散信号吗？这不是演练。";
     QTest::newRow("lockdown, no") << int(SignalKind::Lockdown) << false << false
                                   << "确定要发出封闭信号吗？这不是演练。";
     QTest::newRow("shelter, yes") << int(SignalKind::Shelter) << false << true
