@@ -1,9 +1,10 @@
 #include "signaltones.h"
 
+#include "playback/wavwriter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -107,37 +108,16 @@ std::vector<double> render(int tone)
     }
 }
 
-template<typename T> void appendLe(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
-
 QByteArray wavOf(const std::vector<double> &samples)
 {
     double peak = 0;
     for (double value : samples)
         peak = std::max(peak, std::abs(value));
     const double scale = peak > 0 ? PeakLevel / peak : 0;
-    const auto dataBytes = quint32(samples.size() * 2);
-    QByteArray wav;
-    wav.reserve(int(44 + dataBytes));
-    wav.append("RIFF");
-    appendLe<quint32>(wav, 36 + dataBytes);
-    wav.append("WAVEfmt ");
-    appendLe<quint32>(wav, 16);
-    appendLe<quint16>(wav, 1); // PCM
-    appendLe<quint16>(wav, 1); // mono
-    appendLe<quint32>(wav, SampleRate);
-    appendLe<quint32>(wav, SampleRate * 2);
-    appendLe<quint16>(wav, 2);
-    appendLe<quint16>(wav, 16);
-    wav.append("data");
-    appendLe<quint32>(wav, dataBytes);
-    for (double value : samples)
-        appendLe<qint16>(wav, qint16(std::lround(value * scale * 32767)));
-    return wav;
+    std::vector<qint16> pcm(samples.size());
+    for (size_t n = 0; n < samples.size(); ++n)
+        pcm[n] = qint16(std::lround(samples[n] * scale * 32767));
+    return WavWriter::pcm16(pcm, SampleRate, 1);
 }
 
 bool validTone(int tone)
