@@ -10,6 +10,7 @@
 
 #include "common/apppaths.h"
 #include "common/appstate.h"
+#include "common/commandline.h"
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
 #include "common/systemlog.h"
@@ -28,6 +29,7 @@
 #include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
+#include "ui/languages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -59,12 +61,9 @@ BellApplication::~BellApplication()
 
 void BellApplication::loadTranslations(QApplication &application)
 {
-    auto *translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    Languages::install(
+        CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()),
+        &application);
 }
 
 bool BellApplication::start()
