@@ -1,6 +1,7 @@
 #include "bellapplication.h"
 
 #include "colsewwindow.h"
+#include "emergencycontrols.h"
 #include "errorwindow.h"
 #include "form1.h"
 #include "widgetprompter.h"
@@ -17,9 +18,12 @@
 #include "data/database.h"
 #include "plans/viewwindow.h"
 #include "playback/belltable.h"
+#include "playback/defaultbells.h"
 #include "playback/gstmediaplayer.h"
 #include "playback/playdispatcher.h"
+#include "playback/signaltones.h"
 #include "scheduler/bellscheduler.h"
+#include "scheduler/emergencysignal.h"
 #include "settings/inifile.h"
 #include "system/linuxsystemintegration.h"
 #include "system/mastervolumecontrol.h"
@@ -42,7 +46,10 @@ BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
 BellApplication::~BellApplication()
 {
     m_colsew.reset();
+    m_emergencyControls.reset();
     delete m_form1;
+    m_emergency.reset();
+    m_signalPlayer.reset();
     m_scheduler.reset();
     m_measuringPlayer.reset();
     m_database.reset();
@@ -83,6 +90,7 @@ bool BellApplication::start()
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
     m_form1->start();
+    showEmergencySignal();
     // After the window's start-up, which empties the log.
     if (const QString report = m_database->importReport(); !report.isEmpty())
         m_context.log->addLine(QStringLiteral("：") + report);
@@ -130,6 +138,11 @@ void BellApplication::showSetup(bool modal)
     setup->setAttribute(Qt::WA_DeleteOnClose);
     setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
+    connect(setup, &BellSetup::emergencySettingsRequested, this,
+            [this](QWidget *over) {
+                if (m_emergencyControls)
+                    m_emergencyControls->openSettings(over);
+            });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
     setup->show();
     setup->raise();
@@ -255,4 +268,31 @@ void BellApplication::createServices()
         [] { return std::make_unique<PulseMixer>(); }, this);
     m_bells = new BellTable(this);
     m_scheduler = std::make_unique<BellScheduler>(m_context, m_bells);
+    createEmergencySignal();
+}
+
+// The emergency signals sound on a player of their own, over the bells, with
+// tones the program writes next to the default bells.
+void BellApplication::createEmergencySignal()
+{
+    const QString toneFolder = AppPaths::join(QFileInfo(m_context.state->IniPath).absolutePath(),
+                                              DefaultBells::folderName());
+    SignalTones::writeMissing(toneFolder);
+    auto *player = new GstMediaPlayer;
+    player->warmUp();
+    m_signalPlayer.reset(player);
+    m_emergency = std::make_unique<EmergencySignal>(
+        m_context, player, toneFolder, [] { return std::make_unique<PulseMixer>(); });
+    BellScheduler *scheduler = m_scheduler.get();
+    m_emergency->setScheduleHold([scheduler](bool held) { scheduler->setHeld(held); });
+}
+
+// After the window's start-up (which empties the log and builds today): a
+// signal that sounded when the program ended sounds on, and the window shows it.
+void BellApplication::showEmergencySignal()
+{
+    m_emergency->resumeAfterRestart();
+    m_emergencyControls =
+        std::make_unique<EmergencyControls>(m_form1, m_emergency.get(), m_context.settings,
+                                            m_context.prompter);
 }

@@ -23,6 +23,7 @@ ControlPanel::ControlPanel(QWidget *window, int left, int width, const BellConte
     buildManualFrame(left, width);
     buildManagementFrame(left, width);
     buildVolumeFrame(left, width);
+    buildEmergencyButton(left, width);
     if (m_bells)
         connect(m_bells, &BellTable::changed, this, &ControlPanel::showBells);
 }
@@ -31,6 +32,19 @@ void ControlPanel::setVisible(bool visible)
 {
     for (QGroupBox *frame : {m_manualFrame, m_managementFrame, m_volumeFrame})
         frame->setVisible(visible);
+    m_emergency->setVisible(visible);
+}
+
+void ControlPanel::buildEmergencyButton(int left, int width)
+{
+    m_emergency = addButton(m_window, "CommandEmergency", QStringLiteral("紧急"),
+                            QRect(left, 448, width, 28));
+    m_emergency->setToolTip(QStringLiteral("紧急信号与演练"));
+    m_emergency->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #c0161b; color: white; font-weight: bold; border: 1px solid "
+        "#ff5a5a; border-radius: 3px; } QPushButton:pressed { background: #8a0f12; }"));
+    m_emergency->hide();
+    connect(m_emergency, &QPushButton::clicked, this, &ControlPanel::emergencyRequested);
 }
 
 void ControlPanel::buildManualFrame(int left, int width)

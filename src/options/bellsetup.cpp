@@ -178,6 +178,14 @@ QGroupBox *BellSetup::buildOptionsPage()
     logon->addWidget(label2, 1, 0);
     logon->addWidget(m_password, 1, 1);
     layout->addLayout(logon);
+
+    auto *emergency =
+        new QPushButton(QStringLiteral("紧急信号设置（声音、节奏、音量、快捷键）..."), frame);
+    emergency->setObjectName(QStringLiteral("CommandEmergency"));
+    emergency->setAutoDefault(false);
+    layout->addWidget(emergency);
+    connect(emergency, &QPushButton::clicked, this,
+            [this] { Q_EMIT emergencySettingsRequested(this); });
     return frame;
 }
 

@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // The master-volume control is to be switched on or off.
     void volumeControlSwitched(bool on);
+    // "紧急信号设置...": the emergency signals' settings are to open over this window.
+    void emergencySettingsRequested(QWidget *over);
 
 private:
     QGroupBox *buildBellsPage();

@@ -334,12 +334,17 @@ void BellScheduler::onScheduleTick()
     if (d == 0) {
         m_lastPlayedDate = m_context.clock->currentDate();
         m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
-        PlayRequest request;
-        request.target = s.CurrentTarget;
-        request.stopTime = s.CurrentStopTime;
-        request.position = s.Pos;
-        request.volume = s.CurrentVolume;
-        m_dispatcher->play(request);
+        if (m_held) {
+            m_context.log->addLine(QStringLiteral("：") + s.CurrentTarget +
+                                   QStringLiteral(" 因紧急信号未播放"));
+        } else {
+            PlayRequest request;
+            request.target = s.CurrentTarget;
+            request.stopTime = s.CurrentStopTime;
+            request.position = s.Pos;
+            request.volume = s.CurrentVolume;
+            m_dispatcher->play(request);
+        }
         nextitem();
         runScheduleClock(AfterPlay);
     } else if (d > 0) {

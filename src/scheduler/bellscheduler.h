@@ -65,6 +65,12 @@ public:
     // Asks, then runs today on weekday n's records; name labels it ("星期一").
     void lingshidiao(int n, const QString &name);
 
+    // While an emergency signal sounds the schedule is held: the clock runs
+    // on, but an item due meanwhile is logged ("因紧急信号未播放"), not
+    // played. Released, it goes on from the present time.
+    void setHeld(bool held) { m_held = held; }
+    bool isHeld() const { return m_held; }
+
     // Weekday number of a date: 1 = Sunday .. 7 = Saturday.
     static int weekdayNumber(const QDate &date);
 
@@ -118,4 +124,5 @@ private:
     QDate m_marksDate;
     QHash<QString, QString> m_marks;
     QString m_lastPlayedKey;
+    bool m_held = false;
 };
