@@ -20,7 +20,9 @@
 #include "playback/playdispatcher.h"
 #include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
+#include "scheduler/nextdaywake.h"
 #include "system/linuxsystemintegration.h"
+#include "system/wakealarm.h"
 #include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
@@ -102,6 +104,8 @@ void BellApplication::connectParts()
     connectBellDay(m_form1, m_scheduler.get());
     connect(m_scheduler.get(), &BellScheduler::shutdownCountdownRequested, this,
             &BellApplication::showCountdown);
+    auto *wake = new NextDayWake(m_context, m_wakeAlarm, this);
+    connect(m_scheduler.get(), &BellScheduler::dayEnded, wake, &NextDayWake::arm);
 
     connect(m_form1, &Form1::viewRequested, this, &BellApplication::showPlanManager);
     connectSystem();
@@ -155,7 +159,13 @@ void BellApplication::connectSystem()
 {
     SystemIntegration *integration = m_integration.get();
     connect(m_form1, &Form1::setautorun, this, [integration] { integration->setautorun(); });
-    connect(m_form1, &Form1::silentsounds, this, [integration] { integration->silentsounds(); });
+    SystemLog *log = m_context.log;
+    connect(m_form1, &Form1::silentsounds, this, [integration, log] {
+        // Repeated at every start-up: only a failure is worth a line.
+        const SystemIntegration::Outcome outcome = integration->silentsounds();
+        if (!outcome.done && log)
+            log->addLine(outcome.text);
+    });
 
     m_form1->showMasterVolume(m_volume);
     MasterVolumeControl *volume = m_volume;
@@ -248,8 +258,13 @@ void BellApplication::createServices()
     integration.command = autostartCommand(m_arguments, QCoreApplication::applicationFilePath(),
                                            AppPaths::programFolder());
     m_integration =
-        std::make_unique<LinuxSystemIntegration>(m_context.prompter, std::move(integration));
+        std::make_unique<LinuxSystemIntegration>(std::move(integration));
     m_context.integration = m_integration.get();
+    // A dry run (tests, trial runs) sets no wake alarm either: it only says it would.
+    m_wakeAlarm = new WakeAlarm(qEnvironmentVariableIsEmpty("ZORVANE_POWER_DRY_RUN")
+                                    ? WakeAlarm::installedHelper()
+                                    : QStringList{QStringLiteral("/bin/echo"), QStringLiteral("dry run:")},
+                                this);
     m_volume = new MasterVolumeControl(
         m_context.state, m_context.settings, m_context.log,
         [] { return std::make_unique<PulseMixer>(); }, this);

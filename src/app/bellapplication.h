@@ -17,6 +17,7 @@ class MediaPlayer;
 class PowerControl;
 class QApplication;
 class SingleInstance;
+class WakeAlarm;
 class SystemIntegration;
 class ViewWindow;
 
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<PowerControl> m_power;
     std::unique_ptr<MediaPlayer> m_measuringPlayer;
     std::unique_ptr<SystemIntegration> m_integration;
+    WakeAlarm *m_wakeAlarm = nullptr;
     MasterVolumeControl *m_volume = nullptr;
     BellTable *m_bells = nullptr;
     std::unique_ptr<BellScheduler> m_scheduler;

@@ -212,7 +212,9 @@ void BellSetup::loadBells()
 void BellSetup::loadOptions()
 {
     m_silentScheme->setEnabled(m_logic.supportsSilentSounds());
+    m_silentScheme->setToolTip(m_logic.silentSoundsToolTip());
     m_autologon->setEnabled(m_logic.supportsAutologon());
+    m_autologon->setToolTip(m_logic.autologonToolTip());
     showOptions(m_logic.readOptions());
     m_loginUser->setText(m_logic.loginUser());
     m_password->clear();
