@@ -3,6 +3,8 @@
 #include "colsewwindow.h"
 #include "errorwindow.h"
 #include "form1.h"
+#include "meumform.h"
+#include "unattendedcheckwindow.h"
 #include "widgetprompter.h"
 
 #include "options/bellsetup.h"
@@ -21,12 +23,14 @@
 #include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
 #include "scheduler/nextdaywake.h"
+#include "startup/unattendedenvironment.h"
 #include "system/linuxsystemintegration.h"
-#include "system/wakealarm.h"
 #include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
+#include "system/wakealarm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -108,6 +112,8 @@ void BellApplication::connectParts()
     connect(m_scheduler.get(), &BellScheduler::dayEnded, wake, &NextDayWake::arm);
 
     connect(m_form1, &Form1::viewRequested, this, &BellApplication::showPlanManager);
+    connect(m_form1->menuForm()->entry(QStringLiteral("checka")), &QAction::triggered, this,
+            [this] { showUnattendedCheck(nullptr); });
     connectSystem();
 
     connect(m_form1, &Form1::errorRequested, this, [this] {
@@ -135,6 +141,8 @@ void BellApplication::showSetup(bool modal)
     setup->setAttribute(Qt::WA_DeleteOnClose);
     setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
+    connect(setup, &BellSetup::unattendedCheckRequested, this,
+            [this, setup] { showUnattendedCheck(setup); });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
     setup->show();
     setup->raise();
@@ -181,6 +189,19 @@ QStringList BellApplication::autostartCommand(const QStringList &arguments,
     if (arguments.contains(QStringLiteral("--home")) || qEnvironmentVariableIsSet("ZORVANE_HOME"))
         command << QStringLiteral("--home") << programFolder;
     return command;
+}
+
+// "无人值守检查", modal over the settings window or on its own from the tray.
+void BellApplication::showUnattendedCheck(QWidget *parent)
+{
+    const QString folder = QFileInfo(m_context.state->IniPath).absolutePath();
+    auto *window = new UnattendedCheckWindow(
+        [folder] { return UnattendedCheck(UnattendedEnvironment::ofThisMachine(folder)).run(); },
+        parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent)
+        window->setWindowModality(Qt::WindowModal);
+    window->show();
 }
 
 // The shutdown countdown window, topmost; one already open is shown again

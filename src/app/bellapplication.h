@@ -16,6 +16,7 @@ class MasterVolumeControl;
 class MediaPlayer;
 class PowerControl;
 class QApplication;
+class QWidget;
 class SingleInstance;
 class WakeAlarm;
 class SystemIntegration;
@@ -63,6 +64,7 @@ private:
     void createServices();
     void connectParts();
     void showCountdown();
+    void showUnattendedCheck(QWidget *parent);
     void showSetup(bool modal);
     void showPlanManager(bool modal);
     void connectSystem();

@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QBoxLayout;
+class QSpinBox;
+class QWidget;
 
 // The settings window: one of three pages (bells, options, holidays), chosen
 // by AppState::SetupPage when it opens, with "确定" (save the page, rebuild
@@ -41,10 +44,13 @@ public:
 Q_SIGNALS:
     // The master-volume control is to be switched on or off.
     void volumeControlSwitched(bool on);
+    // The options page's "无人值守检查" button.
+    void unattendedCheckRequested();
 
 private:
     QGroupBox *buildBellsPage();
     QGroupBox *buildOptionsPage();
+    void buildWakeRow(QWidget *frame, QBoxLayout *layout);
     QPushButton *addButton(const char *name, const QString &caption);
     void load();
     void loadBells();
@@ -64,6 +70,8 @@ private:
     QCheckBox *m_autorun = nullptr;        // Check1
     QCheckBox *m_startMinimised = nullptr; // Check2
     QCheckBox *m_shutdown = nullptr;       // Check3
+    QSpinBox *m_wakeLead = nullptr;        // 提前开机 N 分钟, cs/wakelead
+    QCheckBox *m_noWake = nullptr;         // 不自动开机, cs/nowake
     QCheckBox *m_subfolders = nullptr;     // Check6
     QRadioButton *m_inOrder = nullptr;     // Option1
     QRadioButton *m_shuffled = nullptr;    // Option2

@@ -8,6 +8,7 @@
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellscheduler.h"
+#include "scheduler/nextdaywake.h"
 #include "scheduler/shutdowncountdown.h"
 #include "settings/gb18030codec.h"
 #include "settings/inifile.h"
@@ -172,6 +173,9 @@ BellSetupLogic::Options BellSetupLogic::readOptions()
     options.includeSubfolders = readsAsOne(QStringLiteral("zdir"));
     options.playInOrder = readsAsOne(QStringLiteral("sequence"));
     options.volumeControlDisabled = !readsAsOne(QStringLiteral("volumecon"));
+    const NextDayWake wake(m_context, nullptr);
+    options.wakeLeadMinutes = wake.leadMinutes();
+    options.noWake = wake.isOff();
     return options;
 }
 
@@ -193,6 +197,9 @@ void BellSetupLogic::acceptOptions(const Options &options)
     Q_EMIT volumeControlSwitched(!options.volumeControlDisabled);
     writeFlag(QStringLiteral("sequence"), options.playInOrder);
     state.PlayInOrder = options.playInOrder ? 1 : 0;
+    m_context.settings->writeini(Section, NextDayWake::leadKey(),
+                                 QString::number(options.wakeLeadMinutes));
+    writeFlag(NextDayWake::offKey(), options.noWake);
     rebuildToday();
 }
 

@@ -52,6 +52,8 @@ public:
         bool includeSubfolders = false;     // Check6, cs/zdir
         bool playInOrder = false;           // Option1 (else Option2), cs/sequence
         bool volumeControlDisabled = false; // Check7, cs/volumecon inverted
+        int wakeLeadMinutes = 15;           // 提前开机 N 分钟, cs/wakelead
+        bool noWake = false;                // 不自动开机, cs/nowake
 
         bool operator==(const Options &) const = default;
     };

@@ -19,19 +19,17 @@ NextDayWake::NextDayWake(const BellContext &context, WakeAlarm *alarm, QObject *
     : QObject(parent), m_context(context), m_alarm(alarm)
 {}
 
+// Read without writing a default back: these keys are ours, not the original's.
 int NextDayWake::leadMinutes() const
 {
     bool ok = false;
-    const int lead = m_context.settings
-                         ->readini(Section, leadKey(), QString::number(WakePlanner::DefaultLeadMinutes))
-                         .trimmed()
-                         .toInt(&ok);
+    const int lead = m_context.settings->readValues(Section, {leadKey()}).value(0).trimmed().toInt(&ok);
     return ok && lead >= 0 && lead <= LongestLeadMinutes ? lead : WakePlanner::DefaultLeadMinutes;
 }
 
 bool NextDayWake::isOff() const
 {
-    return m_context.settings->readini(Section, offKey(), QStringLiteral("0")).trimmed() ==
+    return m_context.settings->readValues(Section, {offKey()}).value(0).trimmed() ==
            QLatin1String("1");
 }
 

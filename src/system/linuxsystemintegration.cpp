@@ -1,6 +1,9 @@
 #include "linuxsystemintegration.h"
 
+#include "inisection.h"
+
 #include <QDBusMessage>
+#include <QDBusVariant>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -222,6 +225,91 @@ void LinuxSystemIntegration::setThroughHelper(bool on, const Finished &finished)
 DisplayManager LinuxSystemIntegration::displayManager() const
 {
     return DisplayManager::running(m_options.systemRoot);
+}
+
+namespace {
+
+// The value of key in one of sections, the last file that sets it winning.
+QString lastSetting(const QStringList &files, const QList<QByteArray> &sections, const QByteArray &key)
+{
+    QString value;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        for (const QByteArray &section : sections) {
+            const QByteArray found = IniSection::value(text, section, key);
+            if (!found.isEmpty())
+                value = QString::fromUtf8(found);
+        }
+    }
+    return value;
+}
+
+QStringList configFiles(const QDir &root, const QStringList &dropInFolders, const QString &main)
+{
+    QStringList files;
+    for (const QString &folder : dropInFolders) {
+        const QDir dir(root.filePath(folder));
+        for (const QString &name : dir.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+    }
+    files << root.filePath(main);
+    return files;
+}
+
+} // namespace
+
+QString LinuxSystemIntegration::autologonStatus(const QString &user) const
+{
+    const DisplayManager manager = displayManager();
+    const QDir root(m_options.systemRoot);
+    QString set;
+    switch (manager.kind) {
+    case DisplayManager::Gdm: {
+        QDBusMessage find = QDBusMessage::createMethodCall(
+            Accounts, QStringLiteral("/org/freedesktop/Accounts"), Accounts,
+            QStringLiteral("FindUserByName"));
+        find << user;
+        const QDBusMessage found = bus().call(find, QDBus::Block, 3000);
+        if (found.type() != QDBusMessage::ReplyMessage)
+            return QStringLiteral("AccountsService 没有回答（%1）").arg(found.errorMessage());
+        const QString path = found.arguments().value(0).value<QDBusObjectPath>().path();
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            Accounts, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << Accounts + QStringLiteral(".User") << QStringLiteral("AutomaticLogin");
+        const QDBusMessage reply = bus().call(get, QDBus::Block, 3000);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return QStringLiteral("AccountsService 没有回答（%1）").arg(reply.errorMessage());
+        if (reply.arguments().value(0).value<QDBusVariant>().variant().toBool())
+            return QString();
+        return QStringLiteral("GDM 没有设置自动登录");
+    }
+    case DisplayManager::LightDm:
+        set = lastSetting(configFiles(root,
+                                      {QStringLiteral("usr/share/lightdm/lightdm.conf.d"),
+                                       QStringLiteral("etc/xdg/lightdm/lightdm.conf.d"),
+                                       QStringLiteral("etc/lightdm/lightdm.conf.d")},
+                                      QStringLiteral("etc/lightdm/lightdm.conf")),
+                          {"SeatDefaults", "Seat:*"}, "autologin-user");
+        break;
+    case DisplayManager::Sddm:
+        set = lastSetting(configFiles(root,
+                                      {QStringLiteral("usr/lib/sddm/sddm.conf.d"),
+                                       QStringLiteral("etc/sddm.conf.d")},
+                                      QStringLiteral("etc/sddm.conf")),
+                          {"Autologin"}, "User");
+        break;
+    case DisplayManager::Other:
+    case DisplayManager::None:
+        return autologonUnsupportedText();
+    }
+    if (set == user)
+        return QString();
+    if (set.isEmpty())
+        return QStringLiteral("%1 没有设置自动登录").arg(manager.unit);
+    return QStringLiteral("%1 自动登录的是用户 %2").arg(manager.unit, set);
 }
 
 SystemIntegration::Outcome LinuxSystemIntegration::silentsounds()

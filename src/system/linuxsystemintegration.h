@@ -62,6 +62,10 @@ public:
     static QString execValue(const QStringList &command);
 
     DisplayManager displayManager() const;
+    // "" when the running display manager logs user on automatically, else
+    // why not. Asks AccountsService (waiting a few seconds at most) for GDM,
+    // reads the configuration files in their order for LightDM and SDDM.
+    QString autologonStatus(const QString &user) const;
 
 private:
     QDBusConnection bus() const;
