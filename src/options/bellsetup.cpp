@@ -176,6 +176,13 @@ QGroupBox *BellSetup::buildOptionsPage()
     layout->addWidget(m_autologon);
     connect(m_autologon, &QPushButton::clicked, this, &BellSetup::onAutologon);
 
+    auto *clearLogon = new QPushButton(QStringLiteral("取消自动登录"), frame);
+    clearLogon->setObjectName(QStringLiteral("clearAutologon"));
+    clearLogon->setAutoDefault(false);
+    layout->addWidget(clearLogon);
+    connect(clearLogon, &QPushButton::clicked, this, [this] { m_logic.clearAutologon(); });
+    m_clearAutologon = clearLogon;
+
     auto *check = new QPushButton(QStringLiteral("无人值守检查"), frame);
     check->setObjectName(QStringLiteral("unattendedCheck"));
     check->setToolTip(QStringLiteral("检查本机无人值守时能否按时开机、登录并打铃"));
@@ -243,6 +250,7 @@ void BellSetup::loadOptions()
     m_silentScheme->setToolTip(m_logic.silentSoundsToolTip());
     m_autologon->setEnabled(m_logic.supportsAutologon());
     m_autologon->setToolTip(m_logic.autologonToolTip());
+    m_clearAutologon->setEnabled(m_logic.supportsAutologon());
     showOptions(m_logic.readOptions());
     m_loginUser->setText(m_logic.loginUser());
     m_password->clear();

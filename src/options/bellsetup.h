@@ -72,6 +72,7 @@ private:
     QCheckBox *m_shutdown = nullptr;       // Check3
     QSpinBox *m_wakeLead = nullptr;        // 提前开机 N 分钟, cs/wakelead
     QCheckBox *m_noWake = nullptr;         // 不自动开机, cs/nowake
+    QPushButton *m_clearAutologon = nullptr;
     QCheckBox *m_subfolders = nullptr;     // Check6
     QRadioButton *m_inOrder = nullptr;     // Option1
     QRadioButton *m_shuffled = nullptr;    // Option2

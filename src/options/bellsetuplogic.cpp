@@ -268,6 +268,20 @@ void BellSetupLogic::autologon(const QString &user, const QString &password)
     });
 }
 
+void BellSetupLogic::clearAutologon()
+{
+    if (!m_context.integration)
+        return;
+    QPointer<BellSetupLogic> self(this);
+    m_context.integration->setautologon(false, [self](const SystemIntegration::Outcome &outcome) {
+        if (!self)
+            return;
+        if (self->m_context.log)
+            self->m_context.log->addLine(outcome.text);
+        self->m_context.prompter->message(outcome.text);
+    });
+}
+
 void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome)
 {
     if (m_context.log)

@@ -99,6 +99,8 @@ public:
     // administrator's password), then says why not or offers a restart.
     // The password is shown as stars in the question and used for nothing.
     void autologon(const QString &user, const QString &password);
+    // Automatic logon switched off the same way; the operator is told the outcome.
+    void clearAutologon();
 
     // OK on the holidays page or with no page: today rebuilt.
     void accept();

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <optional>
+
 namespace {
 
 const QString Section = QStringLiteral("cs");
@@ -91,7 +93,7 @@ QDateTime UnattendedCheck::wakeAlarm(const QString &root)
     if (!local)
         return QDateTime::fromSecsSinceEpoch(value);
     // A clock in local time: the value is the wall time counted as if it were UTC.
-    const QDateTime wall = QDateTime::fromSecsSinceEpoch(value, QTimeZone::UTC);
+    const QDateTime wall = QDateTime::fromSecsSinceEpoch(value, Qt::UTC);
     return QDateTime(wall.date(), wall.time());
 }
 
@@ -184,8 +186,9 @@ UnattendedCheck::Line UnattendedCheck::targets() const
         if (!bell.trimmed().isEmpty() && PlayTarget::filekind(path) == PlayTarget::Missing)
             missing << bell;
     }
-    Database database(QDir(m_env.programFolder).filePath(QStringLiteral("data.dat")));
-    if (database.open()) {
+    const QString data = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
+    Database database(data);
+    if (QFileInfo(data).isFile() && database.open()) {
         const DayRun run = SchoolCalendar::read(database).dayOf(m_env.now.date());
         if (run.kind != DayRun::Kind::Holiday) {
             for (const ScheduleRecord &record :
@@ -207,8 +210,10 @@ UnattendedCheck::Line UnattendedCheck::targets() const
 UnattendedCheck::Line UnattendedCheck::nextBell() const
 {
     IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
-    Database database(QDir(m_env.programFolder).filePath(QStringLiteral("data.dat")));
-    if (!database.open())
+    const QString data = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
+    Database database(data);
+    // A check makes nothing: a missing data.dat is not created here.
+    if (!QFileInfo(data).isFile() || !database.open())
         return line(false, QStringLiteral("下一次打铃"), QStringLiteral("无法读取数据文件"),
                     QStringLiteral("见“数据文件”一行"));
     const QString plan = currentPlan(settings);

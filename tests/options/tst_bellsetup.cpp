@@ -372,6 +372,12 @@ void TestBellSetup::autologonAsksWithMaskedPassword()
              QStringLiteral("无法设置自动登录：没有得到管理员的授权"));
     QCOMPARE(f.power.calls.size(), 1);
 
+    // Clearing says what was done; the password typed went nowhere.
+    f.integration.calls.clear();
+    click(window.get(), QStringLiteral("clearAutologon"));
+    QCOMPARE(f.integration.calls, QStringList{QStringLiteral("setautologon:off")});
+    QVERIFY(!f.day.log.text().contains(QStringLiteral("ab 12")));
+
     // A restart the machine would refuse is said, and closing asks again.
     f.integration.autologonSucceeds = true;
     f.day.state.ExitMode = 1;

@@ -38,7 +38,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("done");
         QTest::addColumn<QString>("said");
         QTest::addColumn<QByteArray>("alarm"); // the wakealarm file afterwards
-        const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(7, 35), QTimeZone::UTC).toSecsSinceEpoch();
+        const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(7, 35), Qt::UTC).toSecsSinceEpoch();
         QTest::newRow("default lead") << "" << "" << true << true << true
                                       << "下次自动开机：2026年12月16日 7:35" << QByteArray::number(wake) + '\n';
         QTest::newRow("half an hour") << "30" << "0" << true << true << true

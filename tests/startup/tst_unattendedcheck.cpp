@@ -38,7 +38,7 @@ class TestUnattendedCheck : public QObject
             day.settings.writeini(QStringLiteral("cs"), QStringLiteral("auto"), QStringLiteral("1"));
             autostart = root.filePath(QStringLiteral("autostart/bell.desktop"));
             writeAll(autostart, "[Desktop Entry]\n");
-            const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(7, 35), QTimeZone::UTC).toSecsSinceEpoch();
+            const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(7, 35), Qt::UTC).toSecsSinceEpoch();
             writeAll(alarm(), QByteArray::number(wake) + '\n');
         }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nowake");
         QTest::addColumn<QString>("said");
         QTest::newRow("off") << QByteArray("1797000000\n") << "1" << "✘ 自动开机：选项“不自动开机”已勾选";
-        QTest::newRow("past") << QByteArray::number(QDateTime(QDate(2026, 12, 15), QTime(7, 35), QTimeZone::UTC).toSecsSinceEpoch())
+        QTest::newRow("past") << QByteArray::number(QDateTime(QDate(2026, 12, 15), QTime(7, 35), Qt::UTC).toSecsSinceEpoch())
                               << "" << "✘ 自动开机：开机时间 2026年12月15日 7:35 已经过去";
     }
 

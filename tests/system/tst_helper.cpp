@@ -11,7 +11,7 @@
 namespace {
 
 // 2026-12-16 10:00:00 UTC, the "now" the tests reckon from.
-const qint64 Now = QDateTime(QDate(2026, 12, 16), QTime(10, 0), QTimeZone::UTC).toSecsSinceEpoch();
+const qint64 Now = QDateTime(QDate(2026, 12, 16), QTime(10, 0), Qt::UTC).toSecsSinceEpoch();
 const QByteArray OldAlarm = "1797000000\n";
 
 QByteArray readAll(const QString &path)
@@ -130,7 +130,7 @@ void TestHelper::wakeAlarm_data()
     QTest::addColumn<qint64>("written");
     QTest::addColumn<QString>("says");
     // 2026-12-17 7:35 in Shanghai is 2026-12-16 23:35 UTC.
-    const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(23, 35), QTimeZone::UTC).toSecsSinceEpoch();
+    const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(23, 35), Qt::UTC).toSecsSinceEpoch();
     QTest::newRow("clock keeps UTC") << QByteArray("0.0 0 0.0\n0\nUTC\n") << QByteArray("Asia/Shanghai")
                                      << wake << wake << "wake alarm 2026-12-17 07:35 (clock keeps UTC)";
     QTest::newRow("no adjtime: UTC") << QByteArray() << QByteArray("Asia/Shanghai") << wake << wake
@@ -140,8 +140,8 @@ void TestHelper::wakeAlarm_data()
         << wake + 8 * 3600 << "wake alarm 2026-12-17 07:35 (clock keeps local time)";
     QTest::newRow("local time, summer time ahead")
         << QByteArray("0.0 0 0.0\n0\nLOCAL\n") << QByteArray("Europe/Berlin")
-        << qint64(QDateTime(QDate(2027, 4, 1), QTime(5, 35), QTimeZone::UTC).toSecsSinceEpoch())
-        << qint64(QDateTime(QDate(2027, 4, 1), QTime(7, 35), QTimeZone::UTC).toSecsSinceEpoch())
+        << qint64(QDateTime(QDate(2027, 4, 1), QTime(5, 35), Qt::UTC).toSecsSinceEpoch())
+        << qint64(QDateTime(QDate(2027, 4, 1), QTime(7, 35), Qt::UTC).toSecsSinceEpoch())
         << "wake alarm 2027-04-01 07:35 (clock keeps local time)";
 }
 
