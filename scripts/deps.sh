@@ -17,7 +17,7 @@ PACKAGES=(
   gsettings-desktop-schemas dpkg-dev file desktop-file-utils
   xvfb xauth trayer fonts-wqy-microhei x11-apps imagemagick sqlite3 dbus-daemon xdotool
   # unattended PC: polkit, automatic logon, desktop event sounds; D-Bus mocks for their tests
-  polkitd pkexec accountsservice xfconf libkf5config-bin python3-dbusmock
+  polkitd pkexec accountsservice xfconf libxfconf-0-3 libkf5config-bin python3-dbusmock
 )
 
 missing=()

@@ -79,7 +79,7 @@ private Q_SLOTS:
             f.settings.writeini(QStringLiteral("cs"), NextDayWake::leadKey(), lead);
         if (!off.isEmpty())
             f.settings.writeini(QStringLiteral("cs"), NextDayWake::offKey(), off);
-        f.startScheduler();
+        f.startScheduler().loadtoday(0); // reads the current plan, as at a start
 
         QTemporaryDir root;
         const QString file = root.filePath(QStringLiteral("sys/class/rtc/rtc0/wakealarm"));

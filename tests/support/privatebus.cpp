@@ -63,7 +63,10 @@ bool PrivateBus::startMock(const QString &name, const QStringList &arguments, QS
     environment.remove(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"));
     mock->setProcessEnvironment(environment);
     mock->setProcessChannelMode(QProcess::MergedChannels);
-    mock->start(Python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock")} + arguments);
+    // --session: on this bus even where the template would go to the system bus.
+    mock->start(Python, QStringList{QStringLiteral("-m"), QStringLiteral("dbusmock"),
+                                    QStringLiteral("--session")} +
+                            arguments);
     QProcess *started = mock.get();
     m_mocks.push_back(std::move(mock));
     if (started->waitForStarted(5000) && waitForName(name))

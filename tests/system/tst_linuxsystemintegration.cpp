@@ -360,9 +360,10 @@ void TestLinuxSystemIntegration::eventSounds_data()
                               << QByteArray("[org/cinnamon/desktop/sound]\nevent-sounds=false\n");
     QTest::newRow("GNOME, settings service gone") << int(D::Gnome) << QByteArray("memory")
         << "无法关闭桌面（GNOME）的系统操作声：设置没有生效（桌面的设置服务无法连接？）" << "" << QByteArray();
+    // xfconfd writes its file when it likes; its own answer (read back by a
+    // second xfconf-query) is what the outcome stands on.
     QTest::newRow("Xfce") << int(D::Xfce) << QByteArray() << "已关闭桌面（Xfce）的系统操作声"
-                          << "xfce4/xfconf/xfce-perchannel-xml/xsettings.xml"
-                          << QByteArray("<property name=\"EnableEventSounds\" type=\"bool\" value=\"false\"/>");
+                          << "xfce4/xfconf/xfce-perchannel-xml/xsettings.xml" << QByteArray();
     QTest::newRow("KDE Plasma") << int(D::Kde) << QByteArray() << "已关闭桌面（KDE Plasma）的系统操作声"
                                 << "kdeglobals" << QByteArray("[Sounds]\nEnable=false\n");
 }
@@ -410,7 +411,7 @@ void TestLinuxSystemIntegration::eventSounds()
     qputenv("GSETTINGS_BACKEND", "keyfile");
     QCOMPARE(outcome.text, said);
     QCOMPARE(outcome.done, !file.isEmpty());
-    if (!file.isEmpty()) {
+    if (!contains.isEmpty()) {
         const QByteArray text = readAll(m_config.filePath(file));
         QVERIFY2(text.contains(contains), text.constData());
     }
