@@ -90,6 +90,9 @@ bool BellApplication::start()
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
     m_form1->start();
+    // The tray menu exists once the window's start-up has loaded it.
+    connect(m_form1->menuForm()->entry(QStringLiteral("checka")), &QAction::triggered, this,
+            [this] { showUnattendedCheck(nullptr); });
     // After the window's start-up, which empties the log.
     if (const QString report = m_database->importReport(); !report.isEmpty())
         m_context.log->addLine(QStringLiteral("：") + report);
@@ -112,8 +115,6 @@ void BellApplication::connectParts()
     connect(m_scheduler.get(), &BellScheduler::dayEnded, wake, &NextDayWake::arm);
 
     connect(m_form1, &Form1::viewRequested, this, &BellApplication::showPlanManager);
-    connect(m_form1->menuForm()->entry(QStringLiteral("checka")), &QAction::triggered, this,
-            [this] { showUnattendedCheck(nullptr); });
     connectSystem();
 
     connect(m_form1, &Form1::errorRequested, this, [this] {
