@@ -399,7 +399,7 @@ void TestBellSetup::silentScheme()
     // The change did not take effect: said, logged, and csound not written.
     f.integration.silentSoundsSucceed = false;
     click(window.get(), QStringLiteral("Command25"));
-    QCOMPARE(f.ini(QStringLiteral("cs"), QStringLiteral("csound")), QString());
+    QCOMPARE(f.ini(QStringLiteral("cs"), QStringLiteral("csound")), QStringLiteral("<none>"));
     const QString failed = QStringLiteral("无法关闭桌面（GNOME）的系统操作声：设置没有生效");
     QCOMPARE(f.day.prompter.shown.constLast().text, failed);
     QVERIFY(f.day.log.text().contains(failed));
