@@ -6,7 +6,7 @@
 #include "common/systemlog.h"
 #include "common/timer.h"
 #include "playback/mediaplayer.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 #include "scheduler/todayschedule.h"
 #include "system/powercontrol.h"
 
