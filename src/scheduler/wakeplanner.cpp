@@ -1,7 +1,7 @@
 #include "wakeplanner.h"
 
 #include "data/database.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "playback/belltable.h"
 #include "playback/playtarget.h"
 #include "scheduler/schoolcalendar.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 #include "scheduler/wakeplanner.h"
 #include "settings/inifile.h"
 
