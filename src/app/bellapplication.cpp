@@ -11,6 +11,7 @@
 
 #include "common/apppaths.h"
 #include "common/appstate.h"
+#include "common/commandline.h"
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
 #include "common/systemlog.h"
@@ -29,6 +30,7 @@
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
 #include "system/wakealarm.h"
+#include "ui/languages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,12 +60,9 @@ BellApplication::~BellApplication()
 
 void BellApplication::loadTranslations(QApplication &application)
 {
-    auto *translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    Languages::install(
+        CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()),
+        &application);
 }
 
 bool BellApplication::start()
