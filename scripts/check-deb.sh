@@ -3,7 +3,8 @@
 # Debian 12 would meet it, without installing it on this machine:
 #  - its dependencies name the run-time libraries and plugins, and every one
 #    is a package apt knows;
-#  - it holds the executable, the menu entry (valid) and the icon;
+#  - it holds the executable, the menu entry (valid) and the icon, the helper
+#    and the polkit actions that name it;
 #  - unpacked into a scratch root (dpkg -x), the program answers --version
 #    and, started, keeps its data in the per-user folder, not beside itself.
 # Usage: scripts/check-deb.sh BUILD_DIR
@@ -41,10 +42,26 @@ done
 # Contents.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in ./usr/bin/zorvane-bell ./usr/share/applications/zorvane-bell.desktop \
-  ./usr/share/icons/hicolor/scalable/apps/zorvane-bell.svg; do
+  ./usr/share/icons/hicolor/scalable/apps/zorvane-bell.svg \
+  ./usr/libexec/zorvane-bell/zorvane-bell-helper ./usr/share/polkit-1/actions/org.zorvane.bell.policy; do
   grep -qx "$file" <<<"$contents" || fail "the package lacks $file"
 done
+for needed in accountsservice pkexec polkitd; do
+  grep -Eq "(^|[ ,|])$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
 dpkg -x "$deb" "$work/root"
+# The helper's polkit actions name it where the package puts it; the installed
+# helper has no way to be pointed at another root (only the tests' build has).
+helper=/usr/libexec/zorvane-bell/zorvane-bell-helper
+[ "$(grep -c "<annotate key=\"org.freedesktop.policykit.exec.path\">$helper</annotate>" \
+  "$work/root/usr/share/polkit-1/actions/org.zorvane.bell.policy")" = 2 ] ||
+  fail "the polkit actions do not name $helper"
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$work/root/usr/share/polkit-1/actions/org.zorvane.bell.policy" ||
+    fail "the polkit policy is not well-formed"
+fi
+! grep -q ZORVANE_HELPER_ROOT "$work/root$helper" || fail "the installed helper reads ZORVANE_HELPER_ROOT"
+"$work/root$helper" wake /etc/passwd >/dev/null 2>&1 && fail "the helper took a path"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$work/root/usr/share/applications/zorvane-bell.desktop" ||
     fail "the menu entry is not valid"

@@ -16,6 +16,8 @@ PACKAGES=(
   # run and test
   gsettings-desktop-schemas dpkg-dev file desktop-file-utils
   xvfb xauth trayer fonts-wqy-microhei fonts-arphic-uming x11-apps imagemagick sqlite3 dbus-daemon xdotool
+  # unattended PC: polkit, automatic logon, desktop event sounds; D-Bus mocks for their tests
+  polkitd pkexec accountsservice xfconf libxfconf-0-3 libkf5config-bin python3-dbusmock
 )
 
 missing=()

@@ -2,7 +2,10 @@
 #include "app/form1.h"
 #include "data/legacyimportcommand.h"
 
+#include "common/apppaths.h"
 #include "common/commandline.h"
+#include "startup/unattendedcheck.h"
+#include "startup/unattendedenvironment.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -32,6 +35,15 @@ int main(int argc, char *argv[])
         std::fputs((CommandLine::versionLine() + QLatin1Char('\n')).toLocal8Bit().constData(),
                    stdout);
         return 0;
+    case CommandLine::Action::Check: {
+        QCoreApplication core(argc, argv);
+        const QString folder = AppPaths::resolveProgramFolder(
+            QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
+        const QList<UnattendedCheck::Line> lines =
+            UnattendedCheck(UnattendedEnvironment::ofThisMachine(folder)).run();
+        std::fputs(UnattendedCheck::text(lines).toLocal8Bit().constData(), stdout);
+        return UnattendedCheck::allReady(lines) ? 0 : 1;
+    }
     case CommandLine::Action::Run:
         break;
     }

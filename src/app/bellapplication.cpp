@@ -4,6 +4,8 @@
 #include "emergencycontrols.h"
 #include "errorwindow.h"
 #include "form1.h"
+#include "meumform.h"
+#include "unattendedcheckwindow.h"
 #include "widgetprompter.h"
 
 #include "options/bellsetup.h"
@@ -25,12 +27,16 @@
 #include "scheduler/bellscheduler.h"
 #include "scheduler/emergencysignal.h"
 #include "settings/inifile.h"
+#include "scheduler/nextdaywake.h"
+#include "startup/unattendedenvironment.h"
 #include "system/linuxsystemintegration.h"
 #include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
+#include "system/wakealarm.h"
 #include "ui/languages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -91,6 +97,9 @@ bool BellApplication::start()
     connectParts();
     m_form1->start();
     showEmergencySignal();
+    // The tray menu exists once the window's start-up has loaded it.
+    connect(m_form1->menuForm()->entry(QStringLiteral("checka")), &QAction::triggered, this,
+            [this] { showUnattendedCheck(nullptr); });
     // After the window's start-up, which empties the log.
     if (const QString report = m_database->importReport(); !report.isEmpty())
         m_context.log->addLine(QStringLiteral("：") + report);
@@ -109,6 +118,8 @@ void BellApplication::connectParts()
     connectBellDay(m_form1, m_scheduler.get());
     connect(m_scheduler.get(), &BellScheduler::shutdownCountdownRequested, this,
             &BellApplication::showCountdown);
+    auto *wake = new NextDayWake(m_context, m_wakeAlarm, this);
+    connect(m_scheduler.get(), &BellScheduler::dayEnded, wake, &NextDayWake::arm);
 
     connect(m_form1, &Form1::viewRequested, this, &BellApplication::showPlanManager);
     connectSystem();
@@ -143,6 +154,8 @@ void BellApplication::showSetup(bool modal)
                 if (m_emergencyControls)
                     m_emergencyControls->openSettings(over);
             });
+    connect(setup, &BellSetup::unattendedCheckRequested, this,
+            [this, setup] { showUnattendedCheck(setup); });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
     setup->show();
     setup->raise();
@@ -167,7 +180,13 @@ void BellApplication::connectSystem()
 {
     SystemIntegration *integration = m_integration.get();
     connect(m_form1, &Form1::setautorun, this, [integration] { integration->setautorun(); });
-    connect(m_form1, &Form1::silentsounds, this, [integration] { integration->silentsounds(); });
+    SystemLog *log = m_context.log;
+    connect(m_form1, &Form1::silentsounds, this, [integration, log] {
+        // Repeated at every start-up: only a failure is worth a line.
+        const SystemIntegration::Outcome outcome = integration->silentsounds();
+        if (!outcome.done && log)
+            log->addLine(outcome.text);
+    });
 
     m_form1->showMasterVolume(m_volume);
     MasterVolumeControl *volume = m_volume;
@@ -183,6 +202,19 @@ QStringList BellApplication::autostartCommand(const QStringList &arguments,
     if (arguments.contains(QStringLiteral("--home")) || qEnvironmentVariableIsSet("ZORVANE_HOME"))
         command << QStringLiteral("--home") << programFolder;
     return command;
+}
+
+// "无人值守检查", modal over the settings window or on its own from the tray.
+void BellApplication::showUnattendedCheck(QWidget *parent)
+{
+    const QString folder = QFileInfo(m_context.state->IniPath).absolutePath();
+    auto *window = new UnattendedCheckWindow(
+        [folder] { return UnattendedCheck(UnattendedEnvironment::ofThisMachine(folder)).run(); },
+        parent);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (parent)
+        window->setWindowModality(Qt::WindowModal);
+    window->show();
 }
 
 // The shutdown countdown window, topmost; one already open is shown again
@@ -261,8 +293,13 @@ void BellApplication::createServices()
     integration.command = autostartCommand(m_arguments, QCoreApplication::applicationFilePath(),
                                            AppPaths::programFolder());
     m_integration =
-        std::make_unique<LinuxSystemIntegration>(m_context.prompter, std::move(integration));
+        std::make_unique<LinuxSystemIntegration>(std::move(integration));
     m_context.integration = m_integration.get();
+    // A dry run (tests, trial runs) sets no wake alarm either: it only says it would.
+    m_wakeAlarm = new WakeAlarm(qEnvironmentVariableIsEmpty("ZORVANE_POWER_DRY_RUN")
+                                    ? WakeAlarm::installedHelper()
+                                    : QStringList{QStringLiteral("/bin/echo"), QStringLiteral("dry run:")},
+                                this);
     m_volume = new MasterVolumeControl(
         m_context.state, m_context.settings, m_context.log,
         [] { return std::make_unique<PulseMixer>(); }, this);

@@ -18,7 +18,9 @@ class MasterVolumeControl;
 class MediaPlayer;
 class PowerControl;
 class QApplication;
+class QWidget;
 class SingleInstance;
+class WakeAlarm;
 class SystemIntegration;
 class ViewWindow;
 
@@ -66,6 +68,7 @@ private:
     void createServices();
     void connectParts();
     void showCountdown();
+    void showUnattendedCheck(QWidget *parent);
     void showSetup(bool modal);
     void showPlanManager(bool modal);
     void connectSystem();
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<PowerControl> m_power;
     std::unique_ptr<MediaPlayer> m_measuringPlayer;
     std::unique_ptr<SystemIntegration> m_integration;
+    WakeAlarm *m_wakeAlarm = nullptr;
     MasterVolumeControl *m_volume = nullptr;
     BellTable *m_bells = nullptr;
     std::unique_ptr<BellScheduler> m_scheduler;

@@ -34,6 +34,7 @@ void meumform::buildMnu()
     add("errora", QStringLiteral("系统日志"));
     add("setupa", QStringLiteral("铃声设置"));
     add("guana", QStringLiteral("计划管理"));
+    add("checka", QStringLiteral("无人值守检查"));
     add("xian4", QStringLiteral("-"));
     add("huana", QStringLiteral("显示主界面"));
     add("pausea", QStringLiteral("暂停"))->setCheckable(true);

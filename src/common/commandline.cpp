@@ -14,6 +14,8 @@ Action action(const QStringList &arguments)
             return Action::Help;
         if (argument == QStringLiteral("--version") || argument == QStringLiteral("-v"))
             return Action::Version;
+        if (argument == QStringLiteral("--check"))
+            return Action::Check;
     }
     return Action::Run;
 }
@@ -56,6 +58,9 @@ QString helpText()
         "                 folder and exits; the program must not be running there\n"
         "  -h, --help     显示此帮助 / show this help\n"
         "  -v, --version  显示版本 / show the version\n"
+        "  --check        无人值守检查：列出本机无人值守打铃还缺什么，全部就绪时退出码为 0\n"
+        "                 unattended check: what this PC lacks to ring unattended;\n"
+        "                 exit status 0 only when all is ready\n"
         "\n"
         "不给 --home 时：环境变量 ZORVANE_HOME；含有 bell.ini 的可写程序所在文件夹；\n"
         "否则为用户数据文件夹 ~/.local/share/zorvane-bell。\n"

@@ -7,7 +7,7 @@
 // anything else starts: no window, no folder made or read.
 namespace CommandLine {
 
-enum class Action { Run, Help, Version };
+enum class Action { Run, Help, Version, Check };
 
 // What the arguments (the program's name first) ask for.
 Action action(const QStringList &arguments);

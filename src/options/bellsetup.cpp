@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -117,6 +118,25 @@ QGroupBox *BellSetup::buildBellsPage()
     return frame;
 }
 
+// "提前开机 N 分钟" before the next school day's first bell, or "不自动开机".
+void BellSetup::buildWakeRow(QWidget *frame, QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("提前开机"), frame));
+    m_wakeLead = new QSpinBox(frame);
+    m_wakeLead->setObjectName(QStringLiteral("wakeLead"));
+    m_wakeLead->setRange(0, 720);
+    m_wakeLead->setToolTip(QStringLiteral("在下一个要打铃的日子的第一次打铃之前几分钟自动开机"));
+    row->addWidget(m_wakeLead);
+    row->addWidget(new QLabel(QStringLiteral("分钟"), frame));
+    m_noWake = new QCheckBox(QStringLiteral("不自动开机"), frame);
+    m_noWake->setObjectName(QStringLiteral("noWake"));
+    row->addWidget(m_noWake);
+    row->addStretch();
+    layout->addLayout(row);
+    connect(m_noWake, &QCheckBox::toggled, m_wakeLead, &QWidget::setDisabled);
+}
+
 QGroupBox *BellSetup::buildOptionsPage()
 {
     auto *frame = new QGroupBox(this);
@@ -132,6 +152,7 @@ QGroupBox *BellSetup::buildOptionsPage()
     m_startMinimised = box("Check2", tr("程序启动后自动最小化。"));
     m_shutdown = box("Check3", tr("计划完毕后关机。（开机请在BOIS中设置）"));
     m_subfolders = box("Check6", tr("播放目录时包含子目录中的音乐"));
+    buildWakeRow(frame, layout);
 
     auto *order = new QHBoxLayout;
     m_inOrder = new QRadioButton(tr("顺序播放目录内的音乐"), frame);
@@ -159,6 +180,20 @@ QGroupBox *BellSetup::buildOptionsPage()
     m_autologon->setAutoDefault(false);
     layout->addWidget(m_autologon);
     connect(m_autologon, &QPushButton::clicked, this, &BellSetup::onAutologon);
+
+    auto *clearLogon = new QPushButton(QStringLiteral("取消自动登录"), frame);
+    clearLogon->setObjectName(QStringLiteral("clearAutologon"));
+    clearLogon->setAutoDefault(false);
+    layout->addWidget(clearLogon);
+    connect(clearLogon, &QPushButton::clicked, this, [this] { m_logic.clearAutologon(); });
+    m_clearAutologon = clearLogon;
+
+    auto *check = new QPushButton(QStringLiteral("无人值守检查"), frame);
+    check->setObjectName(QStringLiteral("unattendedCheck"));
+    check->setToolTip(QStringLiteral("检查本机无人值守时能否按时开机、登录并打铃"));
+    check->setAutoDefault(false);
+    layout->addWidget(check);
+    connect(check, &QPushButton::clicked, this, &BellSetup::unattendedCheckRequested);
 
     auto *logon = new QGridLayout;
     auto *label1 = new QLabel(tr("当前登陆用户："), frame);
@@ -229,7 +264,10 @@ void BellSetup::loadBells()
 void BellSetup::loadOptions()
 {
     m_silentScheme->setEnabled(m_logic.supportsSilentSounds());
+    m_silentScheme->setToolTip(m_logic.silentSoundsToolTip());
     m_autologon->setEnabled(m_logic.supportsAutologon());
+    m_autologon->setToolTip(m_logic.autologonToolTip());
+    m_clearAutologon->setEnabled(m_logic.supportsAutologon());
     showOptions(m_logic.readOptions());
     m_loginUser->setText(m_logic.loginUser());
     m_password->clear();
@@ -244,6 +282,9 @@ void BellSetup::showOptions(const BellSetupLogic::Options &options)
     m_inOrder->setChecked(options.playInOrder);
     m_shuffled->setChecked(!options.playInOrder);
     m_volumeDisabled->setChecked(options.volumeControlDisabled);
+    m_wakeLead->setValue(options.wakeLeadMinutes);
+    m_noWake->setChecked(options.noWake);
+    m_wakeLead->setDisabled(options.noWake);
 }
 
 BellSetupLogic::Options BellSetup::shownOptions() const
@@ -255,6 +296,8 @@ BellSetupLogic::Options BellSetup::shownOptions() const
     options.includeSubfolders = m_subfolders->isChecked();
     options.playInOrder = m_inOrder->isChecked();
     options.volumeControlDisabled = m_volumeDisabled->isChecked();
+    options.wakeLeadMinutes = m_wakeLead->value();
+    options.noWake = m_noWake->isChecked();
     return options;
 }
 

@@ -13,6 +13,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QBoxLayout;
+class QSpinBox;
+class QWidget;
 
 // The settings window: one of three pages (bells, options, holidays), chosen
 // by AppState::SetupPage when it opens, with "确定" (save the page, rebuild
@@ -43,10 +46,13 @@ Q_SIGNALS:
     void volumeControlSwitched(bool on);
     // "紧急信号设置...": the emergency signals' settings are to open over this window.
     void emergencySettingsRequested(QWidget *over);
+    // The options page's "无人值守检查" button.
+    void unattendedCheckRequested();
 
 private:
     QGroupBox *buildBellsPage();
     QGroupBox *buildOptionsPage();
+    void buildWakeRow(QWidget *frame, QBoxLayout *layout);
     QPushButton *addButton(const char *name, const QString &caption);
     void load();
     void loadBells();
@@ -67,6 +73,9 @@ private:
     QCheckBox *m_autorun = nullptr;        // Check1
     QCheckBox *m_startMinimised = nullptr; // Check2
     QCheckBox *m_shutdown = nullptr;       // Check3
+    QSpinBox *m_wakeLead = nullptr;        // 提前开机 N 分钟, cs/wakelead
+    QCheckBox *m_noWake = nullptr;         // 不自动开机, cs/nowake
+    QPushButton *m_clearAutologon = nullptr;
     QCheckBox *m_subfolders = nullptr;     // Check6
     QRadioButton *m_inOrder = nullptr;     // Option1
     QRadioButton *m_shuffled = nullptr;    // Option2

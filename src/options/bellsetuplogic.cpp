@@ -8,6 +8,8 @@
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellscheduler.h"
+#include "scheduler/nextdaywake.h"
+#include "scheduler/shutdowncountdown.h"
 #include "settings/gb18030codec.h"
 #include "settings/inifile.h"
 #include "startup/startupoptions.h"
@@ -15,6 +17,7 @@
 #include "system/systemintegration.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 
@@ -189,6 +192,9 @@ BellSetupLogic::Options BellSetupLogic::readOptions()
     options.includeSubfolders = readsAsOne(QStringLiteral("zdir"));
     options.playInOrder = readsAsOne(QStringLiteral("sequence"));
     options.volumeControlDisabled = !readsAsOne(QStringLiteral("volumecon"));
+    const NextDayWake wake(m_context, nullptr);
+    options.wakeLeadMinutes = wake.leadMinutes();
+    options.noWake = wake.isOff();
     return options;
 }
 
@@ -210,6 +216,9 @@ void BellSetupLogic::acceptOptions(const Options &options)
     Q_EMIT volumeControlSwitched(!options.volumeControlDisabled);
     writeFlag(QStringLiteral("sequence"), options.playInOrder);
     state.PlayInOrder = options.playInOrder ? 1 : 0;
+    m_context.settings->writeini(Section, NextDayWake::leadKey(),
+                                 QString::number(options.wakeLeadMinutes));
+    writeFlag(NextDayWake::offKey(), options.noWake);
     rebuildToday();
 }
 
@@ -228,13 +237,35 @@ QString BellSetupLogic::loginUser()
     return m_context.integration ? m_context.integration->getloginuser() : QString();
 }
 
+QString BellSetupLogic::silentSoundsToolTip() const
+{
+    if (supportsSilentSounds())
+        return QStringLiteral("避免操作WINDOWS时出现的叮咚的声音广播出去。");
+    return m_context.integration ? m_context.integration->silentSoundsUnsupportedText()
+                                 : QStringLiteral("本机不支持");
+}
+
+QString BellSetupLogic::autologonToolTip() const
+{
+    if (supportsAutologon())
+        return QStringLiteral("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
+                              "如果是空则留空。");
+    return m_context.integration ? m_context.integration->autologonUnsupportedText()
+                                 : QStringLiteral("本机不支持");
+}
+
+// csound records only a change that took effect: at every start-up it is
+// made again, and a "1" that never worked would hide the failure for good.
 void BellSetupLogic::silentScheme()
 {
-    m_context.settings->writeini(Section, QStringLiteral("csound"), One);
-    if (m_context.integration)
-        m_context.integration->silentsounds();
-    else if (m_context.log)
-        m_context.log->addLine(QStringLiteral("无法设置系统操作声：本机不支持"));
+    const SystemIntegration::Outcome outcome =
+        m_context.integration ? m_context.integration->silentsounds()
+                              : SystemIntegration::Outcome{false, QStringLiteral("无法关闭系统操作声：本机不支持")};
+    if (outcome.done)
+        m_context.settings->writeini(Section, QStringLiteral("csound"), One);
+    if (m_context.log)
+        m_context.log->addLine(outcome.text);
+    m_context.prompter->message(outcome.text);
 }
 
 void BellSetupLogic::autologon(const QString &user, const QString &password)
@@ -245,15 +276,57 @@ void BellSetupLogic::autologon(const QString &user, const QString &password)
     if (m_context.prompter->message(question, QStringLiteral("确认信息！"),
                                     Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
-    if (!m_context.integration || !m_context.integration->setautologon(password))
+    if (!m_context.integration)
         return;
+    // polkit may ask for an administrator's password meanwhile: the window
+    // thread goes on, and the answer comes back here.
+    QPointer<BellSetupLogic> self(this);
+    m_context.integration->setautologon(true, [self](const SystemIntegration::Outcome &outcome) {
+        if (self)
+            self->autologonFinished(outcome);
+    });
+}
+
+void BellSetupLogic::clearAutologon()
+{
+    if (!m_context.integration)
+        return;
+    QPointer<BellSetupLogic> self(this);
+    m_context.integration->setautologon(false, [self](const SystemIntegration::Outcome &outcome) {
+        if (!self)
+            return;
+        if (self->m_context.log)
+            self->m_context.log->addLine(outcome.text);
+        self->m_context.prompter->message(outcome.text);
+    });
+}
+
+void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome)
+{
+    if (m_context.log)
+        m_context.log->addLine(outcome.text);
+    if (!outcome.done) {
+        m_context.prompter->message(outcome.text);
+        return;
+    }
     if (m_context.prompter->message(
             QStringLiteral("自动登陆设置已完成，重启以验证自动登陆是否有效？"), QString(),
             Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
+    if (!m_context.power)
+        return;
+    const QString refusal = m_context.power->refusal(PowerControl::Action::Reboot);
+    if (!refusal.isEmpty()) {
+        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："), refusal);
+        return;
+    }
+    const qint16 exitMode = m_context.state->ExitMode;
     m_context.state->ExitMode = 8;
-    if (m_context.power)
-        m_context.power->reboot();
+    if (!m_context.power->reboot()) {
+        m_context.state->ExitMode = exitMode;
+        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："),
+                                         QStringLiteral("systemd-logind 拒绝了重启请求"));
+    }
 }
 
 // ---------------------------------------------------------------- OK and closing

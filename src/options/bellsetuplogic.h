@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "system/systemintegration.h"
 
 #include <QObject>
 #include <QString>
@@ -51,6 +52,8 @@ public:
         bool includeSubfolders = false;     // Check6, cs/zdir
         bool playInOrder = false;           // Option1 (else Option2), cs/sequence
         bool volumeControlDisabled = false; // Check7, cs/volumecon inverted
+        int wakeLeadMinutes = 15;           // 提前开机 N 分钟, cs/wakelead
+        bool noWake = false;                // 不自动开机, cs/nowake
 
         bool operator==(const Options &) const = default;
     };
@@ -91,10 +94,18 @@ public:
     bool supportsSilentSounds() const;
     bool supportsAutologon() const;
     QString loginUser();
-    // Command25: cs/csound = "1", then the event sounds off.
+    // The buttons' tool tips: their own text, or why this machine cannot.
+    QString silentSoundsToolTip() const;
+    QString autologonToolTip() const;
+    // Command25: the event sounds off; the operator and the log are told what
+    // was done or why not, and cs/csound = "1" only when it took effect.
     void silentScheme();
-    // Command26: asks, sets the automatic logon, offers a restart.
+    // Command26: asks, sets the automatic logon (polkit may ask for an
+    // administrator's password), then says why not or offers a restart.
+    // The password is shown as stars in the question and used for nothing.
     void autologon(const QString &user, const QString &password);
+    // Automatic logon switched off the same way; the operator is told the outcome.
+    void clearAutologon();
 
     // OK on the holidays page or with no page: today rebuilt.
     void accept();
@@ -115,6 +126,7 @@ private:
     bool readsAsOne(const QString &key);
     void writeFlag(const QString &key, bool on);
     void rebuildToday();
+    void autologonFinished(const SystemIntegration::Outcome &outcome);
 
     BellContext m_context;
     BellTable *m_bells;

@@ -389,6 +389,7 @@ void BellScheduler::endplan()
     // faded and stopped at it like every other item.
     m_scheduleClock->setInterval(0);
     m_schedule.clearCurrent();
+    Q_EMIT dayEnded();
     AppState &state = *m_context.state;
     if (state.ShutdownAfterPlan != 0) {
         state.ExitMode = 8;

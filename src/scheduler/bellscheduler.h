@@ -80,6 +80,8 @@ public Q_SLOTS:
     void dateChanged();
 
 Q_SIGNALS:
+    // endplan: the day's last item is done (before any shutdown countdown).
+    void dayEnded();
     // endplan with the shutdown option on: ExitMode is 8 now, and the shutdown
     // countdown window is to be shown.
     void shutdownCountdownRequested();

@@ -2,6 +2,8 @@
 
 #include "common/appstate.h"
 #include "common/clock.h"
+#include "common/prompter.h"
+#include "common/systemlog.h"
 #include "common/timer.h"
 #include "playback/mediaplayer.h"
 #include "common/timeofday.h"
@@ -129,9 +131,28 @@ void ShutdownCountdown::show(int seconds)
 void ShutdownCountdown::runOut()
 {
     m_timer1->setInterval(0);
+    // Asked while the program still runs, so that a refusal can be said and
+    // the program goes on with the day ended, asking again before it closes.
+    const QString refusal = m_context.power->refusal(PowerControl::Action::PowerOff);
+    if (!refusal.isEmpty()) {
+        m_context.state->ExitMode = 1;
+        Q_EMIT closeRequested();
+        reportRefusal(m_context, QStringLiteral("无法关闭计算机："), refusal);
+        return;
+    }
     m_context.state->ExitMode = 4;
     // Closing the program may delete this object: keep what is needed after it.
-    PowerControl *power = m_context.power;
+    const BellContext context = m_context;
     Q_EMIT closeMainWindowRequested();
-    power->poweroff();
+    if (!context.power->poweroff() && context.log)
+        context.log->addLine(QStringLiteral("无法关闭计算机：systemd-logind 拒绝了关机请求"));
+}
+
+void ShutdownCountdown::reportRefusal(const BellContext &context, const QString &what,
+                                      const QString &reason)
+{
+    if (context.log)
+        context.log->addLine(what + reason);
+    if (context.prompter)
+        context.prompter->message(what + reason);
 }

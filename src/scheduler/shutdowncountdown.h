@@ -11,7 +11,8 @@ struct TodaySchedule;
 // The countdown that ends a finished day with the computer switched off. The
 // countdown window shows text() and starts it when it opens; unless cancelled,
 // the countdown asks for the program to close without a question (ExitMode 4)
-// and then powers the machine off.
+// and then powers the machine off. When the machine would refuse, the program
+// stays, says why, and asks again before closing (ExitMode 1).
 class ShutdownCountdown final : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,11 @@ public:
     bool isRunning() const;
     // The countdown: the seconds left before the tick that shuts down.
     int seconds() const { return m_seconds; }
+
+    // A power action the machine refused: a log line and a message, both
+    // what + reason.
+    static void reportRefusal(const BellContext &context, const QString &what,
+                              const QString &reason);
     // What Label4 shows: a number of seconds followed by "秒".
     QString text() const { return m_text; }
 

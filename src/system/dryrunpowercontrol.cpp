@@ -1,6 +1,13 @@
 #include "dryrunpowercontrol.h"
 
-DryRunPowerControl::DryRunPowerControl(std::FILE *output) : m_output(output) {}
+DryRunPowerControl::DryRunPowerControl(std::FILE *output, bool refusing)
+    : m_output(output), m_refusing(refusing)
+{}
+
+QString DryRunPowerControl::refusal(Action)
+{
+    return m_refusing ? QStringLiteral("dry run: refused") : QString();
+}
 
 bool DryRunPowerControl::poweroff()
 {
@@ -14,7 +21,7 @@ bool DryRunPowerControl::reboot()
 
 bool DryRunPowerControl::report(const char *action)
 {
-    std::fprintf(m_output, "zorvane-bell: dry run: %s\n", action);
+    std::fprintf(m_output, "zorvane-bell: dry run: %s%s\n", action, m_refusing ? " refused" : "");
     std::fflush(m_output);
-    return true;
+    return !m_refusing;
 }

@@ -5,12 +5,13 @@
 #include <cstdio>
 
 // Touches nothing: writes "zorvane-bell: dry run: poweroff" (or reboot) to
-// the given stream and reports success.
+// the given stream and reports success, or, made refusing, refuses both.
 class DryRunPowerControl final : public PowerControl
 {
 public:
-    explicit DryRunPowerControl(std::FILE *output = stderr);
+    explicit DryRunPowerControl(std::FILE *output = stderr, bool refusing = false);
 
+    QString refusal(Action action) override;
     bool poweroff() override;
     bool reboot() override;
 
@@ -18,4 +19,5 @@ private:
     bool report(const char *action);
 
     std::FILE *m_output;
+    bool m_refusing;
 };

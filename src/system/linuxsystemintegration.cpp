@@ -1,15 +1,21 @@
 #include "linuxsystemintegration.h"
 
-#include "common/prompter.h"
+#include "inisection.h"
 
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <gio/gio.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -18,10 +24,9 @@
 namespace {
 
 const QString EntryName = QStringLiteral("bell.desktop");
-const QString LightDmDropIn =
-    QStringLiteral("lightdm/lightdm.conf.d/60-zorvane-bell-autologin.conf");
-const QStringList GdmFiles = {QStringLiteral("gdm3/daemon.conf"),
-                              QStringLiteral("gdm/custom.conf")};
+const QString Accounts = QStringLiteral("org.freedesktop.Accounts");
+// A password typed into polkit's dialog may take its time.
+constexpr int AuthorisationTimeoutMs = 5 * 60 * 1000;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -31,53 +36,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
     return file.commit();
-}
-
-// Sets key=value pairs in one section of an INI-style text, keeping every
-// other line, comment and key as it was; a missing section is appended.
-QByteArray withKeys(const QByteArray &text, const QByteArray &section,
-                    const std::vector<std::pair<QByteArray, QByteArray>> &keys)
-{
-    QList<QByteArray> lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    std::vector<bool> written(keys.size(), false);
-    qsizetype sectionEnd = -1; // the line after the section's last key
-    bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray trimmed = lines.at(i).trimmed();
-        if (trimmed.startsWith('[')) {
-            inSection = trimmed == '[' + section + ']';
-            if (inSection)
-                sectionEnd = i + 1;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        if (!trimmed.isEmpty() && !trimmed.startsWith('#'))
-            sectionEnd = i + 1;
-        const qsizetype equals = trimmed.indexOf('=');
-        if (equals < 0 || trimmed.startsWith('#'))
-            continue;
-        const QByteArray name = trimmed.left(equals).trimmed();
-        for (size_t k = 0; k < keys.size(); ++k) {
-            if (name == keys[k].first) {
-                lines[i] = keys[k].first + '=' + keys[k].second;
-                written[k] = true;
-            }
-        }
-    }
-    if (sectionEnd < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines.append(QByteArray());
-        lines.append('[' + section + ']');
-        sectionEnd = lines.size();
-    }
-    for (size_t k = keys.size(); k-- > 0;) {
-        if (!written[k])
-            lines.insert(sectionEnd, keys[k].first + '=' + keys[k].second);
-    }
-    return lines.join('\n') + '\n';
 }
 
 // Escapes of a desktop entry's string values.
@@ -90,18 +48,20 @@ QString escapeString(QString value)
     return value;
 }
 
-GSettingsSchema *lookupSchema(const QString &id)
+QString refusedAuthorisation()
 {
-    GSettingsSchemaSource *source = g_settings_schema_source_get_default();
-    if (!source)
-        return nullptr;
-    return g_settings_schema_source_lookup(source, id.toUtf8().constData(), TRUE);
+    return QStringLiteral("没有得到管理员的授权（密码错误或已取消）");
+}
+
+SystemIntegration::Outcome failed(const QString &reason)
+{
+    return {false, QStringLiteral("无法设置自动登录：") + reason};
 }
 
 } // namespace
 
-LinuxSystemIntegration::LinuxSystemIntegration(Prompter *prompter, Options options)
-    : m_prompter(prompter), m_options(std::move(options))
+LinuxSystemIntegration::LinuxSystemIntegration(Options options, QObject *parent)
+    : QObject(parent), m_options(std::move(options))
 {}
 
 QString LinuxSystemIntegration::autostartFile()
@@ -147,102 +107,239 @@ void LinuxSystemIntegration::clearautorun()
     QFile::remove(autostartFile());
 }
 
-bool LinuxSystemIntegration::setautologon(const QString &password)
+void LinuxSystemIntegration::setautologon(bool on, const Finished &finished)
 {
-    Q_UNUSED(password) // the display manager logs on without it: it is never kept
-    const QString user = getloginuser();
+    const QString user = m_options.user.isEmpty() ? getloginuser() : m_options.user;
     if (user.isEmpty()) {
-        m_prompter->message(QStringLiteral("无法获取当前登陆用户名！！"));
-        return false;
+        finished({false, QStringLiteral("无法获取当前登陆用户名！！")});
+        return;
     }
-    bool written = false;
-    switch (displayManager()) {
-    case DisplayManager::LightDm:
-        written = writeLightDm(user);
-        break;
+    const passwd *entry = getpwnam(user.toLocal8Bit().constData());
+    if (user == QLatin1String("root") || (entry && entry->pw_uid == 0)) {
+        finished(failed(QStringLiteral("不能让 root 自动登录，请用学校的普通用户登录后再设置")));
+        return;
+    }
+    const DisplayManager manager = displayManager();
+    switch (manager.kind) {
     case DisplayManager::Gdm:
-        written = writeGdm(user);
-        break;
+        setThroughAccountsService(user, on, finished);
+        return;
+    case DisplayManager::LightDm:
+    case DisplayManager::Sddm:
+        setThroughHelper(on, finished);
+        return;
+    case DisplayManager::Other:
+        finished(failed(QStringLiteral("不支持正在使用的显示管理器 %1").arg(manager.unit)));
+        return;
     case DisplayManager::None:
-        break;
+        finished(failed(autologonUnsupportedText()));
+        return;
     }
-    if (!written) {
-        qWarning().noquote() << "zorvane-bell: cannot write the automatic logon setting"
-                             << (autologonFile().isEmpty() ? QStringLiteral("(no display manager)")
-                                                           : autologonFile());
-        m_prompter->message(QStringLiteral("注册表操作失败 ！"));
-        return false;
-    }
-    return true;
 }
 
-bool LinuxSystemIntegration::writeLightDm(const QString &user) const
+QDBusConnection LinuxSystemIntegration::bus() const
 {
-    const QByteArray text =
-        "[Seat:*]\nautologin-user=" + user.toUtf8() + "\nautologin-user-timeout=0\n";
-    return writeFile(autologonFile(), text);
+    return m_options.bus ? *m_options.bus : QDBusConnection::systemBus();
 }
 
-bool LinuxSystemIntegration::writeGdm(const QString &user) const
+// GDM reads the automatic logon from AccountsService: the user's object is
+// found by name, then asked to set it; polkit asks for the password itself.
+void LinuxSystemIntegration::setThroughAccountsService(const QString &user, bool on,
+                                                      const Finished &finished)
 {
-    const QString path = autologonFile();
-    QByteArray text;
-    QFile file(path);
-    if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        text = file.readAll();
-        file.close();
+    QDBusMessage find = QDBusMessage::createMethodCall(
+        Accounts, QStringLiteral("/org/freedesktop/Accounts"), Accounts,
+        QStringLiteral("FindUserByName"));
+    find << user;
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(find), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, watcher, on, user, finished] {
+                watcher->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> found = *watcher;
+                if (found.isError()) {
+                    finished(failed(QStringLiteral("AccountsService 没有回答（%1）")
+                                        .arg(found.error().message())));
+                    return;
+                }
+                QDBusMessage set = QDBusMessage::createMethodCall(
+                    Accounts, found.value().path(), Accounts + QStringLiteral(".User"),
+                    QStringLiteral("SetAutomaticLogin"));
+                set << on;
+                set.setInteractiveAuthorizationAllowed(true);
+                auto *setting = new QDBusPendingCallWatcher(
+                    bus().asyncCall(set, AuthorisationTimeoutMs), this);
+                connect(setting, &QDBusPendingCallWatcher::finished, this,
+                        [setting, on, user, finished] {
+                            setting->deleteLater();
+                            const QDBusPendingReply<> reply = *setting;
+                            if (!reply.isError()) {
+                                finished({true, on ? QStringLiteral("已设置用户 %1 自动登录（GDM）").arg(user)
+                                                   : QStringLiteral("已取消自动登录（GDM）")});
+                            } else if (reply.error().name().contains(QLatin1String("PermissionDenied")) ||
+                                       reply.error().name().contains(QLatin1String("AccessDenied")) ||
+                                       reply.error().name().contains(QLatin1String("NotAuthorized"))) {
+                                finished(failed(refusedAuthorisation()));
+                            } else {
+                                finished(failed(QStringLiteral("AccountsService 拒绝了请求（%1）")
+                                                    .arg(reply.error().message())));
+                            }
+                        });
+            });
+}
+
+// LightDM and SDDM: our helper under pkexec writes the display manager's own
+// setting for the calling user; pkexec answers 126 or 127 when polkit refused.
+void LinuxSystemIntegration::setThroughHelper(bool on, const Finished &finished)
+{
+    if (m_options.helper.isEmpty()) {
+        finished(failed(QStringLiteral("找不到辅助程序")));
+        return;
     }
-    return writeFile(
-        path, withKeys(text, "daemon",
-                       {{"AutomaticLoginEnable", "true"}, {"AutomaticLogin", user.toUtf8()}}));
-}
-
-LinuxSystemIntegration::DisplayManager LinuxSystemIntegration::displayManager() const
-{
-    const QDir root(m_options.displayManagerRoot);
-    if (root.exists(QStringLiteral("lightdm")))
-        return DisplayManager::LightDm;
-    for (const QString &name : GdmFiles) {
-        if (root.exists(QFileInfo(name).path()))
-            return DisplayManager::Gdm;
-    }
-    return DisplayManager::None;
-}
-
-QString LinuxSystemIntegration::autologonFile() const
-{
-    const QDir root(m_options.displayManagerRoot);
-    switch (displayManager()) {
-    case DisplayManager::LightDm:
-        return root.filePath(LightDmDropIn);
-    case DisplayManager::Gdm:
-        for (const QString &name : GdmFiles) {
-            if (root.exists(QFileInfo(name).path()))
-                return root.filePath(name);
+    auto *process = new QProcess(this);
+    connect(process, &QProcess::finished, this, [process, on, finished](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        const QString said = QString::fromUtf8(process->readAllStandardOutput() +
+                                               process->readAllStandardError())
+                                 .trimmed();
+        if (status == QProcess::NormalExit && code == 0) {
+            finished({true, on ? QStringLiteral("已设置自动登录：") + said
+                               : QStringLiteral("已取消自动登录：") + said});
+        } else if (status == QProcess::NormalExit && (code == 126 || code == 127)) {
+            finished(failed(refusedAuthorisation()));
+        } else {
+            finished(failed(said.isEmpty() ? QStringLiteral("辅助程序失败") : said));
         }
-        break;
-    case DisplayManager::None:
-        break;
-    }
-    return QString();
+    });
+    connect(process, &QProcess::errorOccurred, this, [process, finished](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        process->deleteLater();
+        finished(failed(QStringLiteral("无法启动 %1（请安装 pkexec）").arg(process->program())));
+    });
+    process->start(m_options.helper.first(),
+                   m_options.helper.mid(1) +
+                       QStringList{QStringLiteral("autologon"),
+                                   on ? QStringLiteral("on") : QStringLiteral("off")});
 }
 
-void LinuxSystemIntegration::silentsounds()
+DisplayManager LinuxSystemIntegration::displayManager() const
 {
-    GSettingsSchema *schema = lookupSchema(m_options.soundSchema);
-    if (!schema)
-        return;
-    const bool hasKey = g_settings_schema_has_key(schema, "event-sounds");
-    g_settings_schema_unref(schema);
-    if (!hasKey)
-        return;
-    GSettings *settings = g_settings_new(m_options.soundSchema.toUtf8().constData());
-    if (!g_settings_set_boolean(settings, "event-sounds", FALSE))
-        qWarning() << "zorvane-bell: the desktop's event sounds could not be switched off";
-    g_settings_sync();
-    g_object_unref(settings);
+    return DisplayManager::running(m_options.systemRoot);
+}
+
+namespace {
+
+// The value of key in one of sections, the last file that sets it winning.
+QString lastSetting(const QStringList &files, const QList<QByteArray> &sections, const QByteArray &key)
+{
+    QString value;
+    for (const QString &path : files) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = file.readAll();
+        for (const QByteArray &section : sections) {
+            const QByteArray found = IniSection::value(text, section, key);
+            if (!found.isEmpty())
+                value = QString::fromUtf8(found);
+        }
+    }
+    return value;
+}
+
+QStringList configFiles(const QDir &root, const QStringList &dropInFolders, const QString &main)
+{
+    QStringList files;
+    for (const QString &folder : dropInFolders) {
+        const QDir dir(root.filePath(folder));
+        for (const QString &name : dir.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
+            files << dir.filePath(name);
+    }
+    files << root.filePath(main);
+    return files;
+}
+
+} // namespace
+
+QString LinuxSystemIntegration::autologonStatus(const QString &user) const
+{
+    const DisplayManager manager = displayManager();
+    const QDir root(m_options.systemRoot);
+    QString set;
+    switch (manager.kind) {
+    case DisplayManager::Gdm: {
+        QDBusMessage find = QDBusMessage::createMethodCall(
+            Accounts, QStringLiteral("/org/freedesktop/Accounts"), Accounts,
+            QStringLiteral("FindUserByName"));
+        find << user;
+        const QDBusMessage found = bus().call(find, QDBus::Block, 3000);
+        if (found.type() != QDBusMessage::ReplyMessage)
+            return QStringLiteral("AccountsService 没有回答（%1）").arg(found.errorMessage());
+        const QString path = found.arguments().value(0).value<QDBusObjectPath>().path();
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            Accounts, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << Accounts + QStringLiteral(".User") << QStringLiteral("AutomaticLogin");
+        const QDBusMessage reply = bus().call(get, QDBus::Block, 3000);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return QStringLiteral("AccountsService 没有回答（%1）").arg(reply.errorMessage());
+        if (reply.arguments().value(0).value<QDBusVariant>().variant().toBool())
+            return QString();
+        return QStringLiteral("GDM 没有设置自动登录");
+    }
+    case DisplayManager::LightDm:
+        set = lastSetting(configFiles(root,
+                                      {QStringLiteral("usr/share/lightdm/lightdm.conf.d"),
+                                       QStringLiteral("etc/xdg/lightdm/lightdm.conf.d"),
+                                       QStringLiteral("etc/lightdm/lightdm.conf.d")},
+                                      QStringLiteral("etc/lightdm/lightdm.conf")),
+                          {"SeatDefaults", "Seat:*"}, "autologin-user");
+        break;
+    case DisplayManager::Sddm:
+        set = lastSetting(configFiles(root,
+                                      {QStringLiteral("usr/lib/sddm/sddm.conf.d"),
+                                       QStringLiteral("etc/sddm.conf.d")},
+                                      QStringLiteral("etc/sddm.conf")),
+                          {"Autologin"}, "User");
+        break;
+    case DisplayManager::Other:
+    case DisplayManager::None:
+        return autologonUnsupportedText();
+    }
+    if (set == user)
+        return QString();
+    if (set.isEmpty())
+        return QStringLiteral("%1 没有设置自动登录").arg(manager.unit);
+    return QStringLiteral("%1 自动登录的是用户 %2").arg(manager.unit, set);
+}
+
+SystemIntegration::Outcome LinuxSystemIntegration::silentsounds()
+{
+    return DesktopEventSounds(m_options.desktop).switchOff();
+}
+
+bool LinuxSystemIntegration::supportsAutologon() const
+{
+    const DisplayManager::Kind kind = displayManager().kind;
+    return kind == DisplayManager::Gdm || kind == DisplayManager::LightDm ||
+           kind == DisplayManager::Sddm;
+}
+
+QString LinuxSystemIntegration::autologonUnsupportedText() const
+{
+    const DisplayManager manager = displayManager();
+    if (manager.kind == DisplayManager::None)
+        return QStringLiteral("找不到正在使用的显示管理器（display-manager.service），无法设置自动登录");
+    return QStringLiteral("不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）").arg(manager.unit);
+}
+
+bool LinuxSystemIntegration::supportsSilentSounds() const
+{
+    return DesktopEventSounds(m_options.desktop).isSupported();
+}
+
+QString LinuxSystemIntegration::silentSoundsUnsupportedText() const
+{
+    return DesktopEventSounds(m_options.desktop).unsupportedText();
 }
 
 QString LinuxSystemIntegration::getloginuser()
@@ -255,17 +352,3 @@ QString LinuxSystemIntegration::getloginuser()
     return QString::fromLocal8Bit(found->pw_name);
 }
 
-bool LinuxSystemIntegration::supportsAutologon() const
-{
-    return displayManager() != DisplayManager::None;
-}
-
-bool LinuxSystemIntegration::supportsSilentSounds() const
-{
-    GSettingsSchema *schema = lookupSchema(m_options.soundSchema);
-    if (!schema)
-        return false;
-    const bool hasKey = g_settings_schema_has_key(schema, "event-sounds");
-    g_settings_schema_unref(schema);
-    return hasKey;
-}

@@ -9,6 +9,7 @@ const auto Service = QStringLiteral("org.freedesktop.login1");
 const auto Path = QStringLiteral("/org/freedesktop/login1");
 const auto Interface = QStringLiteral("org.freedesktop.login1.Manager");
 constexpr int CallTimeoutMs = 25000;
+constexpr int QueryTimeoutMs = 5000;
 
 } // namespace
 
@@ -17,6 +18,36 @@ LogindPowerControl::LogindPowerControl(std::FILE *errors) : m_errors(errors) {}
 LogindPowerControl::LogindPowerControl(const QDBusConnection &bus, std::FILE *errors)
     : m_bus(bus), m_errors(errors)
 {}
+
+QDBusConnection LogindPowerControl::bus() const
+{
+    return m_bus ? *m_bus : QDBusConnection::systemBus();
+}
+
+QString LogindPowerControl::refusal(Action action)
+{
+    const QDBusConnection connection = bus();
+    if (!connection.isConnected())
+        return QStringLiteral("无法连接系统总线（%1）").arg(connection.lastError().message());
+    const QString method =
+        action == Action::PowerOff ? QStringLiteral("CanPowerOff") : QStringLiteral("CanReboot");
+    const QDBusMessage reply = connection.call(
+        QDBusMessage::createMethodCall(Service, Path, Interface, method), QDBus::Block,
+        QueryTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return QStringLiteral("systemd-logind 没有回答（%1: %2）")
+            .arg(reply.errorName(), reply.errorMessage());
+    const QString answer = reply.arguments().value(0).toString();
+    if (answer == QLatin1String("yes"))
+        return QString();
+    if (answer == QLatin1String("challenge"))
+        return QStringLiteral("系统要求输入管理员密码（polkit），无人值守时无法完成");
+    if (answer == QLatin1String("no"))
+        return QStringLiteral("系统不允许本用户执行此操作（polkit）");
+    if (answer == QLatin1String("na"))
+        return QStringLiteral("本机不支持此操作");
+    return QStringLiteral("systemd-logind 的回答无法识别（%1）").arg(answer);
+}
 
 bool LogindPowerControl::poweroff()
 {
@@ -30,7 +61,7 @@ bool LogindPowerControl::reboot()
 
 bool LogindPowerControl::call(const QString &method)
 {
-    const QDBusConnection bus = m_bus ? *m_bus : QDBusConnection::systemBus();
+    const QDBusConnection bus = this->bus();
     QString error;
     if (!bus.isConnected()) {
         error = QStringLiteral("no D-Bus connection (%1)").arg(bus.lastError().message());

@@ -20,10 +20,14 @@ public:
     // logind as found on bus (tests give a private bus without it).
     LogindPowerControl(const QDBusConnection &bus, std::FILE *errors);
 
+    // logind's CanPowerOff / CanReboot: anything but "yes" is a refusal, told
+    // in words an operator understands.
+    QString refusal(Action action) override;
     bool poweroff() override;
     bool reboot() override;
 
 private:
+    QDBusConnection bus() const;
     bool call(const QString &method);
 
     std::optional<QDBusConnection> m_bus;

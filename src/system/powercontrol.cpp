@@ -7,7 +7,8 @@
 
 std::unique_ptr<PowerControl> createPowerControl()
 {
-    if (!qEnvironmentVariableIsEmpty("ZORVANE_POWER_DRY_RUN"))
-        return std::make_unique<DryRunPowerControl>();
+    const QByteArray dryRun = qgetenv("ZORVANE_POWER_DRY_RUN");
+    if (!dryRun.isEmpty())
+        return std::make_unique<DryRunPowerControl>(stderr, dryRun == "refuse");
     return std::make_unique<LogindPowerControl>();
 }

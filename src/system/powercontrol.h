@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
-// Switching the machine off or restarting it. The program has closed its
-// windows by the time it asks; a refusal is reported by the implementation,
-// never to the operator.
+// Switching the machine off or restarting it. The caller asks refusal() first,
+// while the program still runs and can say why; the action itself comes after
+// the windows have closed, so a late refusal is reported by the implementation.
 class PowerControl
 {
 public:
+    enum class Action { PowerOff, Reboot };
+
     virtual ~PowerControl() = default;
 
+    // Why the machine would refuse the action now (no right, no logind, no
+    // system bus), "" when it would be done.
+    virtual QString refusal(Action action) = 0;
     // Powers the computer off. False when the request was refused.
     virtual bool poweroff() = 0;
     // Restarts the computer. False when the request was refused.
@@ -19,5 +26,5 @@ public:
 // The power control of the running program: the machine's logind, or, when
 // the environment variable ZORVANE_POWER_DRY_RUN is set and not empty, one
 // that only writes what it would do to standard error (for end-to-end tests
-// and trial runs on a workstation).
+// and trial runs on a workstation); the value "refuse" makes it refuse.
 std::unique_ptr<PowerControl> createPowerControl();

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void language();
     void printsAndTouchesNothing_data();
     void printsAndTouchesNothing();
+    void checkOfAnEmptyHomeIsNotReady();
 };
 
 void TestCommandLine::action_data()
@@ -36,6 +37,8 @@ void TestCommandLine::action_data()
     QTest::newRow("a folder named --help")
         << QStringList{"zorvane-bell", "--home", "--help"} << run;
     QTest::newRow("the program's own name") << QStringList{"--help"} << run;
+    QTest::newRow("--check") << QStringList{"zorvane-bell", "--home", "/x", "--check"}
+                             << int(CommandLine::Action::Check);
 }
 
 void TestCommandLine::action()
@@ -123,6 +126,33 @@ void TestCommandLine::printsAndTouchesNothing()
     while (it.hasNext())
         made << it.next();
     QCOMPARE(made, QStringList());
+}
+
+// The real program's --check on a folder with nothing in it: red lines (data
+// file, next bell, ...) and exit status 1, with no window.
+void TestCommandLine::checkOfAnEmptyHomeIsNotReady()
+{
+    const QString executable = qEnvironmentVariable("BELL_EXECUTABLE");
+    if (executable.isEmpty())
+        QSKIP("BELL_EXECUTABLE names no program");
+    QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + home.filePath("no-sound"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(executable, {QStringLiteral("--check"), QStringLiteral("--home"), home.filePath("data")});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    const QString out = QString::fromUtf8(program.readAllStandardOutput());
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(out.contains(QStringLiteral("✘ 数据文件：")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("✘ 声音输出：")), qPrintable(out));
+    QVERIFY2(out.contains(QStringLiteral("✘ 登录时启动：没有设置  解决：")), qPrintable(out));
+    QCOMPARE(out.count(QLatin1Char('\n')), 9);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -104,6 +104,7 @@ private Q_SLOTS:
     void systemButtonsFollowSupport();
     void autologonAsksWithMaskedPassword();
     void silentScheme();
+    void unsupportedButtonsSayWhy();
     void shutdownHeldWhileOpen_data();
     void shutdownHeldWhileOpen();
     void okEndsWeekdaySwitch_data();
@@ -354,18 +355,39 @@ void TestBellSetup::autologonAsksWithMaskedPassword()
     // Yes, set, restart: the main window closes without asking, then the restart.
     f.day.prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Yes;
     click(window.get(), QStringLiteral("Command26"));
-    QCOMPARE(f.integration.calls, QStringList{QStringLiteral("setautologon:ab 12")});
+    QCOMPARE(f.integration.calls, QStringList{QStringLiteral("setautologon:on")});
+    QVERIFY(f.day.log.text().contains(QStringLiteral("已设置用户 teacher 自动登录")));
     QCOMPARE(f.day.prompter.shown.constLast().text,
              QStringLiteral("自动登陆设置已完成，重启以验证自动登陆是否有效？"));
     QCOMPARE(f.day.state.ExitMode, qint16(8));
     QCOMPARE(f.power.calls, QStringList{QStringLiteral("reboot")});
 
-    // A failed logon setting (it told the operator) asks nothing more.
+    // A failed logon setting is said and asks nothing more.
     f.integration.autologonSucceeds = false;
     const qsizetype shown = f.day.prompter.shown.size();
     f.day.prompter.answers << Prompter::Answer::Yes;
     click(window.get(), QStringLiteral("Command26"));
-    QCOMPARE(f.day.prompter.shown.size(), shown + 1);
+    QCOMPARE(f.day.prompter.shown.size(), shown + 2);
+    QCOMPARE(f.day.prompter.shown.constLast().text,
+             QStringLiteral("无法设置自动登录：没有得到管理员的授权"));
+    QCOMPARE(f.power.calls.size(), 1);
+
+    // Clearing says what was done; the password typed went nowhere.
+    f.integration.calls.clear();
+    click(window.get(), QStringLiteral("clearAutologon"));
+    QCOMPARE(f.integration.calls, QStringList{QStringLiteral("setautologon:off")});
+    QVERIFY(!f.day.log.text().contains(QStringLiteral("ab 12")));
+
+    // A restart the machine would refuse is said, and closing asks again.
+    f.integration.autologonSucceeds = true;
+    f.day.state.ExitMode = 1;
+    f.power.refuse = QStringLiteral("本机不支持此操作");
+    f.day.prompter.answers << Prompter::Answer::Yes << Prompter::Answer::Yes;
+    click(window.get(), QStringLiteral("Command26"));
+    const QString said = QStringLiteral("无法重新启动计算机：本机不支持此操作");
+    QCOMPARE(f.day.prompter.shown.constLast().text, said);
+    QVERIFY(f.day.log.text().contains(said));
+    QCOMPARE(f.day.state.ExitMode, qint16(1));
     QCOMPARE(f.power.calls.size(), 1);
 }
 
@@ -374,10 +396,37 @@ void TestBellSetup::silentScheme()
     Fixture f;
     auto window = f.open(2);
     f.integration.calls.clear();
+    // The change did not take effect: said, logged, and csound not written.
+    f.integration.silentSoundsSucceed = false;
+    click(window.get(), QStringLiteral("Command25"));
+    QCOMPARE(f.ini(QStringLiteral("cs"), QStringLiteral("csound")), QStringLiteral("<none>"));
+    const QString failed = QStringLiteral("无法关闭桌面（GNOME）的系统操作声：设置没有生效");
+    QCOMPARE(f.day.prompter.shown.constLast().text, failed);
+    QVERIFY(f.day.log.text().contains(failed));
+
+    f.integration.silentSoundsSucceed = true;
     click(window.get(), QStringLiteral("Command25"));
     QCOMPARE(f.ini(QStringLiteral("cs"), QStringLiteral("csound")), QStringLiteral("1"));
-    QCOMPARE(f.integration.calls, QStringList{QStringLiteral("silentsounds")});
-    QVERIFY(f.day.prompter.shown.isEmpty());
+    QCOMPARE(f.integration.calls,
+             (QStringList{QStringLiteral("silentsounds"), QStringLiteral("silentsounds")}));
+    QCOMPARE(f.day.prompter.shown.constLast().text,
+             QStringLiteral("已关闭桌面（GNOME）的系统操作声"));
+}
+
+// A desktop or display manager the program does not know: the button is off
+// and its tool tip says why.
+void TestBellSetup::unsupportedButtonsSayWhy()
+{
+    Fixture f;
+    f.integration.silentSoundsSupported = false;
+    f.integration.autologonSupported = false;
+    auto window = f.open(2);
+    auto *sounds = window->findChild<QPushButton *>(QStringLiteral("Command25"));
+    auto *logon = window->findChild<QPushButton *>(QStringLiteral("Command26"));
+    QVERIFY(!sounds->isEnabled());
+    QCOMPARE(sounds->toolTip(), QStringLiteral("unknown desktop"));
+    QVERIFY(!logon->isEnabled());
+    QCOMPARE(logon->toolTip(), QStringLiteral("no display manager"));
 }
 
 void TestBellSetup::shutdownHeldWhileOpen_data()

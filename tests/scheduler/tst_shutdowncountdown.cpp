@@ -1,5 +1,7 @@
 #include "common/appstate.h"
 #include "common/bellcontext.h"
+#include "common/scriptedprompter.h"
+#include "common/systemlog.h"
 #include "common/virtualclock.h"
 #include "fakemediaplayer.h"
 #include "fakepowercontrol.h"
@@ -45,6 +47,8 @@ class TestShutdownCountdown : public QObject
             context.state = &state;
             context.player = &player;
             context.power = &power;
+            context.prompter = &prompter;
+            context.log = &log;
             countdown = std::make_unique<ShutdownCountdown>(context, &schedule);
             QObject::connect(countdown.get(), &ShutdownCountdown::textChanged,
                              [this](const QString &text) { shown.append(text); });
@@ -54,6 +58,8 @@ class TestShutdownCountdown : public QObject
         AppState state;
         FakeMediaPlayer player;
         FakePowerControl power;
+        ScriptedPrompter prompter;
+        SystemLog log{&clock};
         TodaySchedule schedule;
         BellContext context;
         std::unique_ptr<ShutdownCountdown> countdown;
@@ -251,6 +257,29 @@ private Q_SLOTS:
         f.clock.advance(120000);
         QCOMPARE(f.state.ExitMode, qint16(8));
         QVERIFY(f.power.calls.isEmpty());
+    }
+
+    // The machine would refuse (no right, no logind): the program stays, says
+    // why in a message and the log, and asks again before it closes.
+    void refusedPowerOffIsSaidAndTheProgramStays()
+    {
+        Fixture f;
+        f.power.refuse = QStringLiteral("系统不允许本用户执行此操作（polkit）");
+        QSignalSpy closeMain(f.countdown.get(), &ShutdownCountdown::closeMainWindowRequested);
+        QSignalSpy closeWindow(f.countdown.get(), &ShutdownCountdown::closeRequested);
+        f.countdown->start();
+        f.clock.advance(59000);
+
+        QCOMPARE(f.power.queries, QStringList{QStringLiteral("poweroff")});
+        QVERIFY(f.power.calls.isEmpty());
+        QCOMPARE(closeMain.count(), 0);
+        QCOMPARE(closeWindow.count(), 1);
+        QCOMPARE(f.state.ExitMode, qint16(1));
+        const QString said = QStringLiteral("无法关闭计算机：系统不允许本用户执行此操作（polkit）");
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown.constFirst().text, said);
+        QVERIFY2(f.log.text().contains(said), qPrintable(f.log.text()));
+        QVERIFY(!f.countdown->isRunning());
     }
 
     void powersOffEvenWhenClosingTheProgramDeletesTheCountdown()

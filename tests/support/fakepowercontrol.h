@@ -10,11 +10,20 @@
 class FakePowerControl final : public PowerControl
 {
 public:
+    QString refusal(Action action) override
+    {
+        queries.append(action == Action::PowerOff ? QStringLiteral("poweroff")
+                                                  : QStringLiteral("reboot"));
+        return refuse;
+    }
     bool poweroff() override { return record(QStringLiteral("poweroff")); }
     bool reboot() override { return record(QStringLiteral("reboot")); }
 
-    QStringList calls;
+    QStringList calls;   // actions asked for
+    QStringList queries; // actions asked about (refusal())
     bool accept = true;
+    // What refusal() answers: "" when the machine would do it.
+    QString refuse;
     // Runs at every call, after it is recorded (a test can look at the program then).
     std::function<void()> onCall;
 

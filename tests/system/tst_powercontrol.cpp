@@ -1,5 +1,6 @@
 #include "system/dryrunpowercontrol.h"
 #include "system/logindpowercontrol.h"
+#include "privatebus.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -87,6 +88,57 @@ private Q_SLOTS:
         bus.waitForFinished();
     }
 
+    // logind's answer to CanPowerOff / CanReboot, from a mock logind on a
+    // private bus, in the words the operator reads.
+    void logindAnswerBecomesRefusal_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("allowed") << "yes" << "";
+        QTest::newRow("password needed")
+            << "challenge" << "系统要求输入管理员密码（polkit），无人值守时无法完成";
+        QTest::newRow("not allowed") << "no" << "系统不允许本用户执行此操作（polkit）";
+        QTest::newRow("not supported") << "na" << "本机不支持此操作";
+    }
+
+    void logindAnswerBecomesRefusal()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, refusal);
+        if (const QString missing = PrivateBus::missingTool(); !missing.isEmpty())
+            QSKIP(qPrintable(missing + QStringLiteral(" is not installed")));
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        QString error;
+        const QString parameters =
+            QStringLiteral(R"({"CanPowerOff": "%1", "CanReboot": "%1"})").arg(answer);
+        QVERIFY2(bus.startMock(QStringLiteral("org.freedesktop.login1"),
+                               {QStringLiteral("--template"), QStringLiteral("logind"),
+                                QStringLiteral("-p"), parameters},
+                               &error),
+                 qPrintable(error));
+        {
+            const QDBusConnection connection =
+                QDBusConnection::connectToBus(bus.address(), QStringLiteral("mocked"));
+            QVERIFY(connection.isConnected());
+            TempFile errors(std::tmpfile());
+            LogindPowerControl power(connection, errors.get());
+            QCOMPARE(power.refusal(PowerControl::Action::PowerOff), refusal);
+            QCOMPARE(power.refusal(PowerControl::Action::Reboot), refusal);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("mocked"));
+    }
+
+    void refusalWithoutLogindNamesTheBus()
+    {
+        const QDBusConnection bus = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/zorvane-no-bus"), QStringLiteral("nobus2"));
+        LogindPowerControl power(bus, stderr);
+        QVERIFY(power.refusal(PowerControl::Action::PowerOff)
+                    .startsWith(QStringLiteral("无法连接系统总线")));
+        QDBusConnection::disconnectFromBus(QStringLiteral("nobus2"));
+    }
+
     void dryRunTouchesNothingAndSaysWhat()
     {
         TempFile output(std::tmpfile());
@@ -102,6 +154,9 @@ private Q_SLOTS:
     {
         qputenv("ZORVANE_POWER_DRY_RUN", "1");
         QVERIFY(dynamic_cast<DryRunPowerControl *>(createPowerControl().get()));
+        QVERIFY(createPowerControl()->refusal(PowerControl::Action::PowerOff).isEmpty());
+        qputenv("ZORVANE_POWER_DRY_RUN", "refuse");
+        QVERIFY(!createPowerControl()->refusal(PowerControl::Action::Reboot).isEmpty());
         qunsetenv("ZORVANE_POWER_DRY_RUN");
         QVERIFY(dynamic_cast<LogindPowerControl *>(createPowerControl().get()));
     }

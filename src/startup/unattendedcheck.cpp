@@ -1,0 +1,237 @@
+#include "unattendedcheck.h"
+
+#include "data/database.h"
+#include "playback/belltable.h"
+#include "playback/playtarget.h"
+#include "scheduler/schoolcalendar.h"
+#include "common/timeofday.h"
+#include "scheduler/wakeplanner.h"
+#include "settings/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <optional>
+
+namespace {
+
+const QString Section = QStringLiteral("cs");
+
+UnattendedCheck::Line line(bool ok, const QString &item, const QString &detail,
+                           const QString &fix = QString())
+{
+    return {ok, item, detail, ok ? QString() : fix};
+}
+
+QString dayText(const QDateTime &at)
+{
+    return at.toString(QStringLiteral("yyyy年M月d日 H:mm"));
+}
+
+bool folderWritable(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+    return probe.open();
+}
+
+QString currentPlan(IniFile &settings)
+{
+    return settings.readValues(QStringLiteral("当前计划"), {QStringLiteral("name")}).value(0);
+}
+
+} // namespace
+
+UnattendedCheck::UnattendedCheck(Environment environment) : m_env(std::move(environment)) {}
+
+QList<UnattendedCheck::Line> UnattendedCheck::run() const
+{
+    return {autostart(), autologon(), wake(),    sound(),   rights(),
+            dataFile(),  logFolder(), targets(), nextBell()};
+}
+
+bool UnattendedCheck::allReady(const QList<Line> &lines)
+{
+    for (const Line &l : lines) {
+        if (!l.ok)
+            return false;
+    }
+    return true;
+}
+
+QString UnattendedCheck::text(const QList<Line> &lines)
+{
+    QString out;
+    for (const Line &l : lines) {
+        out += (l.ok ? QStringLiteral("✔ ") : QStringLiteral("✘ ")) + l.item + QStringLiteral("：") +
+               l.detail;
+        if (!l.ok && !l.fix.isEmpty())
+            out += QStringLiteral("  解决：") + l.fix;
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+QDateTime UnattendedCheck::wakeAlarm(const QString &root)
+{
+    QFile file(QDir(root).filePath(QStringLiteral("sys/class/rtc/rtc0/wakealarm")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool ok = false;
+    const qint64 value = file.readAll().trimmed().toLongLong(&ok);
+    if (!ok || value <= 0)
+        return {};
+    QFile adjtime(QDir(root).filePath(QStringLiteral("etc/adjtime")));
+    bool local = false;
+    if (adjtime.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> lines = adjtime.readAll().split('\n');
+        local = lines.size() >= 3 && lines.at(2).trimmed() == "LOCAL";
+    }
+    if (!local)
+        return QDateTime::fromSecsSinceEpoch(value);
+    // A clock in local time: the value is the wall time counted as if it were UTC.
+    const QDateTime wall = QDateTime::fromSecsSinceEpoch(value, Qt::UTC);
+    return QDateTime(wall.date(), wall.time());
+}
+
+UnattendedCheck::Line UnattendedCheck::autostart() const
+{
+    IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
+    const bool wanted =
+        IniFile::readsAsOne(settings.readValues(Section, {QStringLiteral("auto")}).value(0));
+    const bool entry = QFile::exists(m_env.autostartFile);
+    return line(wanted && entry, QStringLiteral("登录时启动"),
+                entry && wanted ? QStringLiteral("已设置（%1）").arg(m_env.autostartFile)
+                                : QStringLiteral("没有设置"),
+                QStringLiteral("在“选项”页勾选“Windows启动时自动运行。”并确定"));
+}
+
+UnattendedCheck::Line UnattendedCheck::autologon() const
+{
+    const QString why = m_env.autologon ? m_env.autologon() : QStringLiteral("无法检查");
+    return line(why.isEmpty(), QStringLiteral("自动登录"),
+                why.isEmpty() ? QStringLiteral("用户 %1 已设置").arg(m_env.user) : why,
+                QStringLiteral("在“选项”页点击自动登录按钮（需要管理员密码）"));
+}
+
+UnattendedCheck::Line UnattendedCheck::wake() const
+{
+    IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
+    if (settings.readValues(Section, {QStringLiteral("nowake")}).value(0).trimmed() == QLatin1String("1"))
+        return line(false, QStringLiteral("自动开机"), QStringLiteral("选项“不自动开机”已勾选"),
+                    QStringLiteral("在“选项”页取消“不自动开机”"));
+    const QDateTime at = wakeAlarm(m_env.root);
+    if (!at.isValid())
+        return line(false, QStringLiteral("自动开机"), QStringLiteral("没有设置开机时间"),
+                    QStringLiteral("今天最后一次打铃后会自动设置；请确认已安装软件包 zorvane-bell"
+                                   "（含辅助程序和 polkit 规则），并在 BIOS 中打开 RTC 唤醒"));
+    if (at <= m_env.now)
+        return line(false, QStringLiteral("自动开机"),
+                    QStringLiteral("开机时间 %1 已经过去").arg(dayText(at)),
+                    QStringLiteral("今天最后一次打铃后会重新设置"));
+    return line(true, QStringLiteral("自动开机"), QStringLiteral("已设置：") + dayText(at));
+}
+
+UnattendedCheck::Line UnattendedCheck::sound() const
+{
+    const QString why = m_env.soundOutput ? m_env.soundOutput() : QStringLiteral("无法检查");
+    return line(why.isEmpty(), QStringLiteral("声音输出"),
+                why.isEmpty() ? QStringLiteral("有声音输出，没有静音") : why,
+                QStringLiteral("接好音箱或功放，在桌面的声音设置里选择输出设备并取消静音"));
+}
+
+UnattendedCheck::Line UnattendedCheck::rights() const
+{
+    const QString level = m_env.timelyRights ? m_env.timelyRights() : QString();
+    return line(!level.isEmpty(), QStringLiteral("及时打铃的权限"),
+                level.isEmpty() ? QStringLiteral("不能提高打铃线程的优先级") : level,
+                QStringLiteral("执行 printf '%s\\n' \"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
+                               "/etc/security/limits.d/zorvane-bell.conf，然后重新登录"));
+}
+
+UnattendedCheck::Line UnattendedCheck::dataFile() const
+{
+    const QString path = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
+    const QFileInfo info(path);
+    QFile file(path);
+    const bool ok = info.exists() && file.open(QIODevice::ReadWrite);
+    return line(ok, QStringLiteral("数据文件"),
+                ok ? path + QStringLiteral(" 可以读写")
+                   : (info.exists() ? path + QStringLiteral(" 不能读写") : path + QStringLiteral(" 不存在")),
+                QStringLiteral("让当前用户可以读写该文件和它所在的文件夹（chown/chmod）"));
+}
+
+UnattendedCheck::Line UnattendedCheck::logFolder() const
+{
+    const QString folder = QDir(m_env.programFolder).filePath(QStringLiteral("log"));
+    const bool ok = folderWritable(folder);
+    return line(ok, QStringLiteral("日志文件夹"),
+                folder + (ok ? QStringLiteral(" 可以写入") : QStringLiteral(" 不能写入")),
+                QStringLiteral("让当前用户可以写该文件夹（chown/chmod）"));
+}
+
+UnattendedCheck::Line UnattendedCheck::targets() const
+{
+    IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
+    QStringList missing;
+    QStringList keys;
+    for (int n = 1; n <= BellTable::Count; ++n)
+        keys << BellTable::key(n);
+    const QStringList bells = settings.readValues(QStringLiteral("music"), keys);
+    for (const QString &bell : bells) {
+        QString path = bell;
+        if (!bell.trimmed().isEmpty() && PlayTarget::filekind(path) == PlayTarget::Missing)
+            missing << bell;
+    }
+    const QString data = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
+    Database database(data);
+    if (QFileInfo(data).isFile() && database.open()) {
+        const DayRun run = SchoolCalendar::read(database).dayOf(m_env.now.date());
+        if (run.kind != DayRun::Kind::Holiday) {
+            for (const ScheduleRecord &record :
+                 database.weekdayRecords(currentPlan(settings), run.weekday)) {
+                QString target = record.playname;
+                if (BellTable::number(target) > 0)
+                    continue; // a bell: its file is checked above
+                if (PlayTarget::filekind(target) == PlayTarget::Missing)
+                    missing << record.playname;
+            }
+        }
+    }
+    missing.removeDuplicates();
+    return line(missing.isEmpty(), QStringLiteral("铃声文件和今天的播放目标"),
+                missing.isEmpty() ? QStringLiteral("都在") : QStringLiteral("找不到：") + missing.join(QStringLiteral("、")),
+                QStringLiteral("在“铃声设置”页和计划里改正这些路径，或把文件放回原处"));
+}
+
+UnattendedCheck::Line UnattendedCheck::nextBell() const
+{
+    IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
+    const QString data = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
+    Database database(data);
+    // A check makes nothing: a missing data.dat is not created here.
+    if (!QFileInfo(data).isFile() || !database.open())
+        return line(false, QStringLiteral("下一次打铃"), QStringLiteral("无法读取数据文件"),
+                    QStringLiteral("见“数据文件”一行"));
+    const QString plan = currentPlan(settings);
+    const DayRun today = SchoolCalendar::read(database).dayOf(m_env.now.date());
+    if (today.kind != DayRun::Kind::Holiday) {
+        std::optional<QTime> next;
+        for (const ScheduleRecord &record : database.weekdayRecords(plan, today.weekday)) {
+            const int seconds = TimeOfDay::secondsOf(record.playtime);
+            const QTime at = QTime(0, 0).addSecs(seconds);
+            if (seconds >= 0 && at > m_env.now.time() && (!next || at < *next))
+                next = at;
+        }
+        if (next)
+            return line(true, QStringLiteral("下一次打铃"), dayText(QDateTime(m_env.now.date(), *next)));
+    }
+    const WakePlanner::Plan coming = WakePlanner::forPlan(database, plan, m_env.now, 0);
+    if (!coming.armed)
+        return line(false, QStringLiteral("下一次打铃"), coming.reason,
+                    QStringLiteral("在计划管理里选一个当前计划并加入打铃记录"));
+    return line(true, QStringLiteral("下一次打铃"), dayText(coming.firstBell));
+}
