@@ -119,6 +119,8 @@ private Q_SLOTS:
 
     void aFileThatCannotBeImportedIsLeftAsItWas_data();
     void aFileThatCannotBeImportedIsLeftAsItWas();
+    void aFileCutAtAPageIsRefused_data();
+    void aFileCutAtAPageIsRefused();
     void aNonAccessFileIsNotImported();
     void aReaderThatFailsCannotTakeTheProgramDown_data();
     void aReaderThatFailsCannotTakeTheProgramDown();
@@ -288,6 +290,44 @@ void LegacyImportTest::aFileThatCannotBeImportedIsLeftAsItWas()
     QVERIFY(database.weekdayRecords(QStringLiteral("作息时间"), 2).isEmpty());
     QCOMPARE(readAll(path), bytes);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
+    QCOMPARE(entries(dir.path()), QStringList{"data.dat"});
+}
+
+void LegacyImportTest::aFileCutAtAPageIsRefused_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("reason");
+    // The fixture is 36 pages of 4096 bytes; its tables' last pages go first.
+    for (int pages : {35, 34, 32, 30, 29})
+        QTest::addRow("%d of 36 pages", pages) << pages << QString();
+    QTest::newRow("cut inside a page")
+        << -1 << QStringLiteral("文件不完整或已损坏");
+}
+
+// A copy cut short (a full disk, a broken copy) still opens and lists its
+// tables; each table's own row count shows what is missing. Nothing of it is
+// imported and the file stays exactly as it was.
+void LegacyImportTest::aFileCutAtAPageIsRefused()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, reason);
+    const QByteArray fixture = LegacyFixture::bytes();
+    const QByteArray bytes = pages < 0 ? fixture.left(fixture.size() - 100) : fixture.left(pages * 4096);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.dat"));
+    QVERIFY(writeAll(path, bytes));
+
+    ScriptedPrompter prompter;
+    Database database(path, &prompter);
+    database.importAccessFilesWith(LegacyFixture::programReader());
+    QVERIFY(!database.open());
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY2(database.importReport().contains(QStringLiteral("不完整或已损坏")),
+             qPrintable(database.importReport()));
+    if (!reason.isEmpty())
+        QCOMPARE(prompter.shown.first().text, failureMessage(path, reason));
+    QVERIFY(database.planNames().isEmpty());
+    QCOMPARE(readAll(path), bytes);
     QCOMPARE(entries(dir.path()), QStringList{"data.dat"});
 }
 
