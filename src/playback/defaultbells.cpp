@@ -221,7 +221,7 @@ bool cutShort(const QString &path)
         return false;
     const QByteArray header = file.read(8);
     if (header.size() < 8)
-        return true;
+        return QByteArray("RIFF").startsWith(header.left(4)); // empty, or a header begun
     if (!header.startsWith("RIFF"))
         return false;
     const qint64 declared = qint64(qFromLittleEndian<quint32>(header.constData() + 4)) + 8;

@@ -1,12 +1,13 @@
 #include "linuxsystemintegration.h"
 
 #include "common/prompter.h"
+#include "common/savefailures.h"
+#include "common/wholefile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <gio/gio.h>
@@ -27,10 +28,10 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    const WholeFile::Result result = WholeFile::write(path, bytes);
+    if (!result.ok)
+        SaveFailures::report(path, result.reason, result.diskFull());
+    return result.ok;
 }
 
 // Sets key=value pairs in one section of an INI-style text, keeping every

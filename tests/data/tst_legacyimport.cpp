@@ -297,11 +297,14 @@ void LegacyImportTest::aFileCutAtAPageIsRefused_data()
 {
     QTest::addColumn<int>("pages");
     QTest::addColumn<QString>("reason");
-    // The fixture is 36 pages of 4096 bytes; its tables' last pages go first.
-    for (int pages : {35, 34, 32, 30, 29})
-        QTest::addRow("%d of 36 pages", pages) << pages << QString();
-    QTest::newRow("cut inside a page")
-        << -1 << QStringLiteral("文件不完整或已损坏");
+    // The fixture is 36 pages of 4096 bytes; the tables' last pages go first.
+    const QString missing = QStringLiteral("数据表 %1 缺少记录：文件不完整或已损坏");
+    QTest::newRow("35 of 36 pages") << 35 << missing.arg(QStringLiteral("holiday"));
+    QTest::newRow("34 of 36 pages") << 34 << missing.arg(QStringLiteral("holiday"));
+    QTest::newRow("32 of 36 pages") << 32 << missing.arg(QStringLiteral("list"));
+    QTest::newRow("30 of 36 pages") << 30 << missing.arg(QStringLiteral("main"));
+    QTest::newRow("29 of 36 pages") << 29 << missing.arg(QStringLiteral("main"));
+    QTest::newRow("cut inside a page") << -1 << QStringLiteral("文件不完整或已损坏");
 }
 
 // A copy cut short (a full disk, a broken copy) still opens and lists its
@@ -322,10 +325,7 @@ void LegacyImportTest::aFileCutAtAPageIsRefused()
     database.importAccessFilesWith(LegacyFixture::programReader());
     QVERIFY(!database.open());
     QCOMPARE(prompter.shown.size(), 1);
-    QVERIFY2(database.importReport().contains(QStringLiteral("不完整或已损坏")),
-             qPrintable(database.importReport()));
-    if (!reason.isEmpty())
-        QCOMPARE(prompter.shown.first().text, failureMessage(path, reason));
+    QCOMPARE(prompter.shown.first().text, failureMessage(path, reason));
     QVERIFY(database.planNames().isEmpty());
     QCOMPARE(readAll(path), bytes);
     QCOMPARE(entries(dir.path()), QStringList{"data.dat"});

@@ -216,6 +216,8 @@ void TestHeardFailures::stuckTargetPlayedOftenStaysBounded()
     QVERIFY(day.player.stuckOpens() <= GstMediaPlayer::MaxStuckOpens);
     const int threads = entriesIn("/proc/self/task");
     const int descriptors = entriesIn("/proc/self/fd");
+    qInfo("after 30 plays: threads %d -> %d, descriptors %d -> %d", threadsBefore, threads,
+          descriptorsBefore, descriptors);
     QVERIFY2(threads <= threadsBefore + 6,
              qPrintable(QStringLiteral("threads %1 -> %2").arg(threadsBefore).arg(threads)));
     QVERIFY2(descriptors <= descriptorsBefore + 12,

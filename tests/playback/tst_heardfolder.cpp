@@ -1,7 +1,9 @@
 // A folder target heard for real: its files play in the folder's order, or
 // in the shuffled order the playlist holds, each at the item's volume.
+#include "common/apppaths.h"
 #include "heardbellday.h"
 #include "playback/playdispatcher.h"
+#include "smalldisk.h"
 #include "soundrecorder.h"
 #include "tonefile.h"
 
@@ -51,6 +53,7 @@ private Q_SLOTS:
 
     void everyFileAtTheItemVolume();
     void namesInGbkAreHeard();
+    void heardWhenThePlaylistCannotBeWritten();
 
 private:
     // The folder's tones and a file that is no music.
@@ -231,6 +234,36 @@ void TestHeardFolder::namesInGbkAreHeard()
             heard << int(qRound(tone.frequencyHz / 10) * 10);
         QVERIFY2(heard == item.pitches, "heard " + listed(heard));
     }
+}
+
+// The disk of the program folder is full: the playlist file cannot be
+// written, the folder is heard all the same, from the list in memory.
+void TestHeardFolder::heardWhenThePlaylistCannotBeWritten()
+{
+    SmallDisk disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(SmallDisk::skipMessage()));
+    HeardBellDay bellDay;
+    bellDay.state.PlayInOrder = 1;
+    writeFolder(bellDay);
+    AppPaths::setProgramFolder(disk.path()); // where temp1.m3u goes
+    QVERIFY(disk.fill());
+    const QTime start = bellDay.secondsAhead(2);
+    QVERIFY(bellDay.addItem(start, QStringLiteral("音乐\\课间\\"), QTime(), ItemVolume));
+    bellDay.startDay();
+
+    const qint64 startMs = HeardBellDay::recorderMs(m_recorder, start);
+    QVERIFY(m_recorder.waitUntilRecorded(startMs + 500, 10000));
+    QTRY_COMPARE_WITH_TIMEOUT(bellDay.player.playState(), int(MediaPlayer::Stopped), 8000);
+    const qint64 endMs = SoundRecorder::nowMs();
+    QVERIFY(m_recorder.waitUntilRecorded(endMs + 300));
+    QList<int> heard;
+    for (const auto &tone : tonesHeard(startMs, endMs + 300))
+        heard << int(qRound(tone.frequencyHz / 10) * 10);
+    QVERIFY2(heard == Pitches, "heard " + listed(heard));
+    QVERIFY(bellDay.log.text().contains(disk.filePath(QStringLiteral("temp1.m3u")) +
+                                        QStringLiteral(" 写入失败！")));
+    QVERIFY(!QFile::exists(disk.filePath(QStringLiteral("temp1.m3u"))));
 }
 
 QTEST_GUILESS_MAIN(TestHeardFolder)
