@@ -1,6 +1,5 @@
 // A folder target heard for real: its files play in the folder's order, or
 // in the shuffled order the playlist holds, each at the item's volume.
-#include "common/apppaths.h"
 #include "heardbellday.h"
 #include "playback/playdispatcher.h"
 #include "smalldisk.h"
@@ -236,7 +235,7 @@ void TestHeardFolder::namesInGbkAreHeard()
     }
 }
 
-// The disk of the program folder is full: the playlist file cannot be
+// The disk the playlists are on is full: the playlist file cannot be
 // written, the folder is heard all the same, from the list in memory.
 void TestHeardFolder::heardWhenThePlaylistCannotBeWritten()
 {
@@ -246,7 +245,9 @@ void TestHeardFolder::heardWhenThePlaylistCannotBeWritten()
     HeardBellDay bellDay;
     bellDay.state.PlayInOrder = 1;
     writeFolder(bellDay);
-    AppPaths::setProgramFolder(disk.path()); // where temp1.m3u goes
+    // The playlists live on the full disk (their names lead there).
+    for (const QString &name : {QStringLiteral("temp1.m3u"), QStringLiteral("temp2.m3u")})
+        QVERIFY(QFile::link(disk.filePath(name), bellDay.tree.path(name)));
     QVERIFY(disk.fill());
     const QTime start = bellDay.secondsAhead(2);
     QVERIFY(bellDay.addItem(start, QStringLiteral("音乐\\课间\\"), QTime(), ItemVolume));
@@ -261,8 +262,9 @@ void TestHeardFolder::heardWhenThePlaylistCannotBeWritten()
     for (const auto &tone : tonesHeard(startMs, endMs + 300))
         heard << int(qRound(tone.frequencyHz / 10) * 10);
     QVERIFY2(heard == Pitches, "heard " + listed(heard));
-    QVERIFY(bellDay.log.text().contains(disk.filePath(QStringLiteral("temp1.m3u")) +
-                                        QStringLiteral(" 写入失败！")));
+    QVERIFY2(bellDay.log.text().contains(bellDay.tree.path(QStringLiteral("temp1.m3u")) +
+                                         QStringLiteral(" 写入失败！")),
+             qPrintable(bellDay.log.text()));
     QVERIFY(!QFile::exists(disk.filePath(QStringLiteral("temp1.m3u"))));
 }
 
