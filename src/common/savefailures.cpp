@@ -41,7 +41,8 @@ void SaveFailures::onFailed(const QString &path, const QString &reason, bool dis
 {
     if (m_log && !m_logged.contains(path)) {
         m_logged.insert(path);
-        m_log->addLine(diskFull ? QStringLiteral("：") + diskFullText(path) + QStringLiteral("（%1）").arg(reason)
+        m_log->addLine(diskFull ? QStringLiteral("：") + diskFullText(path) +
+                                      QStringLiteral("（%1）").arg(reason)
                                 : QStringLiteral("：文件没有保存：%1（%2）").arg(path, reason));
     }
     if (!diskFull || !m_prompter || m_operatorTold)

@@ -34,7 +34,8 @@ bool appendWhole(const QString &path, const QByteArray &bytes, QString &reason)
         reason = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    struct stat before {};
+    struct stat before
+    {};
     const bool sized = ::fstat(fd, &before) == 0;
     const char *data = bytes.constData();
     qsizetype left = bytes.size();

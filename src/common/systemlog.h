@@ -53,15 +53,16 @@ private:
     void removeOldFiles();
     void folderFailed(const QString &reason);
 
-    Clock *m_clock;
-    QString m_text;
-    QString m_folder;            // empty: memory only
     struct Pending
     {
         QString path; // the day's file
         QByteArray bytes;
     };
-    QList<Pending> m_pending;     // lines not yet in their file, oldest first
+
+    Clock *m_clock;
+    QString m_text;
+    QString m_folder;            // empty: memory only
+    QList<Pending> m_pending;    // lines not yet in their file, oldest first
     bool m_folderFailed = false; // told once until a write succeeds again
     QString m_folderNote;        // the line that told it
 };

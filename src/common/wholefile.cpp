@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -15,7 +16,8 @@ namespace {
 WholeFile::Result failure(const char *step, int error)
 {
     return {false, error,
-            QStringLiteral("%1: %2").arg(QString::fromLatin1(step), QString::fromLocal8Bit(std::strerror(error)))};
+            QStringLiteral("%1: %2").arg(QString::fromLatin1(step),
+                                         QString::fromLocal8Bit(std::strerror(error)))};
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -47,11 +49,21 @@ QString realTarget(const QString &path)
     return target.isEmpty() ? path : target;
 }
 
-mode_t currentUmask()
+// A new file beside target, under a name of its own; a new file gets the
+// usual permissions (0666 less the umask, applied by the kernel).
+int createBeside(const QFileInfo &target, QByteArray &name)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = QFile::encodeName(QDir(target.absolutePath())
+                                     .filePath(QStringLiteral(".%1.%2")
+                                                   .arg(target.fileName())
+                                                   .arg(QRandomGenerator::global()->generate(), 8,
+                                                        16, QLatin1Char('0'))));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -65,21 +77,20 @@ WholeFile::Result WholeFile::write(const QString &path, const QByteArray &bytes)
 {
     const QString target = realTarget(path);
     const QByteArray targetName = QFile::encodeName(target);
-    mode_t mode = 0666 & ~currentUmask();
-    struct stat old {};
+    bool existed = false;
+    struct stat old
+    {};
     if (::stat(targetName.constData(), &old) == 0) {
         if (S_ISDIR(old.st_mode))
             return failure("open", EISDIR);
         if (::access(targetName.constData(), W_OK) != 0)
             return failure("open", errno);
-        mode = old.st_mode & 07777;
+        existed = true;
     }
 
     const QFileInfo info(target);
-    QByteArray temporary =
-        QFile::encodeName(QDir(info.absolutePath()).filePath(QStringLiteral(".") + info.fileName() +
-                                                             QStringLiteral(".XXXXXX")));
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    QByteArray temporary;
+    const int fd = createBeside(info, temporary);
     if (fd < 0)
         return failure("create", errno);
     auto abandon = [&](const char *step) {
@@ -88,16 +99,18 @@ WholeFile::Result WholeFile::write(const QString &path, const QByteArray &bytes)
         ::unlink(temporary.constData());
         return failure(step, error);
     };
-    if (::fchmod(fd, mode) != 0)
+    // The new file takes the old one's place with its permissions and, where
+    // we may give it away (root), its owner.
+    if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
         return abandon("chmod");
-    // Only root may give a file away; for anyone else the owner is already right.
-    if (old.st_nlink > 0 && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    if (existed && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0)
         return abandon("chown");
     if (!writeAll(fd, bytes.constData(), bytes.size()))
         return abandon("write");
     if (::fsync(fd) != 0)
         return abandon("sync");
-    struct stat written {};
+    struct stat written
+    {};
     if (::fstat(fd, &written) != 0)
         return abandon("stat");
     if (written.st_size != bytes.size()) {

@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -88,8 +88,9 @@ QString readerFailure(const QJsonObject &document)
     if (kind == QLatin1String("table"))
         return QStringLiteral("无法读取数据表 %1，文件可能不完整或已损坏").arg(table);
     if (kind == QLatin1String("incomplete"))
-        return table.isEmpty() ? QStringLiteral("文件不完整或已损坏")
-                               : QStringLiteral("数据表 %1 缺少记录：文件不完整或已损坏").arg(table);
+        return table.isEmpty()
+                   ? QStringLiteral("文件不完整或已损坏")
+                   : QStringLiteral("数据表 %1 缺少记录：文件不完整或已损坏").arg(table);
     return QStringLiteral("读取程序没有给出完整的数据，文件可能已损坏");
 }
 

@@ -5,10 +5,10 @@
 #include "common/clock.h"
 #include "common/savefailures.h"
 #include "common/systemlog.h"
+#include "common/wholefile.h"
 #include "fileattributes.h"
 #include "localfilename.h"
 #include "playlistreader.h"
-#include "common/wholefile.h"
 #include "settings/gb18030codec.h"
 
 #include <QFile>

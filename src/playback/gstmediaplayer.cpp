@@ -115,7 +115,8 @@ QString GstMediaPlayer::stillStuck()
 
 int GstMediaPlayer::stuckOpens()
 {
-    m_stuck.removeIf([](const StuckOpen &open) { return !open.thread || open.thread->isFinished(); });
+    m_stuck.removeIf(
+        [](const StuckOpen &open) { return !open.thread || open.thread->isFinished(); });
     return int(m_stuck.size());
 }
 

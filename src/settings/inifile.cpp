@@ -1,8 +1,8 @@
 #include "inifile.h"
 
-#include "gb18030codec.h"
 #include "common/savefailures.h"
 #include "common/wholefile.h"
+#include "gb18030codec.h"
 #include "profiletext.h"
 
 #include <QFile>

@@ -21,8 +21,8 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QtEndian>
+#include <QTest>
 
 namespace {
 
@@ -41,8 +41,8 @@ bool writeAll(const QString &path, const QByteArray &bytes)
 // What the folder holds besides the disk's filler.
 QStringList entries(const QString &folder)
 {
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                               QDir::Name);
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QStringLiteral(".filler"));
     return names;
 }
@@ -151,7 +151,8 @@ void TestFullDisk::operatorToldOnce()
 
     IniFile settings(path);
     settings.writeini(QStringLiteral("cs"), QStringLiteral("volumecon"), QString(5000, u'0'));
-    QVERIFY(!settings.writeini({{QStringLiteral("bell"), QStringLiteral("bell1"), QString(5000, u'1')}}));
+    QVERIFY(!settings.writeini(
+        {{QStringLiteral("bell"), QStringLiteral("bell1"), QString(5000, u'1')}}));
     QVERIFY(prompter.shown.isEmpty());
     QTRY_COMPARE(prompter.shown.size(), 1);
     QCoreApplication::processEvents();
@@ -304,7 +305,8 @@ void TestFullDisk::folderItemPlaysFromMemory()
 
     QCOMPARE(played, temp1);
     QCOMPARE(PlaylistReader::entries(played),
-             QStringList({music.filePath(QStringLiteral("a.mp3")), music.filePath(QStringLiteral("b.mp3"))}));
+             QStringList({music.filePath(QStringLiteral("a.mp3")),
+                          music.filePath(QStringLiteral("b.mp3"))}));
     QCOMPARE(readAll(temp1), QByteArray("/old/list.mp3\r\n"));
     QCOMPARE(failed.size(), 1);
     QVERIFY(log.text().contains(QStringLiteral(" 写入失败！")));

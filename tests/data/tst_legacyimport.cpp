@@ -315,7 +315,8 @@ void LegacyImportTest::aFileCutAtAPageIsRefused()
     QFETCH(int, pages);
     QFETCH(QString, reason);
     const QByteArray fixture = LegacyFixture::bytes();
-    const QByteArray bytes = pages < 0 ? fixture.left(fixture.size() - 100) : fixture.left(pages * 4096);
+    const QByteArray bytes =
+        pages < 0 ? fixture.left(fixture.size() - 100) : fixture.left(pages * 4096);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.dat"));
     QVERIFY(writeAll(path, bytes));

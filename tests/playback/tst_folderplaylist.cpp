@@ -160,8 +160,9 @@ void FolderPlaylistTest::namesInGbkAreFound()
     for (const QString &path : listed)
         QVERIFY2(::access(LocalFileName::encode(path).constData(), R_OK) == 0, qPrintable(path));
     QCOMPARE(f.log.text().count(QStringLiteral(" 的名字既不是UTF-8也不是GBK编码，无法播放！")), 1);
-    QVERIFY2(f.log.text().contains(f.music(QStringLiteral("上课铃.wav")) +
-                                   QStringLiteral(" 的GBK编码名字与一个UTF-8编码的文件相同，无法播放！")),
+    QVERIFY2(f.log.text().contains(
+                 f.music(QStringLiteral("上课铃.wav")) +
+                 QStringLiteral(" 的GBK编码名字与一个UTF-8编码的文件相同，无法播放！")),
              qPrintable(f.log.text()));
 }
 
@@ -276,8 +277,7 @@ void FolderPlaylistTest::lineBreakInNameStaysOneEntry()
 
     const QString playlist = f.playlist.makeplaylist(f.music());
 
-    QCOMPARE(PlaylistReader::entries(playlist),
-             f.musicPaths({"a.mp3", "two\nlines.mp3", "z.mp3"}));
+    QCOMPARE(PlaylistReader::entries(playlist), f.musicPaths({"a.mp3", "two\nlines.mp3", "z.mp3"}));
     QCOMPARE(TargetTree::playlistLines(playlist), f.musicPaths({"a.mp3", "z.mp3"}));
 }
 

@@ -53,7 +53,9 @@ QByteArray heardInItsSecond(SoundRecorder &recorder, const QTime &time, double h
 
 int entriesIn(const char *folder)
 {
-    return int(QDir(QString::fromLatin1(folder)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+    return int(QDir(QString::fromLatin1(folder))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 int lines(const HeardBellDay &day, const QString &text)
@@ -220,8 +222,9 @@ void TestHeardFailures::stuckTargetPlayedOftenStaysBounded()
           descriptorsBefore, descriptors);
     QVERIFY2(threads <= threadsBefore + 6,
              qPrintable(QStringLiteral("threads %1 -> %2").arg(threadsBefore).arg(threads)));
-    QVERIFY2(descriptors <= descriptorsBefore + 12,
-             qPrintable(QStringLiteral("descriptors %1 -> %2").arg(descriptorsBefore).arg(descriptors)));
+    QVERIFY2(
+        descriptors <= descriptorsBefore + 12,
+        qPrintable(QStringLiteral("descriptors %1 -> %2").arg(descriptorsBefore).arg(descriptors)));
 
     const QTime bell = day.secondsAhead(2);
     QVERIFY(day.addItem(bell, QStringLiteral("music\\bell.wav")));

@@ -65,7 +65,8 @@ void SmallDisk::empty()
 
 qint64 SmallDisk::freeBytes() const
 {
-    struct statvfs info {};
+    struct statvfs info
+    {};
     if (::statvfs(QFile::encodeName(m_dir.path()).constData(), &info) != 0)
         return -1;
     return qint64(info.f_bavail) * qint64(info.f_frsize);
