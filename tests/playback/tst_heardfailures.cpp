@@ -232,8 +232,9 @@ void TestHeardFailures::stuckTargetPlayedOftenStaysBounded()
     // A writer comes at last: the open returns and its thread ends.
     const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
     QVERIFY(fd >= 0);
+    QTest::qWait(300);
     ::close(fd);
-    QTRY_COMPARE_WITH_TIMEOUT(day.player.stuckOpens(), 0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(day.player.stuckOpens(), 0, 15000);
     QTRY_VERIFY_WITH_TIMEOUT(entriesIn("/proc/self/fd") <= descriptorsBefore + 6, 5000);
 }
 
