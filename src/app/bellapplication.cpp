@@ -9,6 +9,7 @@
 
 #include "common/apppaths.h"
 #include "common/appstate.h"
+#include "common/commandline.h"
 #include "common/savefailures.h"
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
@@ -25,6 +26,7 @@
 #include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
+#include "ui/languages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -55,12 +57,9 @@ BellApplication::~BellApplication()
 
 void BellApplication::loadTranslations(QApplication &application)
 {
-    auto *translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    Languages::install(
+        CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()),
+        &application);
 }
 
 bool BellApplication::start()

@@ -134,6 +134,9 @@ void Form1::buildInfoFrame()
 
     auto *panel = new QWidget(frame3);
     panel->setObjectName(QStringLiteral("clockPanel"));
+    // The digits are pictures: assistive technology reads the time from here.
+    panel->setAccessibleName(QStringLiteral("当前时间"));
+    m_clockPanel = panel;
     panel->setGeometry(12, 24, 226, 66);
     panel->setAutoFillBackground(true);
     QPalette black = panel->palette();
@@ -377,6 +380,7 @@ void Form1::showtimeyj()
         m_image1[i]->setPicture(m_imageList1[value]);
         m_clockDigits[i] = character;
     }
+    m_clockPanel->setAccessibleDescription(now);
 }
 
 QString Form1::clockDigits() const

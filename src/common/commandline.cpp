@@ -6,8 +6,8 @@ Action action(const QStringList &arguments)
 {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        if (argument == QStringLiteral("--home")) {
-            ++i; // its folder may be called anything
+        if (argument == QStringLiteral("--home") || argument == QStringLiteral("--lang")) {
+            ++i; // its value (a folder, a language) may be called anything
             continue;
         }
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h"))
@@ -16,6 +16,25 @@ Action action(const QStringList &arguments)
             return Action::Version;
     }
     return Action::Run;
+}
+
+QString language(const QStringList &arguments, const QString &desktopLocale)
+{
+    QString asked;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QStringLiteral("--home"))
+            ++i;
+        else if (argument == QStringLiteral("--lang") && i + 1 < arguments.size())
+            asked = arguments.at(++i);
+        else if (argument.startsWith(QStringLiteral("--lang=")))
+            asked = argument.mid(7);
+    }
+    const QString chosen = asked.isEmpty() ? desktopLocale : asked;
+    // The C locale names no language: the program's own texts are shown.
+    const bool chinese = chosen.startsWith(QStringLiteral("zh")) || chosen.isEmpty() ||
+                         chosen == QStringLiteral("C") || chosen == QStringLiteral("POSIX");
+    return chinese ? QStringLiteral("zh_CN") : QStringLiteral("en");
 }
 
 QString helpText()
@@ -28,6 +47,7 @@ QString helpText()
         "\n"
         "  --home DIR     程序文件夹（bell.ini、data.dat、music）\n"
         "                 the program folder (bell.ini, data.dat, music)\n"
+        "  --lang zh_CN|en  界面语言，默认随桌面 / the windows' language, else the desktop's\n"
         "  -h, --help     显示此帮助 / show this help\n"
         "  -v, --version  显示版本 / show the version\n"
         "\n"

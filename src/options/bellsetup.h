@@ -56,6 +56,7 @@ private:
 
     BellSetupLogic m_logic;
     std::array<QLineEdit *, BellSetupLogic::BellCount> m_names{}; // Text1 .. Text10
+    BellSetupLogic::BellTexts m_loadedNames;                      // as bell.ini gave them
     std::array<QLineEdit *, BellSetupLogic::BellCount> m_paths{}; // Text11 .. Text20
     QGroupBox *m_bellsFrame = nullptr;                            // Frame1
     QGroupBox *m_optionsFrame = nullptr;                          // Frame2

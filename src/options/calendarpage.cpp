@@ -54,35 +54,30 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     : QWidget(parent), m_database(database), m_prompter(prompter),
       m_editor(new CalendarEditor(database, prompter)), m_today(today),
       m_holidays(table(this, QStringLiteral("DatedGrid"),
-                       {QStringLiteral("节假日名称"), QStringLiteral("年份"),
-                        QStringLiteral("开始日期"), QStringLiteral("结束日期")})),
+                       {tr("节假日名称"), tr("年份"), tr("开始日期"), tr("结束日期")})),
       m_workdays(
-          table(this, QStringLiteral("WorkdayGrid"),
-                {QStringLiteral("调休日期"), QStringLiteral("星期"), QStringLiteral("打铃计划")}))
+          table(this, QStringLiteral("WorkdayGrid"), {tr("调休日期"), tr("星期"), tr("打铃计划")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
-    auto *holidayBox =
-        new QGroupBox(QStringLiteral("某一年的节假日（春节、清明、端午、中秋等）"), this);
+    auto *holidayBox = new QGroupBox(tr("某一年的节假日（春节、清明、端午、中秋等）"), this);
     auto *holidayLayout = new QGridLayout(holidayBox);
     holidayLayout->addWidget(m_holidays, 0, 0, 1, 3);
-    QPushButton *addHoliday =
-        button(holidayBox, QStringLiteral("CommandAddDated"), QStringLiteral("增  加"));
+    QPushButton *addHoliday = button(holidayBox, QStringLiteral("CommandAddDated"), tr("增  加"));
     QPushButton *deleteHoliday =
-        button(holidayBox, QStringLiteral("CommandDeleteDated"), QStringLiteral("删  除"));
+        button(holidayBox, QStringLiteral("CommandDeleteDated"), tr("删  除"));
     holidayLayout->addWidget(addHoliday, 1, 1);
     holidayLayout->addWidget(deleteHoliday, 1, 2);
 
-    auto *workdayBox = new QGroupBox(QStringLiteral("调休工作日（按所选星期的计划打铃）"), this);
+    auto *workdayBox = new QGroupBox(tr("调休工作日（按所选星期的计划打铃）"), this);
     auto *workdayLayout = new QGridLayout(workdayBox);
     workdayLayout->addWidget(m_workdays, 0, 0, 1, 3);
-    QPushButton *addWorkday =
-        button(workdayBox, QStringLiteral("CommandAddWorkday"), QStringLiteral("增  加"));
+    QPushButton *addWorkday = button(workdayBox, QStringLiteral("CommandAddWorkday"), tr("增  加"));
     QPushButton *deleteWorkday =
-        button(workdayBox, QStringLiteral("CommandDeleteWorkday"), QStringLiteral("删  除"));
+        button(workdayBox, QStringLiteral("CommandDeleteWorkday"), tr("删  除"));
     workdayLayout->addWidget(addWorkday, 1, 1);
     workdayLayout->addWidget(deleteWorkday, 1, 2);
 
-    QPushButton *import = button(this, QStringLiteral("CommandImport"), QStringLiteral("导入..."));
+    QPushButton *import = button(this, QStringLiteral("CommandImport"), tr("导入..."));
     auto *layout = new QGridLayout(this);
     layout->addWidget(holidayBox, 0, 0, 1, 2);
     layout->addWidget(workdayBox, 1, 0, 1, 2);
@@ -109,7 +104,7 @@ void CalendarPage::reload()
         const DatedHoliday &holiday = m_shownHolidays.at(row);
         const QDate last = holiday.lastDay().value_or(QDate());
         const QString end = last.isValid() && last.year() != holiday.year
-                                ? QStringLiteral("%1年%2").arg(last.year()).arg(holiday.enddate)
+                                ? tr("%1年%2").arg(last.year()).arg(holiday.enddate)
                                 : holiday.enddate;
         setRow(m_holidays, row,
                {holiday.honame, QString::number(holiday.year), holiday.startdate, end});
@@ -119,9 +114,9 @@ void CalendarPage::reload()
     for (int row = 0; row < m_shownWorkdays.size(); ++row) {
         const ExchangedDay &day = m_shownWorkdays.at(row);
         setRow(m_workdays, row,
-               {day.date.toString(QStringLiteral("yyyy年M月d日")),
+               {day.date.toString(tr("yyyy年M月d日")),
                 ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
-                QStringLiteral("按") + ExchangedDay::weekdayName(day.weekday)});
+                tr("按") + ExchangedDay::weekdayName(day.weekday)});
     }
 }
 

@@ -4,6 +4,8 @@
 #include "data/database.h"
 #include "data/holiday.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Days of the fixed year the dialog's dates are compared in: any year works,
@@ -17,7 +19,8 @@ int dayNumber(int month, int day)
 
 QString HolidayList::gridFormat()
 {
-    return QStringLiteral("^No|^    节假日名称    |^  开始日期  |^  结束日期  |         ");
+    return QCoreApplication::translate(
+        "HolidayList", "^No|^    节假日名称    |^  开始日期  |^  结束日期  |         ");
 }
 
 HolidayList::HolidayList(const BellContext &context) : m_context(context) {}

@@ -52,11 +52,16 @@ public:
 
     void done(int result) override;
 
+    // Whether something was entered since the editor opened or last saved.
+    bool hasUnsavedEntry() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build();
+    void nameControls();
     QLineEdit *addTimeField(const char *name, const QString &text, const QRect &rect);
     QLineEdit *addColon(const char *name, const QRect &rect);
     QScrollBar *addSpin(const char *name, const QRect &rect);
@@ -71,6 +76,7 @@ private:
     void rewriteRow();
     QStringList rowTexts() const;
     bool rebuildsToday() const;
+    QStringList shownEntry() const;
 
     PlanServices m_services;
     int m_mode;
@@ -80,6 +86,7 @@ private:
     int m_stopfield = 2;
     int m_keepvol = 100;
     int m_addcount = 0;
+    QStringList m_untouched; // shownEntry() when opened or last saved
 
     QLineEdit *m_startHour, *m_startMinute, *m_startSecond;
     QLineEdit *m_startColon1, *m_startColon2;

@@ -65,6 +65,7 @@ private:
     void fillList();
     void showNameBox(bool create);
     void commitName();
+    static bool movesWithinTheWindow(Qt::FocusReason reason);
     void openEditor(int mode);
     bool rebuildsToday() const;
     bool hasPlan();
