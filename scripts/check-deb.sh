@@ -72,9 +72,12 @@ grep -q '^Name\[zh_CN\]=Zorvane音乐打铃系统$' "$work/root/usr/share/applic
 # The unpacked program, as a user with an empty home would start it.
 mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
+# exec: the process started in the background is the program itself, so $!
+# is its process id and the kill below ends it (not a shell around it).
 run() {
-  env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
+  exec env -i PATH=/usr/bin:/bin HOME="$work/home" LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime" \
     QT_QPA_PLATFORM=offscreen ZORVANE_POWER_DRY_RUN=1 PULSE_SERVER=unix:"$work/no-sound" \
+    ${BELL_TEST_RUN:+BELL_TEST_RUN="$BELL_TEST_RUN"} \
     "$work/root/usr/bin/zorvane-bell" "$@"
 }
 version=$(run --version)
@@ -84,6 +87,12 @@ echo "started: $version"
 
 run >"$work/program.log" 2>&1 &
 pid=$!
+exe() { basename "$(readlink "/proc/$pid/exe" 2>/dev/null)" 2>/dev/null || true; }
+for _ in $(seq 1 50); do
+  [ "$(exe)" = zorvane-bell ] && break
+  sleep 0.1
+done
+[ "$(exe)" = zorvane-bell ] || fail "process $pid is not the program but $(exe)"
 data="$work/home/.local/share/zorvane-bell"
 for _ in $(seq 1 600); do
   [ -f "$data/bell.ini" ] && [ -f "$data/data.dat" ] && break
@@ -96,6 +105,7 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || { cat "$work/program.log" >&2; fail "the program did not keep running"; }
 kill "$pid"
 wait "$pid" 2>/dev/null || true
+kill -0 "$pid" 2>/dev/null && fail "the program $pid did not end"
 pid=""
 echo "data folder: ~/.local/share/zorvane-bell: $(cd "$data" && ls | tr '\n' ' ')"
 [ "$(ls -A "$work/root/usr/bin")" = zorvane-bell ] || fail "files were written beside the program"

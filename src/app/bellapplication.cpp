@@ -13,6 +13,7 @@
 #include "common/apppaths.h"
 #include "common/appstate.h"
 #include "common/commandline.h"
+#include "common/savefailures.h"
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
 #include "common/systemlog.h"
@@ -40,6 +41,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QTimer>
 #include <QTranslator>
@@ -51,6 +53,7 @@ BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
 // The windows go first, then the scheduler, then the services they use.
 BellApplication::~BellApplication()
 {
+    SaveFailures::instance().attach(nullptr, nullptr);
     m_colsew.reset();
     m_emergencyControls.reset();
     delete m_form1;
@@ -90,8 +93,22 @@ bool BellApplication::start()
     m_context.state->IniPath = AppPaths::join(folder, QStringLiteral("bell.ini"));
     m_context.state->DataPath = AppPaths::join(folder, QStringLiteral("data.dat"));
     createServices();
-    m_database->importAccessFilesWith(LegacyImport::ownReader());
+    // Reading an old data file takes a moment; longer than a second is shown.
+    auto progress = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    LegacyImport::Reader reader = LegacyImport::ownReader();
+    reader.waiting = [progress](int elapsedMs) {
+        if (elapsedMs < 1000)
+            return;
+        if (!*progress) {
+            *progress = std::make_unique<QProgressDialog>(
+                QStringLiteral("正在导入旧版数据文件，请稍候……"), QString(), 0, 0);
+            (*progress)->show();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    m_database->importAccessFilesWith(reader);
     m_database->open(); // an unusable data.dat has been reported; the program runs on
+    progress->reset();
 
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
@@ -277,6 +294,9 @@ void BellApplication::createServices()
     ThreadPriority::raiseClockThread();
     m_context.log = new SystemLog(m_context.clock, this);
     m_context.log->keepFiles(QFileInfo(m_context.state->IniPath).absolutePath());
+    // Every file the program cannot save is said in the log, and a full disk
+    // to the operator, once.
+    SaveFailures::instance().attach(m_context.log, m_context.prompter);
     m_context.settings = new IniFile(m_context.state->IniPath);
     auto *player = new GstMediaPlayer;
     player->warmUp(); // so that the day's first bell starts as fast as the others

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,13 +14,16 @@ class Clock;
 // Once keepFiles() is called, every line also goes, as it is written, to the
 // day's file log/YYYY-MM-DD.log in the program folder (UTF-8, appended) and
 // to standard error, so yesterday can still be read and a service's journal
-// has it. A log folder that cannot be written costs one line on standard
-// error; the program runs on.
+// has it. A line the file cannot take (a full disk, a folder that cannot be
+// written) is kept in memory and written with the next line that can be;
+// the file never holds a torn line. That is said once, in this log and on
+// standard error; the program runs on.
 class SystemLog final : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int DaysKept = 90;
+    static constexpr qsizetype MaxPendingBytes = 4 * 1024 * 1024;
 
     explicit SystemLog(Clock *clock, QObject *parent = nullptr);
 
@@ -46,11 +51,21 @@ Q_SIGNALS:
 
 private:
     void writeThrough(const QString &line);
+    void writePending();
+    void dropOverflow();
     void removeOldFiles();
     void folderFailed(const QString &reason);
+
+    struct Pending
+    {
+        QString path; // the day's file
+        QByteArray bytes;
+    };
 
     Clock *m_clock;
     QString m_text;
     QString m_folder;            // empty: memory only
-    bool m_folderFailed = false; // told once on standard error
+    QList<Pending> m_pending;    // lines not yet in their file, oldest first
+    bool m_folderFailed = false; // told once until a write succeeds again
+    QString m_folderNote;        // the line that told it
 };

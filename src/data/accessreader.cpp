@@ -1,5 +1,6 @@
 #include "accessreader.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -165,6 +166,12 @@ QJsonObject readTables(const char *path, const QStringList &tables, Failure &fai
         return document;
     }
     document.insert(QStringLiteral("format"), versionName(mdb.get()));
+    // A file is whole pages; one that ends inside a page was cut short.
+    const qint64 pageSize = mdb->fmt ? qint64(mdb->fmt->pg_size) : 0;
+    if (pageSize <= 0 || QFileInfo(QString::fromLocal8Bit(path)).size() % pageSize != 0) {
+        failure.kind = QStringLiteral("incomplete");
+        return document;
+    }
     if (!mdb_read_catalog(mdb.get(), MDB_TABLE) || !mdb->catalog) {
         failure.kind = QStringLiteral("catalog");
         return document;
@@ -183,6 +190,14 @@ QJsonObject readTables(const char *path, const QStringList &tables, Failure &fai
         QJsonObject content;
         if (!table || !TableReader(mdb.get(), table.get()).read(content, textBytes)) {
             failure = {QStringLiteral("table"), name};
+            return document;
+        }
+        // libmdb takes a page it cannot read for the end of the table: a file
+        // cut short reads as a smaller table. The count the table records
+        // tells the difference.
+        const qsizetype rows = content.value(QStringLiteral("rows")).toArray().size();
+        if (rows != qsizetype(table->num_rows)) {
+            failure = {QStringLiteral("incomplete"), name};
             return document;
         }
         found.insert(name, content);

@@ -9,7 +9,9 @@
 //
 // The document: {"format": "JET4", "tables": {"<name>": {"columns": [...],
 // "rows": [[text or null, ...], ...]}}} with only the tables asked for that
-// exist, or {"error": "open" | "catalog" | "table" | "rows", "table": name}.
+// exist, or {"error": "open" | "catalog" | "table" | "incomplete", "table": name}.
+// "incomplete": the file is not whole pages, or a table has fewer rows than the
+// count it records (its later pages are missing or cannot be read).
 namespace AccessReader {
 
 // The command-line switch of the reading mode: `--read-access-file FILE`.

@@ -109,7 +109,10 @@ Database::~Database() = default;
 bool Database::open()
 {
     m_lastReadBusy = false;
-    return m_file->open();
+    const bool opened = m_file->open();
+    if (const QString report = m_file->upgradeReport(); m_log && !report.isEmpty())
+        m_log->addLine(QStringLiteral("：") + report);
+    return opened;
 }
 
 Database::Status Database::status() const

@@ -1,6 +1,7 @@
 #include "databasefile.h"
 
 #include "common/prompter.h"
+#include "common/savefailures.h"
 #include "datafile.h"
 #include "dataschema.h"
 #include "sqlconnection.h"
@@ -78,6 +79,7 @@ bool DatabaseFile::open()
     m_connection.reset();
     m_failureMessage.clear();
     m_importReport.clear();
+    m_upgradeReport.clear();
     m_status = Status::Closed;
     if (importAccessFile() && openFile()) {
         m_status = Status::Ready;
@@ -191,9 +193,13 @@ bool DatabaseFile::useFile(int userVersion)
     // Version 0 with our tables: made by another tool, used as it is.
     if (userVersion == 0)
         return true;
+    // An upgrade only adds tables: one that cannot be written (a full disk)
+    // leaves the file as it was, which is read as it is (without a calendar)
+    // and upgraded at the next start.
     if (QString error; !DataSchema::upgrade(m_connection->database(), userVersion, &error)) {
-        m_failureMessage = openFailure(m_path, error);
-        return false;
+        m_upgradeReport =
+            QStringLiteral("数据文件没有升级（%1），按原样使用，下次启动时再试。").arg(error);
+        SaveFailures::report(m_path, error, error.contains(QLatin1String("full")));
     }
     return true;
 }

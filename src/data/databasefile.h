@@ -43,6 +43,9 @@ public:
 
     void importAccessFilesWith(const LegacyImport::Reader &reader);
     QString importReport() const { return m_importReport; }
+    // Why an older file was not upgraded by the last open() (it is used as
+    // it is); "" when it was, or needed none.
+    QString upgradeReport() const { return m_upgradeReport; }
 
 private:
     bool importAccessFile();
@@ -58,4 +61,5 @@ private:
     QString m_failureMessage;
     std::optional<LegacyImport::Reader> m_accessReader;
     QString m_importReport;
+    QString m_upgradeReport;
 };

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -23,6 +24,8 @@
 
 #include <filesystem>
 #include <optional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -84,6 +87,10 @@ QString readerFailure(const QJsonObject &document)
         return QStringLiteral("无法读取其中的数据表目录，文件可能已损坏");
     if (kind == QLatin1String("table"))
         return QStringLiteral("无法读取数据表 %1，文件可能不完整或已损坏").arg(table);
+    if (kind == QLatin1String("incomplete"))
+        return table.isEmpty()
+                   ? QStringLiteral("文件不完整或已损坏")
+                   : QStringLiteral("数据表 %1 缺少记录：文件不完整或已损坏").arg(table);
     return QStringLiteral("读取程序没有给出完整的数据，文件可能已损坏");
 }
 
@@ -286,7 +293,10 @@ QString LegacyImport::Result::logLine() const
 
 LegacyImport::Reader LegacyImport::ownReader()
 {
-    return {QCoreApplication::applicationFilePath(), {QString::fromLatin1(AccessReader::Switch)}};
+    Reader reader;
+    reader.program = QCoreApplication::applicationFilePath();
+    reader.arguments = {QString::fromLatin1(AccessReader::Switch)};
+    return reader;
 }
 
 LegacyImport::LegacyImport(Reader reader) : m_reader(std::move(reader)) {}
@@ -382,6 +392,21 @@ bool LegacyImport::read(const QString &source, Tables &tables, QString &reason) 
     child.setProcessEnvironment(environment);
     child.setStandardErrorFile(QProcess::nullDevice());
     child.setStandardInputFile(QProcess::nullDevice());
+    // Bounds of the child's own, so that a file read in circles cannot take
+    // the machine's memory or processor time with it.
+    const rlim_t memory = rlim_t(m_reader.memoryBytes);
+    const rlim_t seconds = rlim_t(m_reader.timeoutMs / 1000 + 1);
+    child.setChildProcessModifier([memory, seconds] {
+        const rlimit cpu{seconds, seconds + 1};
+        ::setrlimit(RLIMIT_CPU, &cpu);
+#if !defined(__SANITIZE_ADDRESS__)
+        // (an address sanitizer's shadow memory alone is larger)
+        if (memory > 0) {
+            const rlimit data{memory, memory};
+            ::setrlimit(RLIMIT_DATA, &data);
+        }
+#endif
+    });
     child.start(m_reader.program, QStringList(m_reader.arguments) << source);
     if (!child.waitForStarted(30000)) {
         reason = QStringLiteral("无法启动读取程序（%1）").arg(child.errorString());
@@ -389,9 +414,13 @@ bool LegacyImport::read(const QString &source, Tables &tables, QString &reason) 
     }
 
     const QDeadlineTimer deadline(m_reader.timeoutMs);
+    QElapsedTimer elapsed;
+    elapsed.start();
     QByteArray output;
     while (child.state() != QProcess::NotRunning) {
         child.waitForFinished(100);
+        if (m_reader.waiting)
+            m_reader.waiting(int(elapsed.elapsed()));
         output += child.readAllStandardOutput();
         if (output.size() > MaxDocumentBytes || deadline.hasExpired()) {
             child.kill();

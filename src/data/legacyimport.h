@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Moves the data of the Windows version over: its data.dat is an Access file
 // (Jet 3 or Jet 4) with the tables main, list and holiday. The import reads
 // it in a child process (libmdb may crash on a damaged file; the crash then
@@ -21,6 +23,12 @@ public:
         QString program;
         QStringList arguments;
         int timeoutMs = 60000;
+        // The child may use this much memory (its data segment); reading a
+        // file that needs more is refused. 0: no limit of ours.
+        qint64 memoryBytes = 512LL * 1024 * 1024;
+        // Called about ten times a second while the child reads: the caller
+        // shows progress once it takes more than a moment.
+        std::function<void(int elapsedMs)> waiting;
     };
 
     struct Result

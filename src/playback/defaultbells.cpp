@@ -1,10 +1,13 @@
 #include "defaultbells.h"
 
+#include "common/savefailures.h"
+#include "common/wholefile.h"
 #include "wavwriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -180,6 +183,23 @@ bool validBell(int bell)
     return bell >= 1 && bell <= DefaultBells::Count;
 }
 
+// A bell file an earlier start began but could not finish (a full disk, a
+// power cut): shorter than its RIFF header says, or too short to hold one.
+// Anything else is the operator's own file and stays.
+bool cutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(8);
+    if (header.size() < 8)
+        return QByteArray("RIFF").startsWith(header.left(4)); // empty, or a header begun
+    if (!header.startsWith("RIFF"))
+        return false;
+    const qint64 declared = qint64(qFromLittleEndian<quint32>(header.constData() + 4)) + 8;
+    return file.size() < declared;
+}
+
 } // namespace
 
 namespace DefaultBells {
@@ -225,11 +245,13 @@ QStringList writeMissing(const QString &folder)
         return written;
     for (int bell = 1; bell <= Count; ++bell) {
         const QString path = QDir(folder).filePath(fileName(bell));
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path) && !cutShort(path))
             continue;
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(wavData(bell)) >= 0 && file.commit())
+        const WholeFile::Result result = WholeFile::write(path, wavData(bell));
+        if (result.ok)
             written.append(path);
+        else
+            SaveFailures::report(path, result.reason, result.diskFull());
     }
     return written;
 }

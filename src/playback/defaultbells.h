@@ -25,7 +25,9 @@ QString relativePath(int bell);
 // The sound of a bell as WAV bytes.
 QByteArray wavData(int bell);
 
-// Writes every bell whose file is missing from folder (created when needed);
+// Writes every bell whose file is missing from folder (created when needed)
+// or was cut short by an earlier start; each file is written whole or not at
+// all, and one that cannot be written is reported to SaveFailures. Other
 // existing files are left alone. Returns the paths written.
 QStringList writeMissing(const QString &folder);
 

@@ -3,12 +3,16 @@
 #include "common/apppaths.h"
 #include "common/appstate.h"
 #include "common/clock.h"
+#include "common/savefailures.h"
 #include "common/systemlog.h"
+#include "common/wholefile.h"
 #include "fileattributes.h"
 #include "localfilename.h"
+#include "playlistreader.h"
 #include "settings/gb18030codec.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <dirent.h>
 
@@ -45,6 +49,9 @@ struct DirectoryEntry
     QByteArray rawName;
     unsigned char type;
     bool readable; // the name is UTF-8 or GB18030, so name opens it again
+    // A GBK name whose text an entry with a UTF-8 name has too: the text opens
+    // that other file, never this one.
+    bool shadowed = false;
 };
 
 // Linux lists a folder in no particular order; "in order" means by name, the
@@ -63,6 +70,13 @@ std::vector<DirectoryEntry> listFolder(DIR *dir)
         const std::optional<QString> name = LocalFileName::decode(raw);
         entries.push_back(
             {name.value_or(QFile::decodeName(raw)), raw, entry->d_type, name.has_value()});
+    }
+    QSet<QByteArray> rawNames;
+    for (const DirectoryEntry &entry : entries)
+        rawNames.insert(entry.rawName);
+    for (DirectoryEntry &entry : entries) {
+        const QByteArray asUtf8 = QFile::encodeName(entry.name);
+        entry.shadowed = entry.readable && entry.rawName != asUtf8 && rawNames.contains(asUtf8);
     }
     std::sort(entries.begin(), entries.end(), listedBefore);
     return entries;
@@ -96,13 +110,16 @@ QString FolderPlaylist::makeplaylist(const QString &target)
         shuffleplaylist();
 
     QString result;
+    // The player takes the list from memory; the file is a copy to read.
+    PlaylistReader::hold(m_playlistPath, m_folderFiles);
     const bool written = writePlaylist();
-    if (m_folderFiles.isEmpty())
+    if (m_folderFiles.isEmpty()) {
         m_log.addLine(QStringLiteral("：") + folder + QStringLiteral(" 未发现音乐文件！"));
-    else if (!written)
-        m_log.addLine(QStringLiteral("：") + m_playlistPath + QStringLiteral(" 写入失败！"));
-    else
+    } else {
+        if (!written)
+            m_log.addLine(QStringLiteral("：") + m_playlistPath + QStringLiteral(" 写入失败！"));
         result = m_playlistPath;
+    }
     m_folderFiles.clear();
     return result;
 }
@@ -117,17 +134,18 @@ QString FolderPlaylist::nextPlaylistPath() const
 
 bool FolderPlaylist::writePlaylist() const
 {
-    QFile file(m_playlistPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    if (m_folderFiles.isEmpty())
-        return true;
-    // GB18030, a superset of code page 936: nothing is lost and the Windows program reads it too.
-    const QByteArray bytes =
-        Gb18030Codec().encode(m_folderFiles.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    const bool written = file.write(bytes) == bytes.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    // GB18030, a superset of code page 936: nothing is lost and the Windows
+    // program reads it too. A name holding a line break fits no line of the
+    // file; it plays from the list in memory all the same.
+    QString text;
+    for (const QString &file : m_folderFiles) {
+        if (!file.contains(QLatin1Char('\r')) && !file.contains(QLatin1Char('\n')))
+            text += file + QStringLiteral("\r\n");
+    }
+    const WholeFile::Result result = WholeFile::write(m_playlistPath, Gb18030Codec().encode(text));
+    if (!result.ok)
+        SaveFailures::report(m_playlistPath, result.reason, result.diskFull());
+    return result.ok;
 }
 
 void FolderPlaylist::scanfolder(const QString &folder)
@@ -147,6 +165,9 @@ void FolderPlaylist::scanfolder(const QString &folder)
         if (!entry.readable) {
             m_log.addLine(QStringLiteral("：") + path +
                           QStringLiteral(" 的名字既不是UTF-8也不是GBK编码，无法播放！"));
+        } else if (entry.shadowed) {
+            m_log.addLine(QStringLiteral("：") + path +
+                          QStringLiteral(" 的GBK编码名字与一个UTF-8编码的文件相同，无法播放！"));
         } else if (folderEntry) {
             if (subfolders.size() < MaxSubfolders)
                 subfolders << path;

@@ -13,7 +13,9 @@ class SystemLog;
 // folder's music files (and its subfolders' when IncludeSubfolders is 1),
 // shuffles them unless PlayInOrder is 1, and writes them to temp1.m3u or
 // temp2.m3u in the program folder, alternately, so the list that is playing
-// is never the one being rewritten. One instance lives for the whole run.
+// is never the one being rewritten. The player is handed the list in memory
+// (PlaylistReader::hold): a playlist that cannot be written still plays.
+// One instance lives for the whole run.
 class FolderPlaylist final
 {
 public:
@@ -27,7 +29,9 @@ public:
 
     // The playlist path, or "" when the folder holds no accepted file (then a
     // line "：<folder> 未发现音乐文件！" is logged and the playlist due next is
-    // left empty). One trailing "\" or "/" of folder is ignored.
+    // left empty). A file that cannot be written is logged ("写入失败！") and
+    // the path still returned: it plays from memory. One trailing "\" or "/"
+    // of folder is ignored.
     QString makeplaylist(const QString &folder);
 
     // Appends the accepted files of folder (and of its plain subfolders, depth

@@ -5,6 +5,7 @@
 #include "playbackengine.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThread>
 #include <QTimer>
@@ -93,6 +94,7 @@ void GstMediaPlayer::leaveStuckEngine(int busyMs)
         return;
     qCWarning(lcPlayer) << "the player's thread has been busy for" << busy
                         << "ms; a new one takes over";
+    m_stuck.append({m_engine->thread(), m_engineFile});
     m_engine->abandon();
     m_engine = nullptr;
     if (m_state == Playing && busy > StuckMs) {
@@ -106,6 +108,27 @@ QString GstMediaPlayer::notResponding()
     return QStringLiteral("文件打开后没有响应");
 }
 
+QString GstMediaPlayer::stillStuck()
+{
+    return QStringLiteral("上次打开它至今没有响应，这次不再打开");
+}
+
+int GstMediaPlayer::stuckOpens()
+{
+    m_stuck.removeIf(
+        [](const StuckOpen &open) { return !open.thread || open.thread->isFinished(); });
+    return int(m_stuck.size());
+}
+
+bool GstMediaPlayer::refusedAsStuck(const QString &path)
+{
+    const bool full = stuckOpens() >= MaxStuckOpens;
+    const QString folder = QFileInfo(path).absolutePath();
+    return std::any_of(m_stuck.cbegin(), m_stuck.cend(), [&](const StuckOpen &open) {
+        return open.file == path || (full && QFileInfo(open.file).absolutePath() == folder);
+    });
+}
+
 void GstMediaPlayer::setFile(const QString &path)
 {
     const quint64 play = newPlay();
@@ -115,8 +138,20 @@ void GstMediaPlayer::setFile(const QString &path)
     m_lengthPending = !path.isEmpty();
     m_measuring = false;
 
+    if (m_autoStart && !path.isEmpty() && refusedAsStuck(path)) {
+        // Reported as any failed play is, after this call.
+        auto *failed = new PlayerReport(PlayerReport::Failed, play);
+        failed->file = path;
+        failed->reason = stillStuck();
+        failed->wholePlay = true;
+        m_link->post(failed);
+        m_link->post(new PlayerReport(PlayerReport::Finished, play));
+        setPlayState(Playing);
+        return;
+    }
     PlaybackEngine *target = engine();
     if (m_autoStart && !path.isEmpty()) {
+        m_engineFile = path;
         const int repeat = m_repeatCount;
         QMetaObject::invokeMethod(
             target, [target, play, path, repeat] { target->play(play, path, repeat); },

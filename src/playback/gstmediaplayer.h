@@ -2,6 +2,10 @@
 
 #include "mediaplayer.h"
 
+#include <QList>
+#include <QPointer>
+#include <QThread>
+
 #include <memory>
 
 class PlaybackEngine;
@@ -55,6 +59,17 @@ public:
     // The reason given for it.
     static QString notResponding();
 
+    // An open that never returns holds its thread (and the pipeline's
+    // descriptors) until it does. While one is held, a play of the same file
+    // is refused at once; once this many are held, so is a play of any file
+    // in their folders (a hung share). The descriptors are closed as soon as
+    // the open returns.
+    static constexpr int MaxStuckOpens = 3;
+    // The reason a refused play gives.
+    static QString stillStuck();
+    // Opens given up that have not returned yet.
+    int stuckOpens();
+
 Q_SIGNALS:
     void playStateChanged(int state);
 
@@ -67,9 +82,17 @@ private:
     void leaveStuckEngine(int busyMs);
     void checkEngine();
     void setPlayState(int state);
+    bool refusedAsStuck(const QString &path);
 
     std::shared_ptr<PlayerLink> m_link;
     PlaybackEngine *m_engine = nullptr;
+    QString m_engineFile; // what the engine was last asked to play
+    struct StuckOpen
+    {
+        QPointer<QThread> thread;
+        QString file;
+    };
+    QList<StuckOpen> m_stuck;
     QTimer *m_watchdog;
     QString m_file;
     int m_state = Stopped;

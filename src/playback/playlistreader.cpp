@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -13,6 +15,18 @@
 #include <unistd.h>
 
 namespace {
+
+struct HeldLists
+{
+    QMutex mutex;
+    QHash<QString, QStringList> lists;
+};
+
+HeldLists &heldLists()
+{
+    static HeldLists held;
+    return held;
+}
 
 bool isUrl(const QString &entry)
 {
@@ -123,8 +137,22 @@ QStringList waxEntries(const QString &text, const QString &folder)
     return result;
 }
 
+void hold(const QString &path, const QStringList &entries)
+{
+    HeldLists &held = heldLists();
+    QMutexLocker locker(&held.mutex);
+    held.lists.insert(path, entries);
+}
+
 QStringList entries(const QString &path)
 {
+    {
+        HeldLists &held = heldLists();
+        QMutexLocker locker(&held.mutex);
+        const auto found = held.lists.constFind(path);
+        if (found != held.lists.cend())
+            return *found;
+    }
     // Opened by the bytes of its name on disk, which may be GBK.
     const int fd = ::open(LocalFileName::encode(path).constData(), O_RDONLY | O_CLOEXEC);
     QFile file;

@@ -14,8 +14,14 @@ namespace PlaylistReader {
 bool isPlaylist(const QString &path);
 
 // The entries of the playlist at path, in order, as absolute local paths (or
-// URLs kept as written). Empty when the file cannot be read.
+// URLs kept as written). Empty when the file cannot be read. A list held for
+// path is answered instead of the file.
 QStringList entries(const QString &path);
+
+// Makes entries(path) answer these entries, whatever the file holds, until the
+// next hold for path: a playlist we build ourselves plays from memory, so a
+// full disk or a name holding a line break cannot spoil it. Any thread.
+void hold(const QString &path, const QStringList &entries);
 
 // The same for playlist text already read; folder resolves relative entries.
 QStringList m3uEntries(const QString &text, const QString &folder);

@@ -1,11 +1,12 @@
 #include "inifile.h"
 
+#include "common/savefailures.h"
+#include "common/wholefile.h"
 #include "gb18030codec.h"
 #include "profiletext.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -110,11 +111,11 @@ void IniFile::writeini(const QString &section, const QString &key, const QString
     update(bytes, codec, *sectionName, *keyName, value);
 }
 
-void IniFile::writeini(const QList<Entry> &entries)
+bool IniFile::writeini(const QList<Entry> &entries)
 {
     QByteArray bytes;
     if (!load(bytes))
-        return;
+        return false;
     Gb18030Codec codec;
     bool changed = false;
     for (const Entry &entry : entries) {
@@ -130,8 +131,7 @@ void IniFile::writeini(const QList<Entry> &entries)
             changed = true;
         }
     }
-    if (changed)
-        save(bytes);
+    return !changed || save(bytes);
 }
 
 bool IniFile::hasValue(const QString &section, const QString &key) const
@@ -165,20 +165,15 @@ bool IniFile::load(QByteArray &bytes) const
     return file.error() == QFileDevice::NoError;
 }
 
-// A new file beside the old one, renamed over it once complete: a crash leaves
-// the old file or the new one, never a part. QSaveFile keeps the old file's
-// permissions and refuses a file we may not write, as Windows refuses a
-// read-only one.
-void IniFile::save(const QByteArray &bytes) const
+// A complete new file replaces the old one, or the old one stays as it was: a
+// full disk or a crash never leaves a part. A file we may not write is
+// refused, as Windows refuses a read-only one.
+bool IniFile::save(const QByteArray &bytes) const
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    const WholeFile::Result result = WholeFile::write(m_path, bytes);
+    if (!result.ok)
+        SaveFailures::report(m_path, result.reason, result.diskFull());
+    return result.ok;
 }
 
 bool IniFile::readsAsOne(const QString &value)

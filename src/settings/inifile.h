@@ -28,7 +28,8 @@ public:
     // missing key). Unlike readini, nothing is ever written back: for sections
     // of our own that the operator fills in by hand.
     QStringList readValues(const QString &section, const QStringList &keys) const;
-    // Writes section/key=value. A failed write is not reported.
+    // Writes section/key=value. A file that cannot be saved keeps its old
+    // content and is reported to SaveFailures.
     void writeini(const QString &section, const QString &key, const QString &value);
 
     struct Entry
@@ -38,8 +39,9 @@ public:
         QString value;
     };
     // Writes every entry in one step: a crash leaves the file with all of
-    // them or with none. A failed write is not reported.
-    void writeini(const QList<Entry> &entries);
+    // them or with none. False when the file could not be saved (reported to
+    // SaveFailures; the old content stays).
+    bool writeini(const QList<Entry> &entries);
     // True when section/key holds a value (not empty). Writes nothing.
     bool hasValue(const QString &section, const QString &key) const;
 
@@ -51,7 +53,7 @@ private:
     // unless nothing changes.
     void update(const QByteArray &bytes, Gb18030Codec &codec, const QString &section,
                 const QString &key, const QString &value) const;
-    void save(const QByteArray &bytes) const;
+    bool save(const QByteArray &bytes) const;
 
     QString m_path;
 };

@@ -1,6 +1,9 @@
 #include "linuxsystemintegration.h"
 
 #include "inisection.h"
+#include "common/prompter.h"
+#include "common/savefailures.h"
+#include "common/wholefile.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -32,10 +35,10 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    const WholeFile::Result result = WholeFile::write(path, bytes);
+    if (!result.ok)
+        SaveFailures::report(path, result.reason, result.diskFull());
+    return result.ok;
 }
 
 // Escapes of a desktop entry's string values.

@@ -120,6 +120,8 @@ private Q_SLOTS:
 
     void aFileThatCannotBeImportedIsLeftAsItWas_data();
     void aFileThatCannotBeImportedIsLeftAsItWas();
+    void aFileCutAtAPageIsRefused_data();
+    void aFileCutAtAPageIsRefused();
     void aNonAccessFileIsNotImported();
     void aReaderThatFailsCannotTakeTheProgramDown_data();
     void aReaderThatFailsCannotTakeTheProgramDown();
@@ -289,6 +291,45 @@ void LegacyImportTest::aFileThatCannotBeImportedIsLeftAsItWas()
     QVERIFY(database.weekdayRecords(QStringLiteral("作息时间"), 2).isEmpty());
     QCOMPARE(readAll(path), bytes);
     QCOMPARE(QFileInfo(path).lastModified(), modified);
+    QCOMPARE(entries(dir.path()), QStringList{"data.dat"});
+}
+
+void LegacyImportTest::aFileCutAtAPageIsRefused_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("reason");
+    // The fixture is 36 pages of 4096 bytes; the tables' last pages go first.
+    const QString missing = QStringLiteral("数据表 %1 缺少记录：文件不完整或已损坏");
+    QTest::newRow("35 of 36 pages") << 35 << missing.arg(QStringLiteral("holiday"));
+    QTest::newRow("34 of 36 pages") << 34 << missing.arg(QStringLiteral("holiday"));
+    QTest::newRow("32 of 36 pages") << 32 << missing.arg(QStringLiteral("list"));
+    QTest::newRow("30 of 36 pages") << 30 << missing.arg(QStringLiteral("main"));
+    QTest::newRow("29 of 36 pages") << 29 << missing.arg(QStringLiteral("main"));
+    QTest::newRow("cut inside a page") << -1 << QStringLiteral("文件不完整或已损坏");
+}
+
+// A copy cut short (a full disk, a broken copy) still opens and lists its
+// tables; each table's own row count shows what is missing. Nothing of it is
+// imported and the file stays exactly as it was.
+void LegacyImportTest::aFileCutAtAPageIsRefused()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, reason);
+    const QByteArray fixture = LegacyFixture::bytes();
+    const QByteArray bytes =
+        pages < 0 ? fixture.left(fixture.size() - 100) : fixture.left(pages * 4096);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.dat"));
+    QVERIFY(writeAll(path, bytes));
+
+    ScriptedPrompter prompter;
+    Database database(path, &prompter);
+    database.importAccessFilesWith(LegacyFixture::programReader());
+    QVERIFY(!database.open());
+    QCOMPARE(prompter.shown.size(), 1);
+    QCOMPARE(prompter.shown.first().text, failureMessage(path, reason));
+    QVERIFY(database.planNames().isEmpty());
+    QCOMPARE(readAll(path), bytes);
     QCOMPARE(entries(dir.path()), QStringList{"data.dat"});
 }
 

@@ -4,6 +4,7 @@
 #include "common/virtualclock.h"
 #include "playback/folderplaylist.h"
 #include "playback/localfilename.h"
+#include "playback/playlistreader.h"
 #include "targettree.h"
 
 #include <QFile>
@@ -90,7 +91,8 @@ private Q_SLOTS:
     void noMusicLogsAndEmptiesPlaylist_data();
     void noMusicLogsAndEmptiesPlaylist();
     void playlistsAlternate();
-    void unwritablePlaylistIsNoSuccess();
+    void unwritablePlaylistPlaysFromMemory();
+    void lineBreakInNameStaysOneEntry();
     void shuffleByDayOfMonth_data();
     void shuffleByDayOfMonth();
     void randomslotGrowsWithDay_data();
@@ -146,13 +148,22 @@ void FolderPlaylistTest::namesInGbkAreFound()
     f.tree.gbkFile(QStringLiteral("music/周末/班歌 .mid")); // a trailing blank is part of the name
     const QByteArray latin1 = QFile::encodeName(f.music()) + "/caf\xe9.wav";
     QVERIFY(::close(::open(latin1.constData(), O_WRONLY | O_CREAT, 0644)) == 0);
+    // The same name twice, once in each encoding: the text names only the
+    // UTF-8 file, so the GBK one cannot be played and says so.
+    f.files({"上课铃.wav"});
+    f.tree.gbkFile(QStringLiteral("music/上课铃.wav"));
 
     const QStringList listed = f.build(f.music());
 
-    QCOMPARE(listed, f.musicPaths({"b.mp3", "上课.wav", "周末/下课.mp3", "周末/班歌 .mid"}));
+    QCOMPARE(listed,
+             f.musicPaths({"b.mp3", "上课.wav", "上课铃.wav", "周末/下课.mp3", "周末/班歌 .mid"}));
     for (const QString &path : listed)
         QVERIFY2(::access(LocalFileName::encode(path).constData(), R_OK) == 0, qPrintable(path));
     QCOMPARE(f.log.text().count(QStringLiteral(" 的名字既不是UTF-8也不是GBK编码，无法播放！")), 1);
+    QVERIFY2(f.log.text().contains(
+                 f.music(QStringLiteral("上课铃.wav")) +
+                 QStringLiteral(" 的GBK编码名字与一个UTF-8编码的文件相同，无法播放！")),
+             qPrintable(f.log.text()));
 }
 
 void FolderPlaylistTest::furtherAttributesNotSearched()
@@ -243,15 +254,31 @@ void FolderPlaylistTest::playlistsAlternate()
              f.tree.path(QStringLiteral("temp2.m3u")));
 }
 
-void FolderPlaylistTest::unwritablePlaylistIsNoSuccess()
+void FolderPlaylistTest::unwritablePlaylistPlaysFromMemory()
 {
     Fixture f;
-    f.files({"a.mp3"});
+    f.files({"a.mp3", "b.mp3"});
     f.tree.folder(QStringLiteral("temp1.m3u")); // in the way of the playlist file
 
-    QCOMPARE(f.playlist.makeplaylist(f.music()), QString());
+    const QString playlist = f.playlist.makeplaylist(f.music());
+
+    QCOMPARE(playlist, f.tree.path(QStringLiteral("temp1.m3u")));
+    QCOMPARE(PlaylistReader::entries(playlist), f.musicPaths({"a.mp3", "b.mp3"}));
     QCOMPARE(f.log.text(), QStringLiteral("8:00:00：") + f.tree.path(QStringLiteral("temp1.m3u")) +
                                QStringLiteral(" 写入失败！\r\n"));
+}
+
+// A line of the file cannot hold such a name: the player gets it whole all
+// the same, and the file keeps its other names on lines of their own.
+void FolderPlaylistTest::lineBreakInNameStaysOneEntry()
+{
+    Fixture f;
+    f.files({"a.mp3", "two\nlines.mp3", "z.mp3"});
+
+    const QString playlist = f.playlist.makeplaylist(f.music());
+
+    QCOMPARE(PlaylistReader::entries(playlist), f.musicPaths({"a.mp3", "two\nlines.mp3", "z.mp3"}));
+    QCOMPARE(TargetTree::playlistLines(playlist), f.musicPaths({"a.mp3", "z.mp3"}));
 }
 
 void FolderPlaylistTest::shuffleByDayOfMonth_data()

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -49,6 +50,13 @@ QByteArray heardInItsSecond(SoundRecorder &recorder, const QTime &time, double h
         return "the bell of " + time.toString().toUtf8() + " was heard " +
                QByteArray::number(onset - second) + " ms from the start of its second";
     return {};
+}
+
+int entriesIn(const char *folder)
+{
+    return int(QDir(QString::fromLatin1(folder))
+                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                   .size());
 }
 
 int lines(const HeardBellDay &day, const QString &text)
@@ -111,6 +119,7 @@ private Q_SLOTS:
 
     void targetThatCannotOpenDoesNotDelayTheNextBell_data();
     void targetThatCannotOpenDoesNotDelayTheNextBell();
+    void stuckTargetPlayedOftenStaysBounded();
     void undecodableFileFailsAndTheNextBellRings();
     void missingPlaylistEntryLoggedOnceOthersHeard();
     // Last: it changes the sound server of this process.
@@ -177,6 +186,56 @@ void TestHeardFailures::targetThatCannotOpenDoesNotDelayTheNextBell()
         if (const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK); fd >= 0)
             ::close(fd);
     }
+}
+
+// A target whose open never returns, played again and again: one thread
+// waits in it, the plays after it are refused at once, and a later bell
+// still rings. When the open returns at last, its descriptors are closed.
+void TestHeardFailures::stuckTargetPlayedOftenStaysBounded()
+{
+    HeardBellDay day;
+    QVERIFY(!day.writeTones(QStringLiteral("music/bell.wav"), {{BellHz, 800, 0.5}}).isEmpty());
+    const QString fifoPath = day.tree.path(QStringLiteral("music/x.wav"));
+    const QByteArray fifo = QFile::encodeName(fifoPath);
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    const int threadsBefore = entriesIn("/proc/self/task");
+    const int descriptorsBefore = entriesIn("/proc/self/fd");
+
+    QSignalSpy failed(&day.player, &MediaPlayer::playFailed);
+    for (int play = 0; play < 30; ++play) {
+        day.player.setFile(fifoPath);
+        QTest::qWait(60);
+    }
+    // The first few plays queue behind the open until it counts as stuck.
+    QTRY_VERIFY_WITH_TIMEOUT(failed.size() >= 25, 5000);
+    int refused = 0;
+    for (const QList<QVariant> &failure : std::as_const(failed))
+        refused += failure.at(1).toString() == GstMediaPlayer::stillStuck() ? 1 : 0;
+    QVERIFY2(refused >= 25, QByteArray::number(refused));
+    QVERIFY(day.player.stuckOpens() <= GstMediaPlayer::MaxStuckOpens);
+    const int threads = entriesIn("/proc/self/task");
+    const int descriptors = entriesIn("/proc/self/fd");
+    qInfo("after 30 plays: threads %d -> %d, descriptors %d -> %d", threadsBefore, threads,
+          descriptorsBefore, descriptors);
+    QVERIFY2(threads <= threadsBefore + 6,
+             qPrintable(QStringLiteral("threads %1 -> %2").arg(threadsBefore).arg(threads)));
+    QVERIFY2(
+        descriptors <= descriptorsBefore + 12,
+        qPrintable(QStringLiteral("descriptors %1 -> %2").arg(descriptorsBefore).arg(descriptors)));
+
+    const QTime bell = day.secondsAhead(2);
+    QVERIFY(day.addItem(bell, QStringLiteral("music\\bell.wav")));
+    day.startDay();
+    const QByteArray problem = heardInItsSecond(m_recorder, bell, BellHz);
+    QVERIFY2(problem.isEmpty(), problem + "\n" + day.log.text().toUtf8());
+
+    // A writer comes at last: the open returns and its thread ends.
+    const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    QVERIFY(fd >= 0);
+    QTest::qWait(300);
+    ::close(fd);
+    QTRY_COMPARE_WITH_TIMEOUT(day.player.stuckOpens(), 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(entriesIn("/proc/self/fd") <= descriptorsBefore + 6, 5000);
 }
 
 void TestHeardFailures::undecodableFileFailsAndTheNextBellRings()

@@ -3,6 +3,7 @@
 #include "heardbellday.h"
 #include "heardtest.h"
 #include "playback/playdispatcher.h"
+#include "smalldisk.h"
 #include "soundrecorder.h"
 #include "tonefile.h"
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
 
     void everyFileAtTheItemVolume();
     void namesInGbkAreHeard();
+    void heardWhenThePlaylistCannotBeWritten();
 
 private:
     // The folder's tones and a file that is no music.
@@ -228,6 +230,39 @@ void TestHeardFolder::namesInGbkAreHeard()
             heard << int(qRound(tone.frequencyHz / 10) * 10);
         QVERIFY2(heard == item.pitches, "heard " + listed(heard));
     }
+}
+
+// The disk the playlists are on is full: the playlist file cannot be
+// written, the folder is heard all the same, from the list in memory.
+void TestHeardFolder::heardWhenThePlaylistCannotBeWritten()
+{
+    SmallDisk disk(1024 * 1024);
+    if (!disk.isMounted())
+        QSKIP(qPrintable(SmallDisk::skipMessage()));
+    HeardBellDay bellDay;
+    bellDay.state.PlayInOrder = 1;
+    writeFolder(bellDay);
+    // The playlists live on the full disk (their names lead there).
+    for (const QString &name : {QStringLiteral("temp1.m3u"), QStringLiteral("temp2.m3u")})
+        QVERIFY(QFile::link(disk.filePath(name), bellDay.tree.path(name)));
+    QVERIFY(disk.fill());
+    const QTime start = bellDay.secondsAhead(2);
+    QVERIFY(bellDay.addItem(start, QStringLiteral("音乐\\课间\\"), QTime(), ItemVolume));
+    bellDay.startDay();
+
+    const qint64 startMs = HeardBellDay::recorderMs(m_recorder, start);
+    QVERIFY(m_recorder.waitUntilRecorded(startMs + 500, 10000));
+    QTRY_COMPARE_WITH_TIMEOUT(bellDay.player.playState(), int(MediaPlayer::Stopped), 8000);
+    const qint64 endMs = SoundRecorder::nowMs();
+    QVERIFY(m_recorder.waitUntilRecorded(endMs + 300));
+    QList<int> heard;
+    for (const auto &tone : tonesHeard(startMs, endMs + 300))
+        heard << int(qRound(tone.frequencyHz / 10) * 10);
+    QVERIFY2(heard == Pitches, "heard " + listed(heard));
+    QVERIFY2(bellDay.log.text().contains(bellDay.tree.path(QStringLiteral("temp1.m3u")) +
+                                         QStringLiteral(" 写入失败！")),
+             qPrintable(bellDay.log.text()));
+    QVERIFY(!QFile::exists(disk.filePath(QStringLiteral("temp1.m3u"))));
 }
 
 QTEST_GUILESS_MAIN(TestHeardFolder)

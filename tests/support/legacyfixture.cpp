@@ -43,14 +43,19 @@ LegacyImport::Reader programReader()
     const QString program = qEnvironmentVariable("BELL_EXECUTABLE");
     if (!QFileInfo(program).isExecutable())
         return {};
-    return {program, {QString::fromLatin1(AccessReader::Switch)}};
+    LegacyImport::Reader reader;
+    reader.program = program;
+    reader.arguments = {QString::fromLatin1(AccessReader::Switch)};
+    return reader;
 }
 
 LegacyImport::Reader scriptReader(const QString &script, int timeoutMs)
 {
-    return {QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), script, QStringLiteral("reader")},
-            timeoutMs};
+    LegacyImport::Reader reader;
+    reader.program = QStringLiteral("/bin/sh");
+    reader.arguments = {QStringLiteral("-c"), script, QStringLiteral("reader")};
+    reader.timeoutMs = timeoutMs;
+    return reader;
 }
 
 } // namespace LegacyFixture
