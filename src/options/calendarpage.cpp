@@ -3,6 +3,7 @@
 #include "calendareditor.h"
 #include "calendarimportdialog.h"
 #include "common/prompter.h"
+#include "data/calendarfilejob.h"
 #include "data/database.h"
 #include "datedholidaydialog.h"
 #include "exchangeddaydialog.h"
@@ -11,8 +12,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+
 
 namespace {
 
@@ -159,14 +162,44 @@ void CalendarPage::deleteExchangedDay()
 
 void CalendarPage::importFile()
 {
+    if (m_importing)
+        return;
     const QString path = m_prompter.openFile(CalendarEditor::importTitle(),
                                              CalendarEditor::importFilter(), QString());
-    const std::optional<CalendarFile::Contents> contents = m_editor->readImport(path);
+    if (path.isEmpty())
+        return;
+    // Read on a worker: the schedule clock lives on this thread. A reading
+    // that takes over a second shows a progress bar.
+    auto *job = new CalendarFileJob(this);
+    auto *progress = new QProgressDialog(QStringLiteral("正在读取“%1”……").arg(path), QString(), 0,
+                                         0, this);
+    progress->setObjectName(QStringLiteral("ImportProgress"));
+    progress->setWindowTitle(CalendarEditor::importTitle());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(1000);
+    progress->setValue(0);
+    m_importing = true;
+    connect(job, &CalendarFileJob::finished, this,
+            [this, job, path, progress](const CalendarFile::Contents &contents) {
+                progress->close();
+                progress->deleteLater();
+                job->deleteLater();
+                m_importing = false;
+                previewImport(path, contents);
+            });
+    job->start(path);
+}
+
+void CalendarPage::previewImport(const QString &path, const CalendarFile::Contents &read)
+{
+    const std::optional<CalendarFile::Contents> contents = m_editor->checkImport(path, read);
     if (!contents)
         return;
-    CalendarImportDialog preview(*contents, this);
+    CalendarImportDialog preview(*contents, m_editor->defaultWeekday(),
+                                 m_editor->defaultWeekdayReason(), this);
     if (preview.exec() != QDialog::Accepted)
         return;
     if (m_editor->storeImport(preview.chosenHolidays(), preview.chosenWorkdays()))
         reload();
+    Q_EMIT importDone();
 }

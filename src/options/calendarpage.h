@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/calendarfile.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 
@@ -26,12 +27,17 @@ public:
     // Refills both lists from data.dat.
     void reload();
 
+Q_SIGNALS:
+    // A file chosen with "导入..." was read, previewed and (if accepted) stored.
+    void importDone();
+
 private:
     void addHoliday();
     void deleteHoliday();
     void addExchangedDay();
     void deleteExchangedDay();
     void importFile();
+    void previewImport(const QString &path, const CalendarFile::Contents &read);
 
     Database &m_database;
     Prompter &m_prompter;
@@ -41,4 +47,5 @@ private:
     QTableWidget *m_workdays;
     QList<DatedHoliday> m_shownHolidays;
     QList<ExchangedDay> m_shownWorkdays;
+    bool m_importing = false;
 };

@@ -14,7 +14,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -137,20 +136,25 @@ void TestCalendarEditor::import_previewKeepsOnlyTheTickedEntries()
     Calendar c;
     const std::optional<CalendarFile::Contents> contents = c.editor.readImport(examplePath());
     QVERIFY(contents);
-    CalendarImportDialog preview(*contents);
-    auto *list = preview.findChild<QListWidget *>(QStringLiteral("List1"));
+    CalendarImportDialog preview(*contents, 2, QStringLiteral("未注明，默认星期一"));
+    auto *list = preview.findChild<QTableWidget *>(QStringLiteral("List1"));
     QVERIFY(list);
-    QCOMPARE(list->count(), 11);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("节假日  国庆节  2026年10月1日 - 10月7日"));
-    QCOMPARE(list->item(7)->text(), QStringLiteral("调休日  2026年9月27日 星期天  按星期一"));
-    list->item(4)->setCheckState(Qt::Unchecked); // 劳动节
-    list->item(8)->setCheckState(Qt::Unchecked); // 2026-10-10
-
+    QCOMPARE(list->rowCount(), 11);
+    QCOMPARE(list->item(1, 0)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(1, 2)->text(), QStringLiteral("国庆节"));
+    QCOMPARE(list->item(1, 3)->text(), QStringLiteral("2026年10月1日 - 10月7日（7天）"));
+    QCOMPARE(list->item(0, 3)->text(), QStringLiteral("2026年9月27日 星期天"));
+    auto *weekday = qobject_cast<QComboBox *>(list->cellWidget(0, 4));
+    QVERIFY(weekday);
+    QCOMPARE(weekday->currentText(), QStringLiteral("按星期一"));
+    QVERIFY(list->item(0, 5)->text().contains(QStringLiteral("X-ZORVANE-FOLLOWS")));
+    list->item(7, 0)->setCheckState(Qt::Unchecked); // 劳动节
+    list->item(2, 0)->setCheckState(Qt::Unchecked); // 2026-10-10
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
     QCOMPARE(c.database.datedHolidays().size(), 6);
     QCOMPARE(c.database.exchangedDays().size(), 3);
     QCOMPARE(c.messages(), QStringList{"已导入9项。"});
-    QVERIFY(c.editor.storeImport(contents->holidays, contents->workdays));
+    QVERIFY(c.editor.storeImport(contents->holidays(), contents->workdays()));
     QCOMPARE(c.messages().last(), QStringLiteral("已导入2项，9项已经存在。"));
 }
 
@@ -166,7 +170,7 @@ void TestCalendarEditor::import_malformedFileIsRefusedWithNothingStored()
     QVERIFY(!c.editor.readImport(path));
     QVERIFY(!c.editor.readImport(QString())); // cancelled: no message
     QCOMPARE(c.messages(), QStringList{"无法导入“" + path +
-                                       "”：它不是完整的 iCalendar 日历文件。没有导入任何内容。"});
+                                       "”：第 2 行的 BEGIN:VEVENT 没有结束（END:VEVENT），文件不完整，可能被截断。没有导入任何内容。"});
     QVERIFY(c.database.datedHolidays().isEmpty());
     QVERIFY(c.database.exchangedDays().isEmpty());
 }
@@ -205,9 +209,9 @@ void TestCalendarEditor::screenshots()
     Calendar c;
     const std::optional<CalendarFile::Contents> contents = c.editor.readImport(examplePath());
     QVERIFY(contents);
-    CalendarImportDialog preview(*contents);
-    preview.findChild<QListWidget *>(QStringLiteral("List1"))
-        ->item(4)
+    CalendarImportDialog preview(*contents, 2, QStringLiteral("未注明，默认星期一"));
+    preview.findChild<QTableWidget *>(QStringLiteral("List1"))
+        ->item(7, 0)
         ->setCheckState(Qt::Unchecked);
     preview.show();
     QVERIFY(preview.grab().save(folder + QStringLiteral("/calendar-import-preview.png")));
