@@ -92,7 +92,9 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
         }
         if (!event.conflict.isEmpty())
             note = QStringLiteral("冲突：") + event.conflict + QStringLiteral("，请选择");
-        m_table->setItem(row, Note, cell(QStringLiteral("第 %1 行  ").arg(event.line) + note));
+        QTableWidgetItem *noteCell = cell(QStringLiteral("第 %1 行  ").arg(event.line) + note);
+        noteCell->setToolTip(noteCell->text());
+        m_table->setItem(row, Note, noteCell);
         if (!event.conflict.isEmpty()) {
             for (int column = 0; column < Columns; ++column) {
                 if (QTableWidgetItem *item = m_table->item(row, column))
@@ -120,7 +122,7 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
     layout->addWidget(m_table);
     layout->addWidget(passed);
     layout->addWidget(buttons);
-    resize(760, 440);
+    resize(980, 440);
 }
 
 QString CalendarImportDialog::daysText(const CalendarFile::Event &event)

@@ -13,6 +13,7 @@
 #include "options/holidaypage.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -21,6 +22,34 @@
 #include <QTest>
 
 namespace {
+
+// A holiday feed as the tests make it: 春节 off with its two working days,
+// one of them inside the holiday (a conflict), a line no calendar defines and
+// an event ending before it starts.
+QByteArray feed()
+{
+    const auto event = [](const char *start, const char *end, const char *summary,
+                          const char *extra) {
+        return QByteArray("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:") + start +
+               "\r\nDTEND;VALUE=DATE:" + end + "\r\nSUMMARY:" + summary + "\r\n" + extra +
+               "END:VEVENT\r\n";
+    };
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//feed//ZH\r\n"
+           "LUNAR-CALENDAR:TRUE\r\n" +
+           event("20270206", "20270214", "春节(休)", "X-APPLE-SPECIAL-DAY:WORK-HOLIDAY\r\n") +
+           event("20270131", "20270201", "春节(班)", "X-APPLE-SPECIAL-DAY:ALTERNATE-WORKDAY\r\n") +
+           event("20270213", "20270214", "春节补班（按周五）", "") +
+           event("20270405", "20270404", "清明节(休)", "") + "END:VCALENDAR\r\n";
+}
+
+QString writeFeed(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("feed.ics"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(feed()) < 0)
+        return QString();
+    return path;
+}
 
 QString examplePath()
 {
@@ -58,6 +87,9 @@ private Q_SLOTS:
     void addExchangedDay_refusesATakenDate();
     void import_previewKeepsOnlyTheTickedEntries();
     void import_malformedFileIsRefusedWithNothingStored();
+    void import_weekdayDefaultIsShown_data();
+    void import_weekdayDefaultIsShown();
+    void import_conflictWaitsForTheOperator();
     void dialog_dayListsFollowTheYear();
     void screenshots();
 };
@@ -175,6 +207,80 @@ void TestCalendarEditor::import_malformedFileIsRefusedWithNothingStored()
     QVERIFY(c.database.exchangedDays().isEmpty());
 }
 
+// Every working-day row shows the weekday it will follow and why: named by
+// the file, else the operator's last choice, else Monday.
+void TestCalendarEditor::import_weekdayDefaultIsShown_data()
+{
+    QTest::addColumn<bool>("choseBefore");
+    QTest::addColumn<QString>("unnamed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("nothing stored: Monday")
+        << false << QStringLiteral("按星期一") << QStringLiteral("第 11 行  星期未注明，默认星期一");
+    QTest::newRow("the last choice")
+        << true << QStringLiteral("按星期四") << QStringLiteral("第 11 行  星期未注明，沿用上次的选择");
+}
+
+void TestCalendarEditor::import_weekdayDefaultIsShown()
+{
+    QFETCH(bool, choseBefore);
+    QFETCH(QString, unnamed);
+    QFETCH(QString, reason);
+
+    Calendar c;
+    if (choseBefore) {
+        QCOMPARE(c.database.addExchangedDay({QDate(2026, 9, 27), 2}), Database::Result::Done);
+        QCOMPARE(c.database.addExchangedDay({QDate(2026, 10, 10), 5}), Database::Result::Done);
+    }
+    const std::optional<CalendarFile::Contents> contents = c.editor.readImport(writeFeed(c.dir));
+    QVERIFY(contents);
+    CalendarImportDialog preview(*contents, c.editor.defaultWeekday(),
+                                 c.editor.defaultWeekdayReason());
+    auto *list = preview.findChild<QTableWidget *>(QStringLiteral("List1"));
+    QCOMPARE(list->rowCount(), 3);
+    const auto weekday = [list](int row) {
+        return qobject_cast<QComboBox *>(list->cellWidget(row, 4))->currentText();
+    };
+    QCOMPARE(weekday(1), unnamed);
+    QCOMPARE(list->item(1, 5)->text(), reason);
+    QCOMPARE(weekday(2), QStringLiteral("按星期五"));
+    QCOMPARE(list->item(1, 0)->checkState(), Qt::Checked);
+
+    // What the operator picks is what is stored.
+    qobject_cast<QComboBox *>(list->cellWidget(1, 4))->setCurrentIndex(5); // 星期六
+    QCOMPARE(preview.chosenWorkdays(),
+             QList<ExchangedDay>({{QDate(2027, 1, 31), 7}}));
+    QCOMPARE(preview.lastChosenWeekday(), 7);
+}
+
+// A working day inside the holiday of the same file: both rows are shown
+// red and unticked with the reason, the rest imported; the operator's tick
+// decides. The preview says what it passed over.
+void TestCalendarEditor::import_conflictWaitsForTheOperator()
+{
+    Calendar c;
+    const std::optional<CalendarFile::Contents> contents = c.editor.readImport(writeFeed(c.dir));
+    QVERIFY(contents);
+    CalendarImportDialog preview(*contents, 2, QStringLiteral("未注明，默认星期一"));
+    auto *list = preview.findChild<QTableWidget *>(QStringLiteral("List1"));
+    QCOMPARE(list->item(0, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->item(2, 0)->checkState(), Qt::Unchecked);
+    QVERIFY(list->item(2, 5)->text().contains(
+        QStringLiteral("冲突：落在节假日“春节(休)”（2027年2月6日 - 2月13日，第 5 行）之内")));
+    const QString passed = preview.findChild<QLabel *>(QStringLiteral("PassedOver"))->text();
+    QVERIFY2(passed.contains(QStringLiteral("跳过 1 行无法识别的内容：第 4 行：LUNAR-CALENDAR:TRUE")),
+             qPrintable(passed));
+    QVERIFY2(passed.contains(QStringLiteral("第 22 行“清明节(休)”：结束早于开始")), qPrintable(passed));
+
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    QVERIFY(c.database.datedHolidays().isEmpty());
+    QCOMPARE(c.database.exchangedDays(), QList<ExchangedDay>({{QDate(2027, 1, 31), 2}}));
+    list->item(2, 0)->setCheckState(Qt::Checked); // the operator: 2月13日 is worked
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    QCOMPARE(c.database.exchangedDays(),
+             QList<ExchangedDay>({{QDate(2027, 1, 31), 2}, {QDate(2027, 2, 13), 6}}));
+}
+
 void TestCalendarEditor::dialog_dayListsFollowTheYear()
 {
     Calendar c;
@@ -215,6 +321,14 @@ void TestCalendarEditor::screenshots()
         ->setCheckState(Qt::Unchecked);
     preview.show();
     QVERIFY(preview.grab().save(folder + QStringLiteral("/calendar-import-preview.png")));
+    {
+        const std::optional<CalendarFile::Contents> withConflict =
+            c.editor.readImport(writeFeed(c.dir));
+        QVERIFY(withConflict);
+        CalendarImportDialog conflict(*withConflict, 2, QStringLiteral("未注明，默认星期一"));
+        conflict.show();
+        QVERIFY(conflict.grab().save(folder + QStringLiteral("/calendar-import-conflict.png")));
+    }
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
 
     CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
