@@ -103,10 +103,11 @@ CalendarEditor::checkImport(const QString &path, const CalendarFile::Contents &c
 }
 
 bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
-                                 const QList<ExchangedDay> &days)
+                                 const QList<ExchangedDay> &days, const QString &file,
+                                 const QDate &date)
 {
     int added = 0;
-    if (m_database.addCalendar(holidays, days, &added) != Database::Result::Done)
+    if (m_database.importCalendar(file, date, holidays, days, &added) != Database::Result::Done)
         return false;
     const int known = int(holidays.size() + days.size()) - added;
     m_prompter.message(known > 0
@@ -125,4 +126,17 @@ QString CalendarEditor::defaultWeekdayReason() const
 {
     return m_database.exchangedDays().isEmpty() ? QStringLiteral("未注明，默认星期一")
                                                 : QStringLiteral("未注明，沿用上次的选择");
+}
+
+bool CalendarEditor::undoImport(const Database::CalendarImport &import)
+{
+    if (m_prompter.message(QStringLiteral("是否撤销%1导入的“%2”（%3）吗?")
+                               .arg(import.date, import.file, import.added),
+                           QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return false;
+    const Database::Result result = m_database.undoCalendarImport(import.id);
+    if (result == Database::Result::NotFound)
+        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
+                           QStringLiteral("真可笑！"));
+    return result == Database::Result::Done;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/calendarfile.h"
+#include "data/database.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-class Database;
 class Prompter;
 
 // What the holiday page's calendar parts do, without a screen: adding and
@@ -42,7 +42,11 @@ public:
                                                       const CalendarFile::Contents &contents);
     // Stores what the preview kept ticked, all or nothing, and reports how
     // many entries were new; true when stored.
-    bool storeImport(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days);
+    // With a file, the import is recorded as one unit that can be taken back.
+    bool storeImport(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
+                     const QString &file = QString(), const QDate &date = QDate());
+    // "撤销导入": asks, then removes what that import added and nothing else.
+    bool undoImport(const Database::CalendarImport &import);
 
     // The weekday a working day of a file follows when the file names none:
     // the one the operator chose last (the latest exchanged day stored),

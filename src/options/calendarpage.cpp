@@ -61,7 +61,10 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
                         QStringLiteral("开始日期"), QStringLiteral("结束日期")})),
       m_workdays(
           table(this, QStringLiteral("WorkdayGrid"),
-                {QStringLiteral("调休日期"), QStringLiteral("星期"), QStringLiteral("打铃计划")}))
+                {QStringLiteral("调休日期"), QStringLiteral("星期"), QStringLiteral("打铃计划")})),
+      m_imports(table(this, QStringLiteral("ImportGrid"),
+                      {QStringLiteral("导入日期"), QStringLiteral("文件"),
+                       QStringLiteral("导入的内容")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
     auto *holidayBox =
@@ -85,17 +88,28 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     workdayLayout->addWidget(addWorkday, 1, 1);
     workdayLayout->addWidget(deleteWorkday, 1, 2);
 
-    QPushButton *import = button(this, QStringLiteral("CommandImport"), QStringLiteral("导入..."));
+    auto *importBox = new QGroupBox(QStringLiteral("导入记录"), this);
+    auto *importLayout = new QGridLayout(importBox);
+    m_imports->setMaximumHeight(110);
+    importLayout->addWidget(m_imports, 0, 0, 1, 3);
+    QPushButton *import =
+        button(importBox, QStringLiteral("CommandImport"), QStringLiteral("导入..."));
+    QPushButton *undo =
+        button(importBox, QStringLiteral("CommandUndoImport"), QStringLiteral("撤销导入"));
+    importLayout->addWidget(import, 1, 1);
+    importLayout->addWidget(undo, 1, 2);
+
     auto *layout = new QGridLayout(this);
     layout->addWidget(holidayBox, 0, 0, 1, 2);
     layout->addWidget(workdayBox, 1, 0, 1, 2);
-    layout->addWidget(import, 2, 1);
+    layout->addWidget(importBox, 2, 0, 1, 2);
 
     connect(addHoliday, &QPushButton::clicked, this, &CalendarPage::addHoliday);
     connect(deleteHoliday, &QPushButton::clicked, this, &CalendarPage::deleteHoliday);
     connect(addWorkday, &QPushButton::clicked, this, &CalendarPage::addExchangedDay);
     connect(deleteWorkday, &QPushButton::clicked, this, &CalendarPage::deleteExchangedDay);
     connect(import, &QPushButton::clicked, this, &CalendarPage::importFile);
+    connect(undo, &QPushButton::clicked, this, &CalendarPage::undoImport);
     reload();
 }
 
@@ -126,6 +140,21 @@ void CalendarPage::reload()
                 ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
                 QStringLiteral("按") + ExchangedDay::weekdayName(day.weekday)});
     }
+    m_shownImports = m_database.calendarImports();
+    m_imports->setRowCount(int(m_shownImports.size()));
+    for (int row = 0; row < m_shownImports.size(); ++row) {
+        const Database::CalendarImport &import = m_shownImports.at(row);
+        setRow(m_imports, row, {import.date, import.file, import.added});
+    }
+}
+
+void CalendarPage::undoImport()
+{
+    const int row = m_imports->currentRow();
+    if (row < 0 || row >= m_shownImports.size())
+        return;
+    m_editor->undoImport(m_shownImports.at(row));
+    reload();
 }
 
 void CalendarPage::addHoliday()
@@ -199,7 +228,7 @@ void CalendarPage::previewImport(const QString &path, const CalendarFile::Conten
                                  m_editor->defaultWeekdayReason(), this);
     if (preview.exec() != QDialog::Accepted)
         return;
-    if (m_editor->storeImport(preview.chosenHolidays(), preview.chosenWorkdays()))
+    if (m_editor->storeImport(preview.chosenHolidays(), preview.chosenWorkdays(), path, m_today))
         reload();
     Q_EMIT importDone();
 }

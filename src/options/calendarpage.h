@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/calendarfile.h"
+#include "data/database.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 
@@ -8,7 +9,6 @@
 #include <QWidget>
 
 class CalendarEditor;
-class Database;
 class Prompter;
 class QTableWidget;
 
@@ -37,6 +37,7 @@ private:
     void addExchangedDay();
     void deleteExchangedDay();
     void importFile();
+    void undoImport();
     void previewImport(const QString &path, const CalendarFile::Contents &read);
 
     Database &m_database;
@@ -47,5 +48,7 @@ private:
     QTableWidget *m_workdays;
     QList<DatedHoliday> m_shownHolidays;
     QList<ExchangedDay> m_shownWorkdays;
+    QTableWidget *m_imports;
+    QList<Database::CalendarImport> m_shownImports;
     bool m_importing = false;
 };

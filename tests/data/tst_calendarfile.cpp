@@ -376,7 +376,7 @@ void TestCalendarFile::olderFile_gainsTheCalendarUnchanged()
     Database db(path, &prompter);
     QVERIFY(db.open());
     QVERIFY(db.hasCalendar());
-    QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"2"});
+    QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"3"});
     QCOMPARE(SqliteFile::column(path, "SELECT honame || startdate || enddate FROM holiday"),
              holidayRows);
     QCOMPARE(db.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}), Database::Result::Done);

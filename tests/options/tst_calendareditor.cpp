@@ -51,6 +51,14 @@ QString writeFeed(const QTemporaryDir &dir)
     return path;
 }
 
+QStringList holidayNames(const QList<DatedHoliday> &holidays)
+{
+    QStringList names;
+    for (const DatedHoliday &holiday : holidays)
+        names << holiday.honame;
+    return names;
+}
+
 QString examplePath()
 {
     return QFINDTESTDATA("../../examples/school-year-2026-2027.ics");
@@ -90,6 +98,7 @@ private Q_SLOTS:
     void import_weekdayDefaultIsShown_data();
     void import_weekdayDefaultIsShown();
     void import_conflictWaitsForTheOperator();
+    void undoImport_takesBackOneImportOnly();
     void dialog_dayListsFollowTheYear();
     void screenshots();
 };
@@ -279,6 +288,41 @@ void TestCalendarEditor::import_conflictWaitsForTheOperator()
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
     QCOMPARE(c.database.exchangedDays(),
              QList<ExchangedDay>({{QDate(2027, 1, 31), 2}, {QDate(2027, 2, 13), 6}}));
+}
+
+// Two imports and a day entered by hand between them: taking back the first
+// removes what it added, and nothing of the second or of the hand.
+void TestCalendarEditor::undoImport_takesBackOneImportOnly()
+{
+    Calendar c;
+    const std::optional<CalendarFile::Contents> example = c.editor.readImport(examplePath());
+    QVERIFY(example);
+    QVERIFY(c.editor.storeImport(example->holidays(), example->workdays(),
+                                 QStringLiteral("school-year.ics"), QDate(2026, 9, 1)));
+    QVERIFY(c.editor.addExchangedDay(QDate(2027, 1, 31), 3));
+    const QList<DatedHoliday> spring{{"春节", 2027, "2月6日", "2月13日"},
+                                     {"国庆节", 2026, "10月1日", "10月7日"}}; // the second is known
+    QVERIFY(c.editor.storeImport(spring, {{QDate(2027, 2, 20), 6}}, QStringLiteral("feed.ics"),
+                                 QDate(2026, 9, 2)));
+
+    CalendarPage page(c.database, c.prompter, QDate(2026, 9, 3));
+    auto *imports = page.findChild<QTableWidget *>(QStringLiteral("ImportGrid"));
+    QCOMPARE(imports->rowCount(), 2);
+    QCOMPARE(imports->item(0, 1)->text(), QStringLiteral("feed.ics"));
+    QCOMPARE(imports->item(0, 2)->text(), QStringLiteral("节假日 1 项，调休日 1 项"));
+    QCOMPARE(imports->item(1, 0)->text(), QStringLiteral("2026-09-01"));
+    QCOMPARE(imports->item(1, 2)->text(), QStringLiteral("节假日 7 项，调休日 4 项"));
+
+    const QList<Database::CalendarImport> list = c.database.calendarImports();
+    c.prompter.answers << Prompter::Answer::No << Prompter::Answer::Yes;
+    QVERIFY(!c.editor.undoImport(list.at(1)));
+    QCOMPARE(c.database.datedHolidays().size(), 8);
+    QVERIFY(c.editor.undoImport(list.at(1)));
+    QCOMPARE(holidayNames(c.database.datedHolidays()), QStringList{"春节"});
+    QCOMPARE(c.database.exchangedDays(),
+             QList<ExchangedDay>({{QDate(2027, 1, 31), 3}, {QDate(2027, 2, 20), 6}}));
+    QCOMPARE(c.database.calendarImports().size(), 1);
+    QCOMPARE(c.database.undoCalendarImport(list.at(1).id), Database::Result::NotFound);
 }
 
 void TestCalendarEditor::dialog_dayListsFollowTheYear()
