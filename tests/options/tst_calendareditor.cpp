@@ -373,7 +373,8 @@ void TestCalendarEditor::screenshots()
         conflict.show();
         QVERIFY(conflict.grab().save(folder + QStringLiteral("/calendar-import-conflict.png")));
     }
-    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays(),
+                                 QStringLiteral("school-year-2026-2027.ics"), QDate(2026, 9, 1)));
 
     CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
     page.resize(520, 560);
