@@ -57,7 +57,7 @@ int main(int argc, char **argv)
                 build.wallUs, build.cpuUs, times, int(scheduler.schedule().Count));
 
     int ticks = 0;
-    QObject::connect(scheduler.timer2(), &Timer::timeout, [&] { ++ticks; });
+    QObject::connect(scheduler.scheduleClock(), &Timer::timeout, [&] { ++ticks; });
     QElapsedTimer day;
     day.start();
     f.virtualClock.advanceTo(SchedulerFixture::at(monday, "23:59:59"));

@@ -1,7 +1,7 @@
 #include "lookaheaddialog.h"
 
 #include "scheduler/daypreview.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

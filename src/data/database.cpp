@@ -2,16 +2,10 @@
 
 #include "common/prompter.h"
 #include "common/systemlog.h"
-#include "datafile.h"
-#include "dataschema.h"
-#include "sqlconnection.h"
+#include "databasefile.h"
+#include "sqlstatement.h"
 #include "sqltransaction.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryFile>
 #include <QVariant>
 
 namespace {
@@ -68,7 +62,7 @@ QVariantList recordValues(const ScheduleRecord &record)
     return values;
 }
 
-ScheduleRecord readRecord(const QSqlQuery &query)
+ScheduleRecord readRecord(const SqlStatement &query)
 {
     ScheduleRecord record;
     record.plan = query.value(0).toString();
@@ -83,234 +77,114 @@ ScheduleRecord readRecord(const QSqlQuery &query)
     return record;
 }
 
-QString openFailure(const QString &path, const QString &reason)
+QString firstText(const SqlStatement &row)
 {
-    return QStringLiteral(
-               "无法打开数据文件“%1”：%2。\n该文件没有被改动，程序将在没有计划的情况下继续运行。")
-        .arg(path, reason);
+    return row.value(0).toString();
 }
 
-QString createFailure(const QString &path, const QString &error)
+Holiday readHoliday(const SqlStatement &row)
 {
-    return QStringLiteral("无法创建数据文件“%1”：%2。\n程序将在没有计划的情况下继续运行。")
-        .arg(path, error);
+    return Holiday{row.value(0).toString(), row.value(1).toString(), row.value(2).toString()};
 }
 
-QString busyMessage(const QString &path)
+DatedHoliday readDatedHoliday(const SqlStatement &row)
 {
-    return QStringLiteral("数据文件“%1”正被其他程序使用，暂时无法读取。\n"
-                          "程序每隔几秒会自动重试，读取成功后即按计划打铃；该文件不会被改动。")
-        .arg(path);
+    return DatedHoliday{row.value(0).toString(), row.value(1).toInt(), row.value(2).toString(),
+                        row.value(3).toString()};
 }
 
-QString withDetail(const QString &reason, const QString &detail)
+ExchangedDay readExchangedDay(const SqlStatement &row)
 {
-    return detail.isEmpty() ? reason : QStringLiteral("%1（%2）").arg(reason, detail);
-}
-
-QString reasonFor(const DataFile::Report &report)
-{
-    switch (report.state) {
-    case DataFile::State::NotADatabase:
-        return QStringLiteral("它不是本程序能使用的数据库（可能是 Access 等其他格式的文件）");
-    case DataFile::State::Damaged:
-        return withDetail(QStringLiteral("文件已损坏"), report.detail);
-    case DataFile::State::ForeignTables:
-        return QStringLiteral("其中没有本程序所需的计划、记录和节假日数据表");
-    case DataFile::State::NewerVersion:
-        return QStringLiteral("它由更新版本的本程序创建");
-    case DataFile::State::Unreadable:
-        return withDetail(QStringLiteral("无法读取该文件"), report.detail);
-    case DataFile::State::Busy:
-        return QStringLiteral("它正被其他程序使用");
-    case DataFile::State::Missing:
-    case DataFile::State::Empty:
-    case DataFile::State::Usable:
-        break;
-    }
-    return report.detail;
+    return ExchangedDay{ExchangedDay::dateFrom(row.value(0).toString()), row.value(1).toInt()};
 }
 
 } // namespace
 
-// One prepared statement with its values bound in order.
-class Database::Query
-{
-public:
-    Query(const Database &database, const QString &sql, const QVariantList &values)
-        : m_query(database.m_connection->database())
-    {
-        m_query.setForwardOnly(true);
-        m_ok = m_query.prepare(sql);
-        for (const QVariant &value : values)
-            m_query.addBindValue(value);
-        m_ok = m_ok && m_query.exec();
-    }
-
-    bool ok() const { return m_ok; }
-    bool busy() const { return SqlConnection::isBusy(m_query.lastError()); }
-    bool next() { return m_query.next(); }
-    QSqlQuery &query() { return m_query; }
-    int rowsAffected() const { return m_query.numRowsAffected(); }
-    QString errorText() const { return m_query.lastError().text(); }
-    bool failed() const { return m_query.lastError().isValid(); }
-
-private:
-    QSqlQuery m_query;
-    bool m_ok = false;
-};
-
 Database::Database(const QString &path, Prompter *prompter, SystemLog *log)
-    : m_path(path), m_prompter(prompter), m_log(log)
+    : m_file(std::make_unique<DatabaseFile>(path, prompter)), m_prompter(prompter), m_log(log)
 {}
 
 Database::~Database() = default;
 
-void Database::importAccessFilesWith(const LegacyImport::Reader &reader)
-{
-    m_accessReader = reader;
-}
-
 bool Database::open()
 {
-    m_connection.reset();
-    m_failureMessage.clear();
-    m_importReport.clear();
-    m_status = Status::Closed;
     m_lastReadBusy = false;
-    if (importAccessFile() && openFile()) {
-        m_status = Status::Ready;
-        return true;
-    }
-    m_connection.reset();
-    if (m_status == Status::Busy)
-        return false; // not damaged: the caller tries again later, quietly
-    m_status = Status::Unusable;
-    if (m_prompter)
-        m_prompter->message(m_failureMessage);
-    return false;
+    return m_file->open();
 }
 
-// An Access file of the Windows version becomes ours before anything reads it.
-bool Database::importAccessFile()
+Database::Status Database::status() const
 {
-    if (!m_accessReader || !LegacyImport::isAccessFile(m_path))
-        return true;
-    const LegacyImport::Result result = LegacyImport(*m_accessReader).importInPlace(m_path);
-    m_importReport = result.logLine();
-    if (!result.imported) {
-        m_failureMessage = result.message();
-        return false;
-    }
-    if (m_prompter)
-        m_prompter->message(result.message());
-    return true;
+    return m_file->status();
+}
+
+QString Database::path() const
+{
+    return m_file->path();
+}
+
+QString Database::failureMessage() const
+{
+    return m_file->failureMessage();
+}
+
+bool Database::isBusy() const
+{
+    return status() == Status::Busy || m_lastReadBusy;
 }
 
 bool Database::fileIsBusy() const
 {
-    SqlConnection probe(m_path, SqlConnection::Mode::ReadOnly, 0);
-    if (!probe.isOpen())
-        return false;
-    QSqlQuery query(probe.database());
-    if (query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-        return false;
-    return SqlConnection::isBusy(query.lastError());
+    return m_file->fileIsBusy();
 }
 
-bool Database::openFile()
+void Database::importAccessFilesWith(const LegacyImport::Reader &reader)
 {
-    const DataFile::Report report = DataFile::inspect(m_path);
-    switch (report.state) {
-    case DataFile::State::Missing:
-        return createFile();
-    case DataFile::State::Empty:
-        // Nothing in the file to lose: give it our tables in place.
-        if (!connectReadWrite())
-            return false;
-        if (QString error; !DataSchema::create(m_connection->database(), &error)) {
-            m_failureMessage = createFailure(m_path, error);
-            return false;
-        }
-        return true;
-    case DataFile::State::Usable:
-        return useFile(report.userVersion);
-    case DataFile::State::Busy:
-        m_status = Status::Busy;
-        m_failureMessage = busyMessage(m_path);
-        return false;
-    default:
-        m_failureMessage = openFailure(m_path, reasonFor(report));
-        return false;
-    }
+    m_file->importAccessFilesWith(reader);
 }
 
-// A new file is built under a temporary name and then renamed, so that a
-// failure leaves no half-made data.dat and an existing file is never replaced.
-bool Database::createFile()
+QString Database::importReport() const
 {
-    QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
-    temporary.setAutoRemove(false);
-    if (!temporary.open()) {
-        m_failureMessage = createFailure(m_path, temporary.errorString());
-        return false;
-    }
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-    QFile::setPermissions(temporaryPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                             QFile::ReadOther);
-
-    QString error;
-    {
-        SqlConnection connection(temporaryPath, SqlConnection::Mode::ReadWrite);
-        if (!connection.isOpen())
-            error = connection.errorText();
-        else
-            DataSchema::create(connection.database(), &error);
-    }
-    if (error.isEmpty() && !QFile::rename(temporaryPath, m_path))
-        error = QStringLiteral("无法把新文件改名为 data.dat");
-    if (!error.isEmpty()) {
-        QFile::remove(temporaryPath);
-        m_failureMessage = createFailure(m_path, error);
-        return false;
-    }
-    return connectReadWrite();
+    return m_file->importReport();
 }
 
-bool Database::useFile(int userVersion)
+SqlStatement Database::run(const QString &sql, const QVariantList &values) const
 {
-    if (!connectReadWrite())
-        return false;
-    // Version 0 with our tables: made by another tool, used as it is.
-    if (userVersion == 0)
-        return true;
-    if (QString error; !DataSchema::upgrade(m_connection->database(), userVersion, &error)) {
-        m_failureMessage = openFailure(m_path, error);
-        return false;
-    }
-    return true;
+    return SqlStatement(m_file->connection(), sql, values);
 }
 
-bool Database::connectReadWrite()
+// Every row of one SELECT, each made into an item by readRow. When the file
+// could not be read the list is empty, *ok false and the reason logged.
+template<typename Item>
+QList<Item> Database::readList(const QString &sql, const QVariantList &values,
+                               Item (*readRow)(const SqlStatement &), bool *ok) const
 {
-    m_connection = std::make_unique<SqlConnection>(m_path, SqlConnection::Mode::ReadWrite);
-    if (m_connection->isOpen())
-        return true;
-    m_failureMessage = openFailure(m_path, m_connection->errorText());
-    return false;
+    QList<Item> result;
+    if (ok)
+        *ok = false;
+    if (!isReady())
+        return result;
+    SqlStatement select = run(sql, values);
+    if (!select.ok()) {
+        readFailed(select.errorText(), select.busy());
+        return result;
+    }
+    while (select.next())
+        result << readRow(select);
+    if (!readEnded(select, ok))
+        result.clear();
+    return result;
 }
 
 bool Database::canWrite()
 {
     if (isReady())
         return true;
-    if (m_status == Status::Unusable && m_prompter)
+    if (status() == Status::Unusable && m_prompter)
         m_prompter->message(
-            QStringLiteral("数据文件“%1”无法使用，所做的更改没有保存。").arg(m_path));
-    if (m_status == Status::Busy && m_prompter)
+            QStringLiteral("数据文件“%1”无法使用，所做的更改没有保存。").arg(path()));
+    if (status() == Status::Busy && m_prompter)
         m_prompter->message(
-            QStringLiteral("数据文件“%1”正被其他程序使用，所做的更改没有保存。").arg(m_path));
+            QStringLiteral("数据文件“%1”正被其他程序使用，所做的更改没有保存。").arg(path()));
     return false;
 }
 
@@ -318,7 +192,7 @@ Database::Result Database::writeFailed(const QString &error)
 {
     m_lastError = error;
     if (m_prompter)
-        m_prompter->message(QStringLiteral("无法保存到数据文件“%1”：%2").arg(m_path, error));
+        m_prompter->message(QStringLiteral("无法保存到数据文件“%1”：%2").arg(path(), error));
     return Result::Failed;
 }
 
@@ -337,7 +211,7 @@ void Database::readFailed(const QString &error, bool busy) const
 }
 
 // After the last row: a row that could not be stepped to fails the whole read.
-bool Database::readEnded(const Query &select, bool *ok) const
+bool Database::readEnded(const SqlStatement &select, bool *ok) const
 {
     if (select.failed()) {
         readFailed(select.errorText(), select.busy());
@@ -353,25 +227,16 @@ bool Database::readEnded(const Query &select, bool *ok) const
 
 QStringList Database::planNames() const
 {
-    QStringList names;
-    if (!isReady())
-        return names;
-    Query select(*this, QStringLiteral("SELECT %1 FROM main ORDER BY rowid").arg(PlanColumn), {});
-    if (!select.ok()) {
-        readFailed(select.errorText(), select.busy());
-        return names;
-    }
-    while (select.next())
-        names << select.query().value(0).toString();
-    return names;
+    return readList<QString>(QStringLiteral("SELECT %1 FROM main ORDER BY rowid").arg(PlanColumn),
+                             {}, firstText);
 }
 
 // Done when no plan has the name yet (letters compared without regard to case),
 // Taken when one has, Failed when the check itself failed.
 Database::Result Database::planNameTaken(const QString &name)
 {
-    Query existing(*this, QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)),
-                   {name});
+    SqlStatement existing =
+        run(QStringLiteral("SELECT 1 FROM main WHERE %1").arg(equals(PlanColumn)), {name});
     if (!existing.ok())
         return writeFailed(existing.errorText());
     return existing.next() ? Result::Taken : Result::Done;
@@ -381,12 +246,13 @@ Database::Result Database::addPlan(const QString &name)
 {
     if (!canWrite())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
     if (const Result taken = planNameTaken(name); taken != Result::Done)
         return taken;
-    Query insert(*this, QStringLiteral("INSERT INTO main (%1) VALUES (?)").arg(PlanColumn), {name});
+    SqlStatement insert =
+        run(QStringLiteral("INSERT INTO main (%1) VALUES (?)").arg(PlanColumn), {name});
     if (!insert.ok())
         return writeFailed(insert.errorText());
     return commit(transaction);
@@ -396,25 +262,24 @@ Database::Result Database::renamePlan(const QString &oldName, const QString &new
 {
     if (!canWrite())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
     if (const Result taken = planNameTaken(newName); taken != Result::Done)
         return taken;
     // UPDATE keeps the row (and its rowid), so the plan keeps its place.
-    Query plan(*this,
-               QStringLiteral("UPDATE main SET %1 = ? WHERE rowid = "
-                              "(SELECT rowid FROM main WHERE %2 ORDER BY rowid LIMIT 1)")
-                   .arg(PlanColumn, equals(PlanColumn)),
-               {newName, oldName});
+    SqlStatement plan =
+        run(QStringLiteral("UPDATE main SET %1 = ? WHERE rowid = "
+                           "(SELECT rowid FROM main WHERE %2 ORDER BY rowid LIMIT 1)")
+                .arg(PlanColumn, equals(PlanColumn)),
+            {newName, oldName});
     if (!plan.ok())
         return writeFailed(plan.errorText());
     if (plan.rowsAffected() == 0)
         return Result::NotFound;
-    Query records(
-        *this,
-        QStringLiteral("UPDATE list SET %1 = ? WHERE %2").arg(PlanColumn, equals(PlanColumn)),
-        {newName, oldName});
+    SqlStatement records =
+        run(QStringLiteral("UPDATE list SET %1 = ? WHERE %2").arg(PlanColumn, equals(PlanColumn)),
+            {newName, oldName});
     if (!records.ok())
         return writeFailed(records.errorText());
     return commit(transaction);
@@ -424,14 +289,15 @@ Database::Result Database::deletePlan(const QString &name)
 {
     if (!canWrite())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    Query records(*this, QStringLiteral("DELETE FROM list WHERE %1").arg(equals(PlanColumn)),
-                  {name});
+    SqlStatement records =
+        run(QStringLiteral("DELETE FROM list WHERE %1").arg(equals(PlanColumn)), {name});
     if (!records.ok())
         return writeFailed(records.errorText());
-    Query plan(*this, QStringLiteral("DELETE FROM main WHERE %1").arg(equals(PlanColumn)), {name});
+    SqlStatement plan =
+        run(QStringLiteral("DELETE FROM main WHERE %1").arg(equals(PlanColumn)), {name});
     if (!plan.ok())
         return writeFailed(plan.errorText());
     const bool found = plan.rowsAffected() > 0;
@@ -441,34 +307,11 @@ Database::Result Database::deletePlan(const QString &name)
 
 // Schedule records ----------------------------------------------------------
 
-QList<ScheduleRecord> Database::records(const QString &sql, const QStringList &values,
-                                        bool *ok) const
-{
-    QList<ScheduleRecord> result;
-    if (ok)
-        *ok = false;
-    if (!isReady())
-        return result;
-    QVariantList bound;
-    for (const QString &value : values)
-        bound << value;
-    Query select(*this, sql, bound);
-    if (!select.ok()) {
-        readFailed(select.errorText(), select.busy());
-        return result;
-    }
-    while (select.next())
-        result << readRecord(select.query());
-    if (!readEnded(select, ok))
-        result.clear();
-    return result;
-}
-
 QList<ScheduleRecord> Database::planRecords(const QString &plan) const
 {
-    return records(QStringLiteral("SELECT %1 FROM list WHERE %2 ORDER BY %3, rowid")
-                       .arg(recordColumns(), equals(PlanColumn), secondsOfDay("playtime")),
-                   {plan});
+    return readList(QStringLiteral("SELECT %1 FROM list WHERE %2 ORDER BY %3, rowid")
+                        .arg(recordColumns(), equals(PlanColumn), secondsOfDay("playtime")),
+                    {plan}, readRecord);
 }
 
 QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday, bool *ok) const
@@ -478,31 +321,30 @@ QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday,
     if (weekday < 1 || weekday > 7)
         return {};
     const QString dayColumn = QStringLiteral("xq%1").arg(weekday);
-    return records(
+    return readList(
         QStringLiteral("SELECT %1 FROM list WHERE %2 AND %3 ORDER BY %4, rowid")
             .arg(recordColumns(), equals(PlanColumn), equals(dayColumn), secondsOfDay("playtime")),
-        {plan, ScheduleRecord::yes()}, ok);
+        {plan, ScheduleRecord::yes()}, readRecord, ok);
 }
 
 Database::Result Database::addRecord(const ScheduleRecord &record)
 {
     if (!canWrite())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    Query existing(*this,
-                   QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
-                       .arg(equals("playtime"), equals(PlanColumn)),
-                   {record.playtime, record.plan});
+    SqlStatement existing = run(QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
+                                    .arg(equals("playtime"), equals(PlanColumn)),
+                                {record.playtime, record.plan});
     if (!existing.ok())
         return writeFailed(existing.errorText());
     if (existing.next())
         return Result::Taken;
-    Query insert(*this,
-                 QStringLiteral("INSERT INTO list (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                     .arg(recordColumns()),
-                 recordValues(record));
+    SqlStatement insert =
+        run(QStringLiteral("INSERT INTO list (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(recordColumns()),
+            recordValues(record));
     if (!insert.ok())
         return writeFailed(insert.errorText());
     return commit(transaction);
@@ -513,14 +355,13 @@ Database::Result Database::editRecord(const QString &oldPlaytime, const QString 
 {
     if (!canWrite())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
     if (record.playtime != oldPlaytime) {
-        Query existing(*this,
-                       QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
-                           .arg(equals(PlanColumn), equals("playtime")),
-                       {record.plan, record.playtime});
+        SqlStatement existing = run(QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
+                                        .arg(equals(PlanColumn), equals("playtime")),
+                                    {record.plan, record.playtime});
         if (!existing.ok())
             return writeFailed(existing.errorText());
         if (existing.next())
@@ -528,13 +369,13 @@ Database::Result Database::editRecord(const QString &oldPlaytime, const QString 
     }
     QVariantList values = recordValues(record);
     values << record.plan << oldPlaytime << oldPlayname;
-    Query update(*this,
-                 QStringLiteral("UPDATE list SET %1 = ?, playtime = ?, playname = ?, endtime = ?, "
-                                "volu = ?, xq1 = ?, xq2 = ?, xq3 = ?, xq4 = ?, xq5 = ?, xq6 = ?, "
-                                "xq7 = ? WHERE rowid = (SELECT rowid FROM list WHERE %2 AND %3 "
-                                "AND %4 ORDER BY rowid LIMIT 1)")
-                     .arg(PlanColumn, equals(PlanColumn), equals("playtime"), equals("playname")),
-                 values);
+    SqlStatement update =
+        run(QStringLiteral("UPDATE list SET %1 = ?, playtime = ?, playname = ?, endtime = ?, "
+                           "volu = ?, xq1 = ?, xq2 = ?, xq3 = ?, xq4 = ?, xq5 = ?, xq6 = ?, "
+                           "xq7 = ? WHERE rowid = (SELECT rowid FROM list WHERE %2 AND %3 "
+                           "AND %4 ORDER BY rowid LIMIT 1)")
+                .arg(PlanColumn, equals(PlanColumn), equals("playtime"), equals("playname")),
+            values);
     if (!update.ok())
         return writeFailed(update.errorText());
     if (update.rowsAffected() == 0)
@@ -547,11 +388,11 @@ Database::Result Database::deleteRecord(const QString &plan, const QString &play
 {
     if (!canWrite())
         return Result::Failed;
-    Query remove(*this,
-                 QStringLiteral("DELETE FROM list WHERE rowid = (SELECT rowid FROM list "
-                                "WHERE %1 AND %2 AND %3 ORDER BY rowid LIMIT 1)")
-                     .arg(equals("playtime"), equals("playname"), equals(PlanColumn)),
-                 {playtime, playname, plan});
+    SqlStatement remove =
+        run(QStringLiteral("DELETE FROM list WHERE rowid = (SELECT rowid FROM list "
+                           "WHERE %1 AND %2 AND %3 ORDER BY rowid LIMIT 1)")
+                .arg(equals("playtime"), equals("playname"), equals(PlanColumn)),
+            {playtime, playname, plan});
     if (!remove.ok())
         return writeFailed(remove.errorText());
     return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
@@ -559,39 +400,18 @@ Database::Result Database::deleteRecord(const QString &plan, const QString &play
 
 // Holidays ------------------------------------------------------------------
 
-QList<Holiday> Database::holidays(const QString &sql, bool *ok) const
-{
-    QList<Holiday> result;
-    if (ok)
-        *ok = false;
-    if (!isReady())
-        return result;
-    Query select(*this, sql, {});
-    if (!select.ok()) {
-        readFailed(select.errorText(), select.busy());
-        return result;
-    }
-    while (select.next()) {
-        const QSqlQuery &row = select.query();
-        result << Holiday{row.value(0).toString(), row.value(1).toString(),
-                          row.value(2).toString()};
-    }
-    if (!readEnded(select, ok))
-        result.clear();
-    return result;
-}
-
 QList<Holiday> Database::holidaysByStartDate() const
 {
-    return holidays(
+    return readList(
         QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY %1, rowid")
-            .arg(monthDayOrder("startdate")));
+            .arg(monthDayOrder("startdate")),
+        {}, readHoliday);
 }
 
 QList<Holiday> Database::holidaysInStoredOrder(bool *ok) const
 {
-    return holidays(QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"),
-                    ok);
+    return readList(QStringLiteral("SELECT honame, startdate, enddate FROM holiday ORDER BY rowid"),
+                    {}, readHoliday, ok);
 }
 
 QString Database::holidayCovering(const QDate &day, bool *ok) const
@@ -607,23 +427,23 @@ Database::Result Database::addHoliday(const Holiday &holiday, QString *takenBy)
 {
     if (!canWrite())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    Query existing(*this,
-                   QStringLiteral("SELECT honame FROM holiday WHERE %1 AND %2 ORDER BY rowid")
-                       .arg(equals("startdate"), equals("enddate")),
-                   {holiday.startdate, holiday.enddate});
+    SqlStatement existing =
+        run(QStringLiteral("SELECT honame FROM holiday WHERE %1 AND %2 ORDER BY rowid")
+                .arg(equals("startdate"), equals("enddate")),
+            {holiday.startdate, holiday.enddate});
     if (!existing.ok())
         return writeFailed(existing.errorText());
     if (existing.next()) {
         if (takenBy)
-            *takenBy = existing.query().value(0).toString();
+            *takenBy = existing.value(0).toString();
         return Result::Taken;
     }
-    Query insert(
-        *this, QStringLiteral("INSERT INTO holiday (honame, startdate, enddate) VALUES (?, ?, ?)"),
-        {holiday.honame, holiday.startdate, holiday.enddate});
+    SqlStatement insert =
+        run(QStringLiteral("INSERT INTO holiday (honame, startdate, enddate) VALUES (?, ?, ?)"),
+            {holiday.honame, holiday.startdate, holiday.enddate});
     if (!insert.ok())
         return writeFailed(insert.errorText());
     return commit(transaction);
@@ -633,11 +453,11 @@ Database::Result Database::deleteHoliday(const QString &startdate, const QString
 {
     if (!canWrite())
         return Result::Failed;
-    Query remove(*this,
-                 QStringLiteral("DELETE FROM holiday WHERE rowid = (SELECT rowid FROM holiday "
-                                "WHERE %1 AND %2 ORDER BY rowid LIMIT 1)")
-                     .arg(equals("startdate"), equals("enddate")),
-                 {startdate, enddate});
+    SqlStatement remove =
+        run(QStringLiteral("DELETE FROM holiday WHERE rowid = (SELECT rowid FROM holiday "
+                           "WHERE %1 AND %2 ORDER BY rowid LIMIT 1)")
+                .arg(equals("startdate"), equals("enddate")),
+            {startdate, enddate});
     if (!remove.ok())
         return writeFailed(remove.errorText());
     return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
@@ -651,15 +471,15 @@ bool Database::hasCalendar(bool *ok) const
         *ok = false;
     if (!isReady())
         return false;
-    Query tables(*this,
-                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                "name IN ('datedholiday', 'workday')"),
-                 {});
+    SqlStatement tables =
+        run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "name IN ('datedholiday', 'workday')"),
+            {});
     if (!tables.ok()) {
         readFailed(tables.errorText(), tables.busy());
         return false;
     }
-    const bool has = tables.next() && tables.query().value(0).toInt() == 2;
+    const bool has = tables.next() && tables.value(0).toInt() == 2;
     if (ok)
         *ok = true;
     return has;
@@ -677,52 +497,36 @@ bool Database::canWriteCalendar()
 
 QList<DatedHoliday> Database::datedHolidays(bool *ok) const
 {
-    QList<DatedHoliday> result;
     bool asked = false;
     if (!hasCalendar(&asked)) {
         if (ok)
             *ok = asked; // a file without the calendar's tables has an empty calendar
-        return result;
+        return {};
     }
-    if (ok)
-        *ok = false;
-    Query select(*this,
-                 QStringLiteral("SELECT honame, hoyear, startdate, enddate FROM datedholiday "
-                                "ORDER BY CAST(hoyear AS INTEGER), %1, rowid")
-                     .arg(monthDayOrder("startdate")),
-                 {});
-    if (!select.ok()) {
-        readFailed(select.errorText(), select.busy());
-        return result;
-    }
-    while (select.next()) {
-        const QSqlQuery &row = select.query();
-        result << DatedHoliday{row.value(0).toString(), row.value(1).toInt(),
-                               row.value(2).toString(), row.value(3).toString()};
-    }
-    if (!readEnded(select, ok))
-        result.clear();
-    return result;
+    return readList(QStringLiteral("SELECT honame, hoyear, startdate, enddate FROM datedholiday "
+                                   "ORDER BY CAST(hoyear AS INTEGER), %1, rowid")
+                        .arg(monthDayOrder("startdate")),
+                    {}, readDatedHoliday, ok);
 }
 
 Database::Result Database::insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy)
 {
-    Query existing(*this,
-                   QStringLiteral("SELECT honame FROM datedholiday WHERE CAST(hoyear AS INTEGER) "
-                                  "= ? AND %1 AND %2 ORDER BY rowid")
-                       .arg(equals("startdate"), equals("enddate")),
-                   {holiday.year, holiday.startdate, holiday.enddate});
+    SqlStatement existing =
+        run(QStringLiteral("SELECT honame FROM datedholiday WHERE CAST(hoyear AS INTEGER) "
+                           "= ? AND %1 AND %2 ORDER BY rowid")
+                .arg(equals("startdate"), equals("enddate")),
+            {holiday.year, holiday.startdate, holiday.enddate});
     if (!existing.ok())
         return writeFailed(existing.errorText());
     if (existing.next()) {
         if (takenBy)
-            *takenBy = existing.query().value(0).toString();
+            *takenBy = existing.value(0).toString();
         return Result::Taken;
     }
-    Query insert(*this,
-                 QStringLiteral("INSERT INTO datedholiday (honame, hoyear, startdate, enddate) "
-                                "VALUES (?, ?, ?, ?)"),
-                 {holiday.honame, holiday.year, holiday.startdate, holiday.enddate});
+    SqlStatement insert =
+        run(QStringLiteral("INSERT INTO datedholiday (honame, hoyear, startdate, enddate) "
+                           "VALUES (?, ?, ?, ?)"),
+            {holiday.honame, holiday.year, holiday.startdate, holiday.enddate});
     return insert.ok() ? Result::Done : writeFailed(insert.errorText());
 }
 
@@ -736,7 +540,7 @@ Database::Result Database::addToCalendar(const std::function<Result()> &insert)
 {
     if (!canWriteCalendar())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
     if (const Result result = insert(); result != Result::Done)
@@ -749,12 +553,12 @@ Database::Result Database::deleteDatedHoliday(int year, const QString &startdate
 {
     if (!canWriteCalendar())
         return Result::Failed;
-    Query remove(*this,
-                 QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid FROM "
-                                "datedholiday WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 "
-                                "ORDER BY rowid LIMIT 1)")
-                     .arg(equals("startdate"), equals("enddate")),
-                 {year, startdate, enddate});
+    SqlStatement remove =
+        run(QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid FROM "
+                           "datedholiday WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 "
+                           "ORDER BY rowid LIMIT 1)")
+                .arg(equals("startdate"), equals("enddate")),
+            {year, startdate, enddate});
     if (!remove.ok())
         return writeFailed(remove.errorText());
     return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
@@ -762,44 +566,29 @@ Database::Result Database::deleteDatedHoliday(int year, const QString &startdate
 
 QList<ExchangedDay> Database::exchangedDays(bool *ok) const
 {
-    QList<ExchangedDay> result;
     bool asked = false;
     if (!hasCalendar(&asked)) {
         if (ok)
             *ok = asked; // a file without the calendar's tables has an empty calendar
-        return result;
+        return {};
     }
-    if (ok)
-        *ok = false;
-    Query select(*this, QStringLiteral("SELECT workdate, xq FROM workday ORDER BY workdate, rowid"),
-                 {});
-    if (!select.ok()) {
-        readFailed(select.errorText(), select.busy());
-        return result;
-    }
-    while (select.next()) {
-        const QSqlQuery &row = select.query();
-        result << ExchangedDay{ExchangedDay::dateFrom(row.value(0).toString()),
-                               row.value(1).toInt()};
-    }
-    if (!readEnded(select, ok))
-        result.clear();
-    return result;
+    return readList(QStringLiteral("SELECT workdate, xq FROM workday ORDER BY workdate, rowid"), {},
+                    readExchangedDay, ok);
 }
 
 Database::Result Database::insertExchangedDay(const ExchangedDay &day, int *takenBy)
 {
-    Query existing(*this, QStringLiteral("SELECT xq FROM workday WHERE workdate = ?"),
-                   {ExchangedDay::dateText(day.date)});
+    SqlStatement existing = run(QStringLiteral("SELECT xq FROM workday WHERE workdate = ?"),
+                                {ExchangedDay::dateText(day.date)});
     if (!existing.ok())
         return writeFailed(existing.errorText());
     if (existing.next()) {
         if (takenBy)
-            *takenBy = existing.query().value(0).toInt();
+            *takenBy = existing.value(0).toInt();
         return Result::Taken;
     }
-    Query insert(*this, QStringLiteral("INSERT INTO workday (workdate, xq) VALUES (?, ?)"),
-                 {ExchangedDay::dateText(day.date), day.weekday});
+    SqlStatement insert = run(QStringLiteral("INSERT INTO workday (workdate, xq) VALUES (?, ?)"),
+                              {ExchangedDay::dateText(day.date), day.weekday});
     return insert.ok() ? Result::Done : writeFailed(insert.errorText());
 }
 
@@ -812,8 +601,8 @@ Database::Result Database::deleteExchangedDay(const QDate &date)
 {
     if (!canWriteCalendar())
         return Result::Failed;
-    Query remove(*this, QStringLiteral("DELETE FROM workday WHERE workdate = ?"),
-                 {ExchangedDay::dateText(date)});
+    SqlStatement remove = run(QStringLiteral("DELETE FROM workday WHERE workdate = ?"),
+                              {ExchangedDay::dateText(date)});
     if (!remove.ok())
         return writeFailed(remove.errorText());
     return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
@@ -833,7 +622,7 @@ Database::Result Database::importCalendar(const QString &file, const QDate &date
         *added = 0;
     if (!canWriteCalendar())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
     QList<DatedHoliday> newHolidays;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databasefile.h"
 #include "datedholiday.h"
 #include "exchangedday.h"
 #include "holiday.h"
@@ -10,13 +11,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class Prompter;
-class SqlConnection;
+class SqlStatement;
 class SqlTransaction;
 class SystemLog;
 
@@ -40,12 +41,10 @@ class SystemLog;
 class Database final
 {
 public:
-    enum class Status {
-        Closed,   // open() not called yet
-        Ready,    // reads and writes work
-        Busy,     // another program holds the file just now; open() again later
-        Unusable, // the file cannot be used; it is left untouched
-    };
+    // Closed (open() not called yet), Ready (reads and writes work), Busy
+    // (another program holds the file just now; open() again later) or
+    // Unusable (the file cannot be used; it is left untouched).
+    using Status = DatabaseFile::Status;
 
     // The outcome of a change.
     enum class Result {
@@ -70,14 +69,14 @@ public:
     // Busy, nothing is shown (failureMessage() says the file is in use), and
     // open() may be called again once fileIsBusy() is false.
     bool open();
-    Status status() const { return m_status; }
-    bool isReady() const { return m_status == Status::Ready; }
-    QString path() const { return m_path; }
-    QString failureMessage() const { return m_failureMessage; }
+    Status status() const;
+    bool isReady() const { return status() == Status::Ready; }
+    QString path() const;
+    QString failureMessage() const;
     QString lastError() const { return m_lastError; }
     // True when the last open or read failed only because another program
     // holds the file: the same read may work a few seconds later.
-    bool isBusy() const { return m_status == Status::Busy || m_lastReadBusy; }
+    bool isBusy() const;
     // Asks the file, without waiting, whether another program holds it now.
     bool fileIsBusy() const;
 
@@ -88,7 +87,7 @@ public:
     void importAccessFilesWith(const LegacyImport::Reader &reader);
     // What the last open() did with an Access file, for the log (one line);
     // empty when data.dat was none.
-    QString importReport() const { return m_importReport; }
+    QString importReport() const;
 
     // Plans -------------------------------------------------------------
 
@@ -187,25 +186,18 @@ public:
     Result undoCalendarImport(int id);
 
 private:
-    class Query;
-
-    bool importAccessFile();
-    bool openFile();
-    bool createFile();
-    bool useFile(int userVersion);
-    void becomeUnusable(const QString &message);
-    bool connectReadWrite();
+    SqlStatement run(const QString &sql, const QVariantList &values) const;
+    template<typename Item>
+    QList<Item> readList(const QString &sql, const QVariantList &values,
+                         Item (*readRow)(const SqlStatement &), bool *ok = nullptr) const;
 
     bool canWrite();
     Result writeFailed(const QString &error);
     Result planNameTaken(const QString &name);
     Result commit(SqlTransaction &transaction);
     void readFailed(const QString &error, bool busy) const;
-    bool readEnded(const Query &select, bool *ok) const;
+    bool readEnded(const SqlStatement &select, bool *ok) const;
 
-    QList<ScheduleRecord> records(const QString &sql, const QStringList &values,
-                                  bool *ok = nullptr) const;
-    QList<Holiday> holidays(const QString &sql, bool *ok = nullptr) const;
     bool canWriteCalendar();
     Result insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy);
     Result insertExchangedDay(const ExchangedDay &day, int *takenBy);
@@ -216,14 +208,9 @@ private:
                         const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days);
     bool hasImportRecord() const;
 
-    QString m_path;
+    std::unique_ptr<DatabaseFile> m_file;
     Prompter *m_prompter;
     SystemLog *m_log;
-    std::unique_ptr<SqlConnection> m_connection;
-    Status m_status = Status::Closed;
-    QString m_failureMessage;
-    std::optional<LegacyImport::Reader> m_accessReader;
-    QString m_importReport;
     mutable QString m_lastError;
     mutable bool m_lastReadBusy = false;
 };

@@ -1,9 +1,10 @@
 #include "defaultbells.h"
 
+#include "wavwriter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -174,35 +175,6 @@ std::vector<qint16> render(const BellSound &sound)
     return pcm;
 }
 
-template<typename T> void appendLe(QByteArray &out, T value)
-{
-    char bytes[sizeof(T)];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, sizeof(T));
-}
-
-QByteArray wavOf(const std::vector<qint16> &pcm)
-{
-    const auto dataBytes = quint32(pcm.size() * 2);
-    QByteArray wav;
-    wav.reserve(int(44 + dataBytes));
-    wav.append("RIFF");
-    appendLe<quint32>(wav, 36 + dataBytes);
-    wav.append("WAVEfmt ");
-    appendLe<quint32>(wav, 16);
-    appendLe<quint16>(wav, 1); // PCM
-    appendLe<quint16>(wav, 1); // mono
-    appendLe<quint32>(wav, SampleRate);
-    appendLe<quint32>(wav, SampleRate * 2);
-    appendLe<quint16>(wav, 2);
-    appendLe<quint16>(wav, 16);
-    wav.append("data");
-    appendLe<quint32>(wav, dataBytes);
-    for (qint16 sample : pcm)
-        appendLe<qint16>(wav, sample);
-    return wav;
-}
-
 bool validBell(int bell)
 {
     return bell >= 1 && bell <= DefaultBells::Count;
@@ -242,7 +214,8 @@ QString relativePath(int bell)
 
 QByteArray wavData(int bell)
 {
-    return validBell(bell) ? wavOf(render(bellSounds()[size_t(bell - 1)])) : QByteArray();
+    return validBell(bell) ? WavWriter::pcm16(render(bellSounds()[size_t(bell - 1)]), SampleRate, 1)
+                           : QByteArray();
 }
 
 QStringList writeMissing(const QString &folder)

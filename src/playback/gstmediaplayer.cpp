@@ -153,11 +153,10 @@ void GstMediaPlayer::setVolume(int hundredthsOfDecibel)
 {
     m_volume = hundredthsOfDecibel;
     m_link->volume = hundredthsOfDecibel;
-    if (m_engine) {
-        PlaybackEngine *target = m_engine;
-        QMetaObject::invokeMethod(
-            target, [target] { target->applyVolume(); }, Qt::QueuedConnection);
-    }
+    // Ahead of whatever the engine has queued (the end of one repeat, the
+    // start of the next): a fade step is heard in its second.
+    if (m_engine)
+        PlaybackEngine::postVolume(m_engine);
 }
 
 void GstMediaPlayer::setRepeatCount(int count)

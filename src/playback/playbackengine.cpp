@@ -3,6 +3,7 @@
 #include "common/threadpriority.h"
 #include "localfilename.h"
 #include "playlistreader.h"
+#include "wavwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,42 +33,10 @@ constexpr guint PlayFlagSoftVolume = 1u << 4;
 
 constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
 constexpr GstClockTime WarmUpTimeout = 2 * GST_SECOND;
+constexpr int WarmUpSilenceMs = 20;
 // A playlist of thousands of broken entries must not flood the log: the
 // first few are reported, and the end of the play always.
 constexpr int MaxEntryReports = 10;
-
-// 20 ms of silence, 16-bit mono at 44.1 kHz, as a WAV file.
-const QByteArray &silentWav()
-{
-    static const QByteArray wav = [] {
-        constexpr quint32 Rate = 44100;
-        constexpr quint32 DataBytes = Rate / 50 * 2;
-        QByteArray bytes;
-        const auto put32 = [&bytes](quint32 v) {
-            for (int i = 0; i < 4; ++i)
-                bytes += char((v >> (8 * i)) & 0xff);
-        };
-        const auto put16 = [&bytes](quint16 v) {
-            bytes += char(v & 0xff);
-            bytes += char(v >> 8);
-        };
-        bytes += "RIFF";
-        put32(36 + DataBytes);
-        bytes += "WAVEfmt ";
-        put32(16);
-        put16(1); // PCM
-        put16(1); // mono
-        put32(Rate);
-        put32(Rate * 2);
-        put16(2);
-        put16(16);
-        bytes += "data";
-        put32(DataBytes);
-        bytes += QByteArray(DataBytes, '\0');
-        return bytes;
-    }();
-    return wav;
-}
 
 qint64 steadyMs()
 {
@@ -101,6 +70,18 @@ public:
 private:
     GstMessage *m_message;
     quint64 m_run;
+};
+
+// The volume last set, to be applied before anything else the engine has queued.
+class VolumeEvent final : public QEvent
+{
+public:
+    VolumeEvent() : QEvent(eventType()) {}
+    static QEvent::Type eventType()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
 };
 
 bool isAudioOutput(GstMessage *message)
@@ -252,6 +233,7 @@ struct PlaybackEngine::Callbacks
             break;
         case GST_MESSAGE_EOS:
         case GST_MESSAGE_STREAM_START:
+        case GST_MESSAGE_ASYNC_DONE:
             QCoreApplication::postEvent(engine, new BusEvent(message, engine->m_run.load()));
             break;
         default:
@@ -339,7 +321,8 @@ void PlaybackEngine::warmUp()
     if (m_abandoned || m_playing)
         return;
     QTemporaryFile silence(QDir::tempPath() + QStringLiteral("/zorvane-warmup-XXXXXX.wav"));
-    if (!silence.open() || silence.write(silentWav()) != silentWav().size() || !silence.flush())
+    const QByteArray wav = WavWriter::silence(WarmUpSilenceMs);
+    if (!silence.open() || silence.write(wav) != wav.size() || !silence.flush())
         return;
     ensurePipeline();
     if (!m_playbin)
@@ -381,8 +364,15 @@ void PlaybackEngine::shutdown()
         own->quit();
 }
 
+void PlaybackEngine::postVolume(PlaybackEngine *engine)
+{
+    QCoreApplication::postEvent(engine, new VolumeEvent, Qt::HighEventPriority);
+}
+
 void PlaybackEngine::customEvent(QEvent *event)
 {
+    if (event->type() == VolumeEvent::eventType())
+        return applyVolume();
     if (event->type() != BusEvent::eventType())
         return QObject::customEvent(event);
     const auto *busEvent = static_cast<BusEvent *>(event);
@@ -456,6 +446,22 @@ bool PlaybackEngine::startEntry(qint64 position, QString *reason)
     return false;
 }
 
+// A single file that is to play again goes back to its start where it is:
+// the sound server's stream stays open, at the level last set, and the next
+// repeat follows at once. Opening it anew would wait for a new stream, for as
+// long as a busy sound server takes to answer (hundreds of milliseconds), and
+// the new stream would start at the level the server last knew.
+bool PlaybackEngine::repeatInPlace()
+{
+    if (m_entries.size() != 1 || m_position + 1 >= m_repeatCount || m_failed || isStale())
+        return false;
+    if (!gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
+                                 GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0))
+        return false;
+    ++m_position;
+    return true;
+}
+
 // Brings the pipeline down to READY, or to NULL after an error: a clean slate
 // for what plays next (an output that failed is opened anew). Messages still
 // on their way from the run that ends are recognised as stale by the new run.
@@ -505,9 +511,18 @@ void PlaybackEngine::handleMessage(GstMessage *message)
     case GST_MESSAGE_STREAM_START:
         m_failuresInARow = 0;
         m_soundStarted = true;
+        applyVolume();
+        break;
+    case GST_MESSAGE_ASYNC_DONE:
+        // The sound server's stream of this entry exists now. The level set
+        // when the entry started may have been overwritten meanwhile by what
+        // the server last said of the stream before it (a fade step set just
+        // before a repeat): this entry sounds at the level last set.
+        applyVolume();
         break;
     case GST_MESSAGE_EOS:
-        playFrom(m_position + 1);
+        if (!repeatInPlace())
+            playFrom(m_position + 1);
         break;
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_WARNING: {

@@ -73,6 +73,8 @@ public:
     // release: down to NULL, the output closed.
     void halt(bool release);
     void applyVolume();
+    // Any thread: has engine apply the volume last set as its next work.
+    static void postVolume(PlaybackEngine *engine);
     // Prerolls a moment of silence, muted, and goes back to READY: the
     // plugins a play needs are loaded and the sound server is connected.
     void warmUp();
@@ -102,6 +104,7 @@ private:
     bool isStale() const;
     void ensurePipeline();
     void playFrom(qint64 position);
+    bool repeatInPlace();
     bool startEntry(qint64 position, QString *reason);
     void haltPipeline(bool toNull);
     void finish();

@@ -1,79 +1,69 @@
 #include "playdispatcher.h"
 
 #include "common/systemlog.h"
-#include "common/timer.h"
 #include "playback/belltable.h"
-#include "playback/mediaplayer.h"
 #include "playback/playtarget.h"
+#include "playback/timedplay.h"
 
 #include <QProcess>
 
-namespace {
-
-constexpr int StopTimerInterval = 1000;
-constexpr int RepeatUntilStopped = 200;
-
-} // namespace
-
-PlayDispatcher::PlayDispatcher(const BellContext &context, const BellTable *bells,
-                               QString *activeStopTime, const qint16 *itemCount, Timer *stopTimer,
-                               QObject *parent)
-    : QObject(parent), m_context(context), m_bells(bells), m_activeStopTime(activeStopTime),
-      m_itemCount(itemCount), m_stopTimer(stopTimer),
+PlayDispatcher::PlayDispatcher(const BellContext &context, const BellTable *bells, QObject *parent)
+    : QObject(parent), m_context(context), m_bells(bells),
+      m_timedPlay(new TimedPlay(*context.clock, context.player, context.log, this)),
       m_folderPlaylist(*context.state, *context.clock, *context.log)
 {
-    if (m_context.player)
-        connect(m_context.player, &MediaPlayer::playFailed, this, &PlayDispatcher::onPlayFailed);
+    connect(m_timedPlay, &TimedPlay::played, this, [this](int position) {
+        if (isTodaysItem(position))
+            Q_EMIT itemPlayed(position);
+    });
+    connect(m_timedPlay, &TimedPlay::failed, this, [this](int position) {
+        if (isTodaysItem(position))
+            Q_EMIT itemFailed(position);
+    });
+}
+
+int PlayDispatcher::attenuation(int percent)
+{
+    return TimedPlay::attenuation(percent);
+}
+
+bool PlayDispatcher::isTodaysItem(int position) const
+{
+    return position <= (m_itemCount ? m_itemCount() : 0);
 }
 
 void PlayDispatcher::playitem(const QString &target, const QString &stoptime, int position,
                               int volume)
 {
-    if (target.isEmpty()) {
+    PlayRequest request;
+    request.target = target;
+    request.stopTime = stoptime;
+    request.position = position;
+    request.volume = volume;
+    play(request);
+}
+
+void PlayDispatcher::play(const PlayRequest &request)
+{
+    if (request.target.isEmpty()) {
         m_context.log->addLine(QStringLiteral("：没有指定播放的文件！"));
         return;
     }
 
     QString file;
-    if (const int bell = BellTable::number(target); bell != 0) {
+    if (const int bell = BellTable::number(request.target); bell != 0) {
         if (!m_bells->allowInPlan(bell))
             return;
         file = resolvetarget(m_bells->path(bell));
     } else {
-        file = resolvetarget(target.trimmed());
+        file = resolvetarget(request.target.trimmed());
     }
     if (file.isEmpty())
-        return;
+        return; // what plays now plays on, and still stops at its own stop time
 
     if (m_reapplyLockedVolume)
         m_reapplyLockedVolume();
-
-    MediaPlayer *player = m_context.player;
-    if (player->playState() == MediaPlayer::Playing)
-        player->stop();
-    const bool timed = !stoptime.isEmpty();
-    player->setRepeatCount(timed ? RepeatUntilStopped : 1);
-    player->setFile(file);
-    player->setVolume(attenuation(volume));
-    if (timed) {
-        *m_activeStopTime = stoptime;
-        m_stopTimer->setInterval(StopTimerInterval);
-    } else {
-        m_stopTimer->setInterval(0);
-        m_activeStopTime->clear();
-    }
-
-    m_playedPosition = position;
-    if (position <= *m_itemCount)
-        Q_EMIT itemPlayed(position);
-}
-
-// Comes later than the play, as an event: the schedule clock never waits for it.
-void PlayDispatcher::onPlayFailed(const QString &file, const QString &reason, bool wholePlay)
-{
-    m_context.log->addLine(QStringLiteral("：") + file + QStringLiteral(" 播放出错：") + reason);
-    if (wholePlay && m_playedPosition <= *m_itemCount)
-        Q_EMIT itemFailed(m_playedPosition);
+    m_timedPlay->start(file, request);
 }
 
 QString PlayDispatcher::resolvetarget(const QString &target)

@@ -2,6 +2,7 @@
 
 #include "common/bellcontext.h"
 #include "playback/folderplaylist.h"
+#include "playback/playrequest.h"
 
 #include <QObject>
 #include <QString>
@@ -9,37 +10,37 @@
 #include <functional>
 
 class BellTable;
-class Timer;
+class TimedPlay;
 
 // The one entry to playback: every scheduled item, bell button, file play and
-// preview passes through playitem. It gates bells on their allow-in-plan tick,
-// resolves the target (starting a program instead when it is one), starts the
-// player at the item's volume, arms or disarms the stop timer Timer3 and tells
-// which row of today's list it played. When the player then reports that the
-// sound did not start or broke off, it logs why and tells that row failed.
+// preview passes through it. It gates bells on their allow-in-plan tick,
+// resolves the target (starting a program instead when it is one) and hands
+// the file to the timed play, which starts the player at the item's volume and
+// fades and stops it at its stop time. It tells which row of today's list it
+// played; when the player then reports that the sound did not start or broke
+// off, the row that failed.
 class PlayDispatcher final : public QObject
 {
     Q_OBJECT
 public:
     // Position of a play that is no schedule item; it marks no row.
-    static constexpr int NotAnItem = 1000;
+    static constexpr int NotAnItem = PlayRequest::NotAnItem;
 
-    // From today's schedule: activeStopTime, the stop time of what plays,
-    // which the stop timer watches (written here at every play that reaches
-    // the player), and itemCount, the number of today's items.
-    PlayDispatcher(const BellContext &context, const BellTable *bells, QString *activeStopTime,
-                   const qint16 *itemCount, Timer *stopTimer, QObject *parent = nullptr);
+    PlayDispatcher(const BellContext &context, const BellTable *bells, QObject *parent = nullptr);
 
-    // target: bell key, file, playlist, folder or program; stoptime "" for none;
-    // position: the item's row in today's list, or NotAnItem; volume in percent.
+    // The public entry under the name the program has always given it, with
+    // its four arguments in their order: target (bell key, file, playlist,
+    // folder or program), stoptime ("" for none), position (the item's row in
+    // today's list, or NotAnItem) and volume in percent. Plays play(request).
     void playitem(const QString &target, const QString &stoptime, int position, int volume);
+    void play(const PlayRequest &request);
 
     // The path the player is to open, or "" when nothing is to be played (a
     // program was started, or the target is unusable). Logs the outcome.
     QString resolvetarget(const QString &target);
 
     // Player attenuation in hundredths of a decibel for a volume percent; not clamped.
-    static int attenuation(int percent) { return 40 * percent - 4020; }
+    static int attenuation(int percent);
 
     // Called before every play that reaches the player: sets the master volume
     // to its locked level again when it is locked and the mixer is available.
@@ -47,6 +48,13 @@ public:
     {
         m_reapplyLockedVolume = std::move(reapply);
     }
+
+    // How many items today's list holds now: a position above it marks no row.
+    // None until it is given.
+    void setItemCount(std::function<int()> count) { m_itemCount = std::move(count); }
+
+    // What plays now, its stop timer and its fade.
+    TimedPlay *timedPlay() const { return m_timedPlay; }
 
     // The playlists written for folder targets (temp1.m3u / temp2.m3u).
     FolderPlaylist &folderPlaylist() { return m_folderPlaylist; }
@@ -59,14 +67,12 @@ Q_SIGNALS:
 
 private:
     QString startProgram(const QString &target, const QString &programPath);
-    void onPlayFailed(const QString &file, const QString &reason, bool wholePlay);
+    bool isTodaysItem(int position) const;
 
     BellContext m_context;
     const BellTable *m_bells;
-    QString *m_activeStopTime;
-    const qint16 *m_itemCount;
-    Timer *m_stopTimer;
-    int m_playedPosition = NotAnItem; // of what the player got last
+    TimedPlay *m_timedPlay;
     FolderPlaylist m_folderPlaylist;
     std::function<void()> m_reapplyLockedVolume;
+    std::function<int()> m_itemCount;
 };

@@ -5,16 +5,15 @@
 #include "common/prompter.h"
 #include "common/systemlog.h"
 #include "common/tickphase.h"
+#include "common/timeofday.h"
 #include "common/timer.h"
 #include "data/database.h"
 #include "playback/belltable.h"
 #include "playback/localfilename.h"
-#include "playback/mediaplayer.h"
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellstatus.h"
 #include "scheduler/schoolcalendar.h"
-#include "scheduler/timeofday.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
 
@@ -25,9 +24,7 @@ constexpr int LongestSleep = 10000;
 constexpr int MillisecondsPerSecondLeft = 200; // a fifth of the time left
 constexpr int AfterPlay = 1200;                // the next tick falls in a later second
 constexpr int AfterMiss = 200;
-constexpr int Timer2Period = 200; // every interval of the schedule clock is a multiple of it
-constexpr int StopMillisecondsPerSecondLeft = 250;
-constexpr int FadeBase = -4010;
+constexpr int ScheduleClockPeriod = 200; // every interval of the clock is a multiple of it
 // A retry asks the file without waiting first, so it may come often: a bell
 // due soon after the other program lets go still rings in its second.
 constexpr int DataRetryInterval = 2000;
@@ -36,18 +33,16 @@ constexpr int DataRetryInterval = 2000;
 
 BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells, QObject *parent)
     : QObject(parent), m_context(context), m_bells(bells), m_todayList(new TodayList(bells, this)),
-      m_status(new BellStatus(this)), m_timer2(context.clock->createTimer(this)),
-      m_timer3(context.clock->createTimer(this)), m_dataRetry(context.clock->createTimer(this)),
-      m_dispatcher(new PlayDispatcher(context, bells, &m_schedule.ActiveStopTime, &m_schedule.Count,
-                                      m_timer3, this))
+      m_status(new BellStatus(this)), m_scheduleClock(context.clock->createTimer(this)),
+      m_dataRetry(context.clock->createTimer(this)),
+      m_dispatcher(new PlayDispatcher(context, bells, this))
 {
+    m_dispatcher->setItemCount([this] { return int(m_schedule.Count); });
     connect(m_dispatcher, &PlayDispatcher::itemPlayed, this,
             [this](int position) { m_todayList->setStatus(position, TodayList::played()); });
     connect(m_dispatcher, &PlayDispatcher::itemFailed, m_todayList, &TodayList::markFailed);
-    m_timer2->setObjectName(QStringLiteral("Timer2"));
-    m_timer3->setObjectName(QStringLiteral("Timer3"));
-    connect(m_timer2, &Timer::timeout, this, &BellScheduler::onTimer2);
-    connect(m_timer3, &Timer::timeout, this, &BellScheduler::onTimer3);
+    m_scheduleClock->setObjectName(QStringLiteral("Timer2"));
+    connect(m_scheduleClock, &Timer::timeout, this, &BellScheduler::onScheduleTick);
     m_dataRetry->setObjectName(QStringLiteral("dataRetry"));
     connect(m_dataRetry, &Timer::timeout, this, &BellScheduler::onDataRetry);
 }
@@ -56,7 +51,7 @@ BellScheduler::~BellScheduler() = default;
 
 bool BellScheduler::isRunning() const
 {
-    return m_timer2->isRunning();
+    return m_scheduleClock->isRunning();
 }
 
 bool BellScheduler::isWaitingForData() const
@@ -130,7 +125,7 @@ void BellScheduler::loadtoday(int weekday)
         endplan();
         return;
     }
-    runTimer2(FirstTickAfterBuild);
+    runScheduleClock(FirstTickAfterBuild);
     m_todayList->showtoday(m_schedule);
     warnMissing();
 }
@@ -205,11 +200,11 @@ int BellScheduler::secondsUntil(const QString &timeOfDay) const
     return TimeOfDay::secondsOf(timeOfDay) - TimeOfDay::secondsOf(m_context.clock->currentTime());
 }
 
-void BellScheduler::onTimer2()
+void BellScheduler::onScheduleTick()
 {
     TodaySchedule &s = m_schedule;
     if (s.CurrentStartTime.isEmpty()) {
-        m_timer2->setInterval(0);
+        m_scheduleClock->setInterval(0);
         return;
     }
     const int d = secondsUntil(s.CurrentStartTime);
@@ -217,24 +212,30 @@ void BellScheduler::onTimer2()
     if (d == 0) {
         m_lastPlayedDate = m_context.clock->currentDate();
         m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
-        m_dispatcher->playitem(s.CurrentTarget, s.CurrentStopTime, s.Pos, s.CurrentVolume);
+        PlayRequest request;
+        request.target = s.CurrentTarget;
+        request.stopTime = s.CurrentStopTime;
+        request.position = s.Pos;
+        request.volume = s.CurrentVolume;
+        m_dispatcher->play(request);
         nextitem();
-        runTimer2(AfterPlay);
+        runScheduleClock(AfterPlay);
     } else if (d > 0) {
-        runTimer2(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
+        runScheduleClock(qMin(d * MillisecondsPerSecondLeft, LongestSleep));
     } else {
         nextitem();
-        runTimer2(AfterMiss);
+        runScheduleClock(AfterMiss);
     }
 }
 
 // The clock's ticks fall on one phase of the wall clock, a small margin after
 // a multiple of its period, so that the tick inside a start second comes just
 // after that second begins, whatever the moment the clock was started.
-void BellScheduler::runTimer2(int interval)
+void BellScheduler::runScheduleClock(int interval)
 {
-    m_timer2->arm(interval, TickPhase::delay(m_context.clock->currentTime(), interval, Timer2Period,
-                                             TickPhase::ScheduleMargin));
+    m_scheduleClock->arm(interval,
+                         TickPhase::delay(m_context.clock->currentTime(), interval,
+                                          ScheduleClockPeriod, TickPhase::ScheduleMargin));
 }
 
 void BellScheduler::nextitem()
@@ -256,9 +257,9 @@ void BellScheduler::nextitem()
 
 void BellScheduler::endplan()
 {
-    // The stop timer stays armed: the day's last item with a stop time is
+    // What plays is left alone: the day's last item with a stop time is
     // faded and stopped at it like every other item.
-    m_timer2->setInterval(0);
+    m_scheduleClock->setInterval(0);
     m_schedule.clearCurrent();
     AppState &state = *m_context.state;
     if (state.ShutdownAfterPlan != 0) {
@@ -274,7 +275,7 @@ void BellScheduler::waitForData(int weekday)
 {
     m_schedule.Count = 0;
     m_schedule.clearCurrent();
-    m_timer2->setInterval(0);
+    m_scheduleClock->setInterval(0);
     m_status->hideHoliday();
     m_retryWeekday = weekday;
     if (!m_dataRetry->isRunning())
@@ -299,13 +300,13 @@ void BellScheduler::onDataRetry()
 void BellScheduler::pauseresume()
 {
     if (m_status->isRunning()) {
-        m_timer2->setInterval(0);
+        m_scheduleClock->setInterval(0);
         m_dataRetry->setInterval(0); // resuming reads today's schedule again
         m_status->showPaused();
         m_status->setTrayTip(BellStatus::pausedTip());
         m_status->refreshTrayIcon();
     } else {
-        runTimer2(FirstTickAfterBuild);
+        runScheduleClock(FirstTickAfterBuild);
         loadtoday(0); // ends the pause: running display, tray tip and icon
     }
 }
@@ -320,31 +321,6 @@ void BellScheduler::lingshidiao(int n, const QString &name)
     m_temporaryName = name;
     loadtoday(n);
     m_status->showTemporary(name);
-}
-
-void BellScheduler::onTimer3()
-{
-    TodaySchedule &s = m_schedule;
-    if (s.ActiveStopTime.isEmpty()) {
-        m_timer3->setInterval(0);
-        return;
-    }
-    const int left = secondsUntil(s.ActiveStopTime);
-    MediaPlayer *player = m_context.player;
-    if (left > 0) {
-        const int interval = qMin(left * StopMillisecondsPerSecondLeft, LongestSleep);
-        m_timer3->setInterval(interval);
-        if (interval < 1000)
-            player->setVolume(interval * 4 + FadeBase);
-    } else if (left == 0) {
-        if (player->playState() == MediaPlayer::Playing)
-            player->stop();
-        if (player->playState() == MediaPlayer::Stopped)
-            m_context.log->addLine(QStringLiteral("：成功停止铃声播放!"));
-        m_timer3->setInterval(0);
-    } else {
-        m_timer3->setInterval(0);
-    }
 }
 
 QString BellScheduler::todayholiday(bool *ok) const

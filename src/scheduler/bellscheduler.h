@@ -13,12 +13,13 @@ class Timer;
 class TodayList;
 
 // The bell day: builds today's schedule from the current plan (loadtoday),
-// plays each item in its start second (the schedule clock Timer2), fades and
-// stops timed items (the stop timer Timer3), pauses and resumes, switches
-// today to another weekday for a while, and ends the day (endplan).
+// hands each item to playback in its start second (the schedule clock, the
+// timer "Timer2"), pauses and resumes, switches today to another weekday for
+// a while, and ends the day (endplan). Playback fades and stops a timed item
+// by itself (TimedPlay).
 //
 // It owns TodaySchedule, the models the main window shows (TodayList,
-// BellStatus), both timers and the play dispatcher.
+// BellStatus), the schedule clock and the play dispatcher.
 class BellScheduler final : public QObject
 {
     Q_OBJECT
@@ -31,18 +32,18 @@ public:
     TodayList *todayList() const { return m_todayList; }
     BellStatus *status() const { return m_status; }
     PlayDispatcher *dispatcher() const { return m_dispatcher; }
-    Timer *timer2() const { return m_timer2; }
-    Timer *timer3() const { return m_timer3; }
+    // The schedule clock, objectName "Timer2": interval 0 when nothing is pending.
+    Timer *scheduleClock() const { return m_scheduleClock; }
     // Runs while data.dat is held by another program: today's schedule is
     // read again at every tick until the read succeeds.
     Timer *dataRetryTimer() const { return m_dataRetry; }
     // Today's schedule is waiting for data.dat to become readable.
     bool isWaitingForData() const;
-    // Timer2 running: today's schedule runs with an item pending.
+    // The schedule clock running: today's schedule runs with an item pending.
     bool isRunning() const;
 
-    // Rebuilds today's schedule; weekday 1 (Sunday) .. 7 (Saturday) forces that
-    // weekday's records, below 1 means today's weekday.
+    // The public entry under the program's name for it. Rebuilds today's schedule; weekday 1
+    // (Sunday) .. 7 (Saturday) forces that weekday's records, below 1 means today's weekday.
     void loadtoday(int weekday);
     // The name of the first holiday period covering today, or "": the
     // recurring periods in stored order, then the periods of one year.
@@ -69,9 +70,8 @@ Q_SIGNALS:
     void shutdownCountdownRequested();
 
 private:
-    void onTimer2();
-    void onTimer3();
-    void runTimer2(int interval);
+    void onScheduleTick();
+    void runScheduleClock(int interval);
     bool readItems(int weekday);
     void warnMissing();
     static bool targetExists(const QString &target);
@@ -87,8 +87,7 @@ private:
     TodaySchedule m_schedule;
     TodayList *m_todayList;
     BellStatus *m_status;
-    Timer *m_timer2;
-    Timer *m_timer3;
+    Timer *m_scheduleClock;
     Timer *m_dataRetry;
     int m_retryWeekday = 0;
     QString m_temporaryName; // the label of the last weekday switch

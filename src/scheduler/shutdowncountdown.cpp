@@ -4,7 +4,7 @@
 #include "common/clock.h"
 #include "common/timer.h"
 #include "playback/mediaplayer.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 #include "scheduler/todayschedule.h"
 #include "system/powercontrol.h"
 

@@ -32,9 +32,6 @@ struct TodaySchedule
     qint32 CurrentVolume = 0;
     qint32 SecondsLeft = 0;
 
-    // Stop time of what is playing now; written by the play dispatcher, watched by Timer3.
-    QString ActiveStopTime;
-
     // Copies item i into the current fields and makes it the cursor.
     void makeCurrent(int i)
     {

@@ -1,6 +1,7 @@
 // Bells heard for real: the allow-in-plan tick box keeps a bell out of the
 // schedule, never off its panel button.
 #include "heardbellday.h"
+#include "heardtest.h"
 #include "playback/playdispatcher.h"
 #include "scheduler/todaylist.h"
 #include "soundrecorder.h"
@@ -34,16 +35,12 @@ private:
 
 void TestHeardBells::initTestCase()
 {
-    if (!m_recorder.start())
-        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
-                         m_recorder.errorString() + QStringLiteral(")")));
-    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+    HeardTest::startRecording(m_recorder);
 }
 
 void TestHeardBells::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder));
 }
 
 void TestHeardBells::tickBoxGatesScheduleNotButton_data()
@@ -89,8 +86,7 @@ void TestHeardBells::tickBoxGatesScheduleNotButton()
     QVERIFY(!scheduler.isRunning()); // the day went past it all the same
 
     // The panel's bell button: the bell's file, no stop time, no row, full volume.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder));
     const QString rowBefore = scheduler.todayList()->status(1);
     const qint64 pressed = SoundRecorder::nowMs();
     scheduler.dispatcher()->playitem(day.bells.path(3), QString(), PlayDispatcher::NotAnItem, 100);

@@ -2,6 +2,7 @@
 // (the next bell still rings in its own second), and each says why in the
 // log, its row in today's list reading "失败" when nothing of it was heard.
 #include "heardbellday.h"
+#include "heardtest.h"
 #include "scheduler/todaylist.h"
 #include "soundrecorder.h"
 
@@ -121,16 +122,12 @@ private:
 
 void TestHeardFailures::initTestCase()
 {
-    if (!m_recorder.start())
-        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
-                         m_recorder.errorString() + QStringLiteral(")")));
-    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+    HeardTest::startRecording(m_recorder);
 }
 
 void TestHeardFailures::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder));
 }
 
 void TestHeardFailures::targetThatCannotOpenDoesNotDelayTheNextBell_data()

@@ -1,6 +1,7 @@
 // A folder target heard for real: its files play in the folder's order, or
 // in the shuffled order the playlist holds, each at the item's volume.
 #include "heardbellday.h"
+#include "heardtest.h"
 #include "playback/playdispatcher.h"
 #include "soundrecorder.h"
 #include "tonefile.h"
@@ -63,16 +64,12 @@ private:
 
 void TestHeardFolder::initTestCase()
 {
-    if (!m_recorder.start())
-        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
-                         m_recorder.errorString() + QStringLiteral(")")));
-    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+    HeardTest::startRecording(m_recorder);
 }
 
 void TestHeardFolder::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder));
 }
 
 QList<SoundRecorder::Segment> TestHeardFolder::tonesHeard(qint64 fromMs, qint64 toMs) const

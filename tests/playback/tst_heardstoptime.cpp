@@ -1,9 +1,10 @@
 // A timed item heard for real: the schedule clock starts it in its second,
 // the stop timer lowers it in three steps over its last three seconds and
 // stops it in its stop second.
+#include "common/timeofday.h"
 #include "heardbellday.h"
+#include "heardtest.h"
 #include "playback/playdispatcher.h"
-#include "scheduler/timeofday.h"
 #include "soundrecorder.h"
 
 #include <QTest>
@@ -15,7 +16,11 @@ namespace {
 constexpr double Audible = -40;  // dBFS: the tone is there
 constexpr double ToneDb = -9.03; // a sine of amplitude 0.5 at full volume
 constexpr double Tolerance = 2;  // dB
-constexpr int ItemSeconds = 6;   // from the start second to the stop second
+// Half a window is short enough for a dropout of a busy machine to move its
+// level a little; a late step or a repeat at the wrong level moves it by a
+// whole step (10 dB) or to silence.
+constexpr double HalfTolerance = 5; // dB
+constexpr int ItemSeconds = 6;      // from the start second to the stop second
 // The stop timer's fixed steps, in hundredths of a decibel, for 3, 2 and 1
 // seconds left.
 constexpr int FadeSteps[] = {-1010, -2010, -3010};
@@ -47,16 +52,12 @@ private:
 
 void TestHeardStopTime::initTestCase()
 {
-    if (!m_recorder.start())
-        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
-                         m_recorder.errorString() + QStringLiteral(")")));
-    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+    HeardTest::startRecording(m_recorder);
 }
 
 void TestHeardStopTime::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 3000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder));
 }
 
 void TestHeardStopTime::fadesOverLastThreeSecondsAndStops_data()
@@ -71,6 +72,10 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops_data()
     QTest::newRow("repeating until its stop") << 60 << 1500 << false;
     // The end of the day leaves the stop timer armed.
     QTest::newRow("last of the day, repeating") << 100 << 1500 << true;
+    // A short file starts again more than once in every second of the fade:
+    // each repeat starts at the level the fade has reached, and each step
+    // still lands in its second.
+    QTest::newRow("short file repeating across every step") << 100 << 700 << false;
 }
 
 void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
@@ -104,10 +109,17 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
     // start is, so the start's delay only stretches the wait by up to another
     // quarter second; each window still ends before the next change can come.
     const qint64 settle = std::min<qint64>(delay, 250) + 350;
+    // Each half of the window on its own: a step that comes late in its
+    // second, or a repeat that starts at the level before it, shows in one.
+    const qint64 half = (950 - settle) / 2;
     QList<double> heard;
-    for (qint64 second = startMs + 1000; second < stopMs; second += 1000)
+    QList<double> halves;
+    for (qint64 second = startMs + 1000; second < stopMs; second += 1000) {
         heard << m_recorder.steadyLevelDb(second + settle, second + 950);
-    const QByteArray report = figures(heard, delay);
+        halves << m_recorder.steadyLevelDb(second + settle, second + settle + half)
+               << m_recorder.steadyLevelDb(second + settle + half, second + 950);
+    }
+    const QByteArray report = figures(heard, delay) + "; by half seconds " + figures(halves, delay);
     const int attenuation = PlayDispatcher::attenuation(volume);
     const QList<int> expected = {attenuation, attenuation, FadeSteps[0], FadeSteps[1],
                                  FadeSteps[2]};
@@ -117,6 +129,8 @@ void TestHeardStopTime::fadesOverLastThreeSecondsAndStops()
         const double step = (expected[i] - attenuation) / 100.0;
         const double itemDb = ToneDb + attenuation / 100.0;
         QVERIFY2(qAbs(heard[i] - itemDb - step) < Tolerance, report);
+        for (qsizetype h = 2 * i; h < 2 * i + 2; ++h)
+            QVERIFY2(qAbs(halves[h] - itemDb - step) < HalfTolerance, report);
     }
 
     QVERIFY2(m_recorder.isSilent(stopMs + 250 + settle, stopMs + 2000), report);

@@ -1,5 +1,6 @@
 #include "common/timer.h"
 #include "playback/playdispatcher.h"
+#include "playback/timedplay.h"
 #include "scheduler/todaylist.h"
 #include "scheduler/todayschedule.h"
 #include "schedulerfixture.h"
@@ -30,6 +31,7 @@ struct Dispatch
             schedule.Items[i] = {QStringLiteral("x.wav"), QStringLiteral("7:00:0%1").arg(i),
                                  qint16(i), QString(), 100};
         schedule.Pos = 1;
+        dispatcher.setItemCount([this] { return int(schedule.Count); });
         list.showtoday(schedule);
         list.setStatus(1, QString());
         QObject::connect(&dispatcher, &PlayDispatcher::itemPlayed, &list,
@@ -52,13 +54,13 @@ struct Dispatch
         return rows;
     }
 
+    Timer *stopTimer() const { return dispatcher.timedPlay()->stopTimer(); }
+    QString stopTime() const { return dispatcher.timedPlay()->stopTime(); }
+
     SchedulerFixture f;
-    QObject owner;
     TodaySchedule schedule;
-    Timer *timer3 = f.clock.createTimer(&owner);
     TodayList list{&f.bells};
-    PlayDispatcher dispatcher{f.context, &f.bells, &schedule.ActiveStopTime, &schedule.Count,
-                              timer3};
+    PlayDispatcher dispatcher{f.context, &f.bells};
 };
 
 QString rooted(QString text, const QString &root)
@@ -110,7 +112,7 @@ void TestPlayDispatcher::playitem_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("volume");
     QTest::addColumn<QStringList>(
-        "calls"); // empty: the player, Timer3 and ActiveStopTime untouched
+        "calls"); // empty: the player, its stop timer and its stop time untouched
     QTest::addColumn<QString>("log");
     QTest::addColumn<QStringList>("marks");
 
@@ -200,11 +202,11 @@ void TestPlayDispatcher::playitem()
     QCOMPARE(d.marks(), marks);
     if (calls.isEmpty()) {
         QCOMPARE(d.f.player.state, int(MediaPlayer::Playing));
-        QCOMPARE(d.timer3->interval(), 1000);
-        QCOMPARE(d.schedule.ActiveStopTime, QStringLiteral("9:00:00"));
+        QCOMPARE(d.stopTimer()->interval(), 1000);
+        QCOMPARE(d.stopTime(), QStringLiteral("9:00:00"));
     } else {
-        QCOMPARE(d.timer3->interval(), stoptime.isEmpty() ? 0 : 1000);
-        QCOMPARE(d.schedule.ActiveStopTime, stoptime);
+        QCOMPARE(d.stopTimer()->interval(), stoptime.isEmpty() ? 0 : 1000);
+        QCOMPARE(d.stopTime(), stoptime);
     }
 }
 
@@ -253,8 +255,8 @@ void TestPlayDispatcher::program_startsDetachedWithArguments()
 
     QCOMPARE(d.f.log.text(), "8:00:00：" + target.trimmed() + " 执行成功！\r\n");
     QVERIFY(d.f.player.calls.isEmpty()); // the earlier sound plays on
-    QCOMPARE(d.timer3->interval(), 1000);
-    QCOMPARE(d.schedule.ActiveStopTime, QStringLiteral("9:00:00"));
+    QCOMPARE(d.stopTimer()->interval(), 1000);
+    QCOMPARE(d.stopTime(), QStringLiteral("9:00:00"));
     QVERIFY(d.marks().isEmpty());
     const auto written = [&] {
         QFile file(output);

@@ -1,5 +1,6 @@
 #include "common/timer.h"
 #include "playback/playdispatcher.h"
+#include "playback/timedplay.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
@@ -66,14 +67,6 @@ struct Day
             f.virtualClock.advance(10);
         }
         return true;
-    }
-
-    QStringList playedStartTimes() const
-    {
-        QStringList times;
-        for (const SchedulerFixture::Play &play : f.plays)
-            times << play.startTime;
-        return times;
     }
 
     SchedulerFixture f;
@@ -155,7 +148,7 @@ void TestBellScheduler::build_findsFirstPendingItem()
 
     QCOMPARE(s.schedule().Count, 3);
     QCOMPARE(s.schedule().Pos, pos);
-    QCOMPARE(s.timer2()->interval(), running ? 100 : 0);
+    QCOMPARE(s.scheduleClock()->interval(), running ? 100 : 0);
     QCOMPARE(s.schedule().CurrentStartTime.isEmpty(), !running);
     if (running)
         QCOMPARE(s.schedule().CurrentStartTime, s.schedule().Items[pos].StartTime);
@@ -268,7 +261,7 @@ void TestBellScheduler::build_emptyDayEndsAtOnce()
     QSignalSpy countdown(&s, &BellScheduler::shutdownCountdownRequested);
     s.dateChanged();
 
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
     QVERIFY(s.schedule().CurrentStartTime.isEmpty());
     QCOMPARE(day.list().rows(), 15);
     QCOMPARE(day.list().status(1), QString());
@@ -303,11 +296,11 @@ void TestBellScheduler::clock_intervalFollowsSecondsLeft()
     const QDateTime start = at(Monday, "8:00:00").addSecs(-secondsLeft);
     Day day(start, {"8:00:00"});
     BellScheduler &s = day.start();
-    QCOMPARE(s.timer2()->interval(), 100);
+    QCOMPARE(s.scheduleClock()->interval(), 100);
     day.f.virtualClock.advance(100);
 
     QCOMPARE(s.schedule().SecondsLeft, secondsLeft);
-    QCOMPARE(s.timer2()->interval(), interval);
+    QCOMPARE(s.scheduleClock()->interval(), interval);
 }
 
 void TestBellScheduler::clock_playsInStartSecondAndMovesOn()
@@ -326,7 +319,7 @@ void TestBellScheduler::clock_playsInStartSecondAndMovesOn()
     QCOMPARE(day.f.player.calls,
              QStringList({"setRepeatCount(1)", "setFile(" + file + ")", "setVolume(-820)"}));
     QCOMPARE(day.f.log.text(), QStringLiteral("8:00:00:铃声播放成功！\r\n"));
-    QCOMPARE(s.timer2()->interval(), 1200);
+    QCOMPARE(s.scheduleClock()->interval(), 1200);
     QCOMPARE(day.list().status(1), TodayList::played());
     QCOMPARE(day.list().status(2), TodayList::marker());
     QCOMPARE(s.schedule().Pos, 2);
@@ -364,9 +357,9 @@ void TestBellScheduler::clock_passesMissedItemsOnePerTick()
     for (int row = 1; row <= 3; ++row)
         QCOMPARE(day.list().status(row), QString());
     QCOMPARE(day.list().status(4), TodayList::marker());
-    QCOMPARE(s.timer2()->interval(), 200);
+    QCOMPARE(s.scheduleClock()->interval(), 200);
     day.advanceTo(Monday, "9:00:01");
-    QCOMPARE(day.playedStartTimes(), QStringList({"9:00:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"9:00:00"}));
 }
 
 void TestBellScheduler::clock_itemsOneSecondApartBothPlay()
@@ -375,7 +368,7 @@ void TestBellScheduler::clock_itemsOneSecondApartBothPlay()
     day.start();
     day.advanceTo(Monday, "8:00:05");
 
-    QCOMPARE(day.playedStartTimes(), QStringList({"8:00:00", "8:00:01", "8:00:02"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"8:00:00", "8:00:01", "8:00:02"}));
     for (const SchedulerFixture::Play &play : std::as_const(day.f.plays))
         QCOMPARE(play.at.time().toString("H:mm:ss"), play.startTime);
 }
@@ -403,9 +396,9 @@ void TestBellScheduler::clock_lastItemEndsDay()
     QCOMPARE(day.list().status(3), TodayList::marker());
     QCOMPARE(countdown.count(), shutdownAfterPlan ? 1 : 0);
     QCOMPARE(day.f.state.ExitMode, shutdownAfterPlan ? 8 : 1);
-    QCOMPARE(s.timer2()->interval(), 1200); // one more tick finds nothing pending
+    QCOMPARE(s.scheduleClock()->interval(), 1200); // one more tick finds nothing pending
     day.f.virtualClock.advance(1200);
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
     QCOMPARE(countdown.count(), shutdownAfterPlan ? 1 : 0);
 }
 
@@ -444,7 +437,7 @@ void TestBellScheduler::day_everyItemPlaysOnceInItsSecond()
     BellScheduler &s = day.start();
     day.advanceTo(Monday, "23:59:59");
 
-    QCOMPARE(day.playedStartTimes(), times);
+    QCOMPARE(day.f.playedStartTimes(), times);
     for (const SchedulerFixture::Play &play : std::as_const(day.f.plays)) {
         QCOMPARE(play.at.time().toString("H:mm:ss"), play.startTime);
         QCOMPARE(play.file, day.f.tree.path("music/" + play.startTime + ".wav"));
@@ -453,7 +446,7 @@ void TestBellScheduler::day_everyItemPlaysOnceInItsSecond()
         QCOMPARE(day.list().status(row), TodayList::played());
     QCOMPARE(day.list().status(89), TodayList::marker());
     QCOMPARE(day.list().firstVisibleRow(), 88 - 6);
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
 }
 
 void TestBellScheduler::day_startedLateNeverPlaysPastItems()
@@ -465,7 +458,7 @@ void TestBellScheduler::day_startedLateNeverPlaysPastItems()
     QCOMPARE(day.list().status(2), QString());
     day.advanceTo(Monday, "23:00:00");
 
-    QCOMPARE(day.playedStartTimes(), QStringList({"12:00:00", "13:00:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"12:00:00", "13:00:00"}));
     QCOMPARE(day.list().status(1), QString());
     QCOMPARE(day.list().status(2), QString());
 }
@@ -494,7 +487,7 @@ void TestBellScheduler::rebuild_inThePlayedSecondDoesNotPlayAgain()
 
     QCOMPARE(s.schedule().Pos, 2);
     day.advanceTo(Monday, "9:30:00");
-    QCOMPARE(day.playedStartTimes(), QStringList({"8:00:00", "9:00:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"8:00:00", "9:00:00"}));
 }
 
 void TestBellScheduler::pause_resumeSkipsWhatPassed()
@@ -505,7 +498,7 @@ void TestBellScheduler::pause_resumeSkipsWhatPassed()
     day.advanceTo(Monday, "7:59:00");
 
     s.pauseresume();
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
     QCOMPARE(day.status().pauseCaption(), QStringLiteral("运行"));
     QCOMPARE(day.status().stateText(), QStringLiteral("已停止"));
     QCOMPARE(day.status().stateColor(), Qt::red);
@@ -526,9 +519,9 @@ void TestBellScheduler::pause_resumeSkipsWhatPassed()
     QCOMPARE(day.status().trayTip(), QStringLiteral("Zorvane音乐打铃系统  正在运行"));
     QCOMPARE(trayIcon.count(), 2);
     QCOMPARE(s.schedule().Pos, 2);
-    QCOMPARE(s.timer2()->interval(), 100);
+    QCOMPARE(s.scheduleClock()->interval(), 100);
     day.advanceTo(Monday, "9:00:00");
-    QCOMPARE(day.playedStartTimes(), QStringList({"8:02:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"8:02:00"}));
 }
 
 void TestBellScheduler::pause_endsAtMidnight()
@@ -542,7 +535,7 @@ void TestBellScheduler::pause_endsAtMidnight()
     QCOMPARE(day.status().pauseCaption(), QStringLiteral("暂停"));
     QCOMPARE(day.status().stateText(), QStringLiteral("正在运行"));
     day.advanceTo(Tuesday, "9:00:00");
-    QCOMPARE(day.playedStartTimes(), QStringList({"8:00:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"8:00:00"}));
 }
 
 void TestBellScheduler::dateChanged_emptiesLogAndBuildsNewWeekday()
@@ -572,7 +565,7 @@ void TestBellScheduler::dateChanged_emptiesLogAndBuildsNewWeekday()
     QCOMPARE(s.schedule().Count, 2);
     QCOMPARE(s.schedule().CurrentStartTime, QStringLiteral("0:00:30"));
     day.advanceTo(Tuesday, "9:00:00");
-    QCOMPARE(day.playedStartTimes(), QStringList({"23:30:00", "0:00:30", "8:00:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"23:30:00", "0:00:30", "8:00:00"}));
 }
 
 void TestBellScheduler::holiday_silencesExactlyItsDays_data()
@@ -643,12 +636,12 @@ void TestBellScheduler::stopTimer_intervalAndFade()
     Day day(played);
     BellScheduler &s = day.f.startScheduler();
     s.dispatcher()->playitem(day.f.soundFile("a.wav"), "8:10:00", PlayDispatcher::NotAnItem, 100);
-    QCOMPARE(s.timer3()->interval(), 1000);
-    QCOMPARE(s.schedule().ActiveStopTime, QStringLiteral("8:10:00"));
+    QCOMPARE(s.dispatcher()->timedPlay()->stopTimer()->interval(), 1000);
+    QCOMPARE(s.dispatcher()->timedPlay()->stopTime(), QStringLiteral("8:10:00"));
     day.f.player.calls.clear();
     day.f.virtualClock.advance(1000);
 
-    QCOMPARE(s.timer3()->interval(), interval);
+    QCOMPARE(s.dispatcher()->timedPlay()->stopTimer()->interval(), interval);
     QCOMPARE(day.f.player.calls,
              volume ? QStringList({QStringLiteral("setVolume(%1)").arg(volume)}) : QStringList());
 }
@@ -680,7 +673,7 @@ void TestBellScheduler::stopTimer_fadesThenStopsInStopSecond()
             while (seen.size() < day.f.player.calls.size())
                 seen << day.f.clock.now().time().toString("H:mm:ss ") +
                             day.f.player.calls.at(seen.size());
-            return s.timer3()->interval() == 0;
+            return s.dispatcher()->timedPlay()->stopTimer()->interval() == 0;
         },
         at(Monday, "8:10:05"));
     seen.removeDuplicates();
@@ -719,7 +712,7 @@ void TestBellScheduler::stopTimer_stopSecond()
 
     QCOMPARE(day.f.player.calls.contains("stop"), stopped);
     QCOMPARE(day.f.log.text(), line ? QStringLiteral("8:10:00：成功停止铃声播放!\r\n") : QString());
-    QCOMPARE(s.timer3()->interval(), 0);
+    QCOMPARE(s.dispatcher()->timedPlay()->stopTimer()->interval(), 0);
 }
 
 void TestBellScheduler::stopTimer_missedStopSecondLeavesPlayer()
@@ -735,7 +728,7 @@ void TestBellScheduler::stopTimer_missedStopSecondLeavesPlayer()
     QVERIFY(day.f.player.calls.isEmpty());
     QCOMPARE(day.f.player.state, int(MediaPlayer::Playing));
     QVERIFY(!day.f.log.text().contains(QStringLiteral("成功停止")));
-    QCOMPARE(s.timer3()->interval(), 0);
+    QCOMPARE(s.dispatcher()->timedPlay()->stopTimer()->interval(), 0);
 }
 
 void TestBellScheduler::lingshidiao_yesRunsOtherWeekday()
@@ -759,7 +752,7 @@ void TestBellScheduler::lingshidiao_yesRunsOtherWeekday()
     QCOMPARE(day.status().stateText(), QStringLiteral("星期一(临时)"));
     QCOMPARE(day.status().stateColor(), Qt::yellow);
     day.advanceTo(Saturday, "12:00:00");
-    QCOMPARE(day.playedStartTimes(), QStringList({"10:00:00"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"10:00:00"}));
 
     // The next ordinary build returns today to its own weekday.
     s.loadtoday(0);
@@ -795,7 +788,7 @@ void TestBellScheduler::lingshidiao_onHolidayStillFindsHoliday()
 
     QVERIFY(day.status().holidayVisible());
     QCOMPARE(day.status().stateText(), QStringLiteral("星期天(临时)"));
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
     day.advanceTo(QDate(2026, 10, 3), "11:00:00");
     QVERIFY(day.f.plays.isEmpty());
 }

@@ -314,7 +314,7 @@ private:
                 addRecord(m_currentPlan, false);
             else
                 deleteRecord(m_currentPlan);
-            if (s.timer2()->interval() > 0) {
+            if (s.scheduleClock()->interval() > 0) {
                 s.loadtoday(0);
                 m_snapshot = itemsFor(date, dayWeekday(date));
             }

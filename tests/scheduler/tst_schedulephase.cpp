@@ -44,7 +44,8 @@ struct PhaseDay
     BellScheduler &start()
     {
         BellScheduler &s = f.startScheduler();
-        QObject::connect(s.timer2(), &Timer::timeout, &s, [this] { ticks.append(f.clock.now()); });
+        QObject::connect(s.scheduleClock(), &Timer::timeout, &s,
+                         [this] { ticks.append(f.clock.now()); });
         s.dateChanged();
         return s;
     }
@@ -108,14 +109,6 @@ struct PhaseDay
             previous = QDateTime(play.at.date(), second, play.at.timeZone());
         }
         return off;
-    }
-
-    QStringList playedStartTimes() const
-    {
-        QStringList times;
-        for (const SchedulerFixture::Play &play : f.plays)
-            times << play.startTime;
-        return times;
     }
 
     SchedulerFixture f;
@@ -220,9 +213,9 @@ void TestSchedulePhase::ticksOnPhase()
 
     QVERIFY(day.ticks.size() > 10);
     QCOMPARE(day.ticksOffPhase(), QStringList());
-    QCOMPARE(day.playedStartTimes(), MorningTimes);
+    QCOMPARE(day.f.playedStartTimes(), MorningTimes);
     QCOMPARE(day.playsOffTheirPoint(), QStringList());
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
 }
 
 // The day's last items before midnight, the first after it: the one-second
@@ -245,7 +238,7 @@ void TestSchedulePhase::midnight_ticksOnPhase()
     day.advanceTo(at(Tuesday, "0:00:10"));
 
     QCOMPARE(day.ticksOffPhase(), QStringList());
-    QCOMPARE(day.playedStartTimes(), QStringList({"23:59:58", "23:59:59", "0:00:00", "0:00:02"}));
+    QCOMPARE(day.f.playedStartTimes(), QStringList({"23:59:58", "23:59:59", "0:00:00", "0:00:02"}));
     QCOMPARE(day.playsOffTheirPoint(), QStringList());
 }
 
@@ -284,7 +277,7 @@ void TestSchedulePhase::lateTimer_phaseDoesNotWander()
         for (const QDateTime &tick : std::as_const(day.ticks))
             QVERIFY2(scheduleOffset(tick) <= 90, qPrintable(tick.toString("H:mm:ss.zzz")));
     }
-    QCOMPARE(day.playedStartTimes(), times);
+    QCOMPARE(day.f.playedStartTimes(), times);
     QCOMPARE(day.playedSeconds(), times);
 }
 

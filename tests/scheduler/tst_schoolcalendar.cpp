@@ -262,7 +262,7 @@ void TestSchoolCalendar::exchangedDay_holidayWins()
     QVERIFY(s.status()->holidayVisible());
     QCOMPARE(s.status()->stateText(), QStringLiteral("正在运行"));
     QCOMPARE(s.schedule().Count, 0);
-    QCOMPARE(s.timer2()->interval(), 0);
+    QCOMPARE(s.scheduleClock()->interval(), 0);
     day.f.virtualClock.advanceTo(at(inHoliday, "13:00:00"));
     QVERIFY(day.f.plays.isEmpty());
 }

@@ -1,7 +1,7 @@
 #include "heardbellday.h"
 
 #include "bellini.h"
-#include "scheduler/timeofday.h"
+#include "common/timeofday.h"
 #include "soundrecorder.h"
 
 #include <QTest>

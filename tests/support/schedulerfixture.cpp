@@ -103,3 +103,11 @@ void SchedulerFixture::recordPlay(int row)
     const TodayItem &item = m_scheduler->schedule().Items[row];
     plays.append({clock.now(), row, item.StartTime, item.Target, player.file()});
 }
+
+QStringList SchedulerFixture::playedStartTimes() const
+{
+    QStringList times;
+    for (const Play &play : plays)
+        times << play.startTime;
+    return times;
+}

@@ -16,6 +16,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -62,6 +63,8 @@ public:
 
     // Number of times line occurs in the system log.
     int logCount(const QString &line) const;
+    // The start times of the items played so far, in the order they played.
+    QStringList playedStartTimes() const;
 
     TargetTree tree;
     VirtualClock virtualClock;

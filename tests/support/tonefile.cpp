@@ -1,6 +1,7 @@
 #include "tonefile.h"
 
 #include "playback/gstinit.h"
+#include "playback/wavwriter.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -10,22 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
-
-void appendLe16(QByteArray &out, quint16 value)
-{
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 2);
-}
-
-void appendLe32(QByteArray &out, quint32 value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out.append(bytes, 4);
-}
 
 void appendBe16(QByteArray &out, quint16 value)
 {
@@ -63,7 +51,7 @@ namespace ToneFile {
 
 bool writeWav(const QString &path, const QList<Tone> &tones, int sampleRate, int channels)
 {
-    QByteArray pcm;
+    std::vector<qint16> samples;
     const double fadeSamples = sampleRate * 0.005;
     for (const Tone &tone : tones) {
         const int count = int(qint64(tone.durationMs) * sampleRate / 1000);
@@ -75,24 +63,10 @@ bool writeWav(const QString &path, const QList<Tone> &tones, int sampleRate, int
                         std::sin(2 * std::numbers::pi * tone.frequencyHz * i / sampleRate);
             }
             const auto sample = qint16(std::lround(std::clamp(value, -1.0, 1.0) * 32767));
-            for (int c = 0; c < channels; ++c)
-                appendLe16(pcm, quint16(sample));
+            samples.insert(samples.end(), size_t(channels), sample);
         }
     }
-    QByteArray wav("RIFF");
-    appendLe32(wav, quint32(36 + pcm.size()));
-    wav.append("WAVEfmt ");
-    appendLe32(wav, 16);
-    appendLe16(wav, 1); // PCM
-    appendLe16(wav, quint16(channels));
-    appendLe32(wav, quint32(sampleRate));
-    appendLe32(wav, quint32(sampleRate * channels * 2));
-    appendLe16(wav, quint16(channels * 2));
-    appendLe16(wav, 16);
-    wav.append("data");
-    appendLe32(wav, quint32(pcm.size()));
-    wav.append(pcm);
-    return writeFile(path, wav);
+    return writeFile(path, WavWriter::pcm16(samples, sampleRate, channels));
 }
 
 bool writeTone(const QString &path, double frequencyHz, int durationMs, double amplitude)

@@ -5,6 +5,7 @@
 // with one log line while plays go on, and a server started later is found
 // at the next initvolume.
 #include "heardbellday.h"
+#include "heardtest.h"
 #include "schedulerfixture.h"
 #include "soundrecorder.h"
 #include "system/mastervolumecontrol.h"
@@ -94,18 +95,15 @@ private:
 
 void TestHeardMasterVolume::initTestCase()
 {
-    if (!m_recorder.start())
-        QSKIP(qPrintable(SoundRecorder::skipMessage() + QStringLiteral(" (") +
-                         m_recorder.errorString() + QStringLiteral(")")));
-    QVERIFY2(m_recorder.waitForData(), "the recording receives no data");
+    if (!HeardTest::startRecording(m_recorder))
+        return;
     m_volumeBefore = sinkVolume();
     QVERIFY2(m_volumeBefore >= 0, "pactl cannot read the default sink's volume");
 }
 
 void TestHeardMasterVolume::init()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(
-        m_recorder.isSilent(SoundRecorder::nowMs() - 300, SoundRecorder::nowMs(), -100), 5000);
+    QVERIFY(HeardTest::waitForQuiet(m_recorder, 5000));
 }
 
 void TestHeardMasterVolume::cleanupTestCase()
