@@ -20,8 +20,8 @@ QByteArray event(int n, const QByteArray &extra = QByteArray())
 {
     const QByteArray date =
         QDate(2027, 1, 1).addDays(n % 365).toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    return "BEGIN:VEVENT\r\nUID:" + QByteArray::number(n) + "@bench\r\nDTSTART;VALUE=DATE:" +
-           date + "\r\nSUMMARY:假日\r\n" + extra + "END:VEVENT\r\n";
+    return "BEGIN:VEVENT\r\nUID:" + QByteArray::number(n) + "@bench\r\nDTSTART;VALUE=DATE:" + date +
+           "\r\nSUMMARY:假日\r\n" + extra + "END:VEVENT\r\n";
 }
 
 long peakKb()

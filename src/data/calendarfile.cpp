@@ -12,32 +12,51 @@ namespace {
 // additions; anything else without the X- prefix is passed over and counted.
 const QSet<QByteArray> &knownProperties()
 {
-    static const QSet<QByteArray> names = {
-        "CALSCALE", "METHOD", "PRODID", "VERSION", "ATTACH", "CATEGORIES", "CLASS", "COMMENT",
-        "DESCRIPTION", "GEO", "LOCATION", "PERCENT-COMPLETE", "PRIORITY", "RESOURCES", "STATUS",
-        "SUMMARY", "COMPLETED", "DTEND", "DUE", "DTSTART", "DURATION", "FREEBUSY", "TRANSP",
-        "TZID", "TZNAME", "TZOFFSETFROM", "TZOFFSETTO", "TZURL", "ATTENDEE", "CONTACT",
-        "ORGANIZER", "RECURRENCE-ID", "RELATED-TO", "URL", "UID", "EXDATE", "RDATE", "RRULE",
-        "ACTION", "REPEAT", "TRIGGER", "CREATED", "DTSTAMP", "LAST-MODIFIED", "SEQUENCE",
-        "REQUEST-STATUS", "NAME", "REFRESH-INTERVAL", "SOURCE", "COLOR", "IMAGE", "CONFERENCE",
-        "BEGIN", "END"};
+    static const QSet<QByteArray> names = {"CALSCALE",    "METHOD",
+                                           "PRODID",      "VERSION",
+                                           "ATTACH",      "CATEGORIES",
+                                           "CLASS",       "COMMENT",
+                                           "DESCRIPTION", "GEO",
+                                           "LOCATION",    "PERCENT-COMPLETE",
+                                           "PRIORITY",    "RESOURCES",
+                                           "STATUS",      "SUMMARY",
+                                           "COMPLETED",   "DTEND",
+                                           "DUE",         "DTSTART",
+                                           "DURATION",    "FREEBUSY",
+                                           "TRANSP",      "TZID",
+                                           "TZNAME",      "TZOFFSETFROM",
+                                           "TZOFFSETTO",  "TZURL",
+                                           "ATTENDEE",    "CONTACT",
+                                           "ORGANIZER",   "RECURRENCE-ID",
+                                           "RELATED-TO",  "URL",
+                                           "UID",         "EXDATE",
+                                           "RDATE",       "RRULE",
+                                           "ACTION",      "REPEAT",
+                                           "TRIGGER",     "CREATED",
+                                           "DTSTAMP",     "LAST-MODIFIED",
+                                           "SEQUENCE",    "REQUEST-STATUS",
+                                           "NAME",        "REFRESH-INTERVAL",
+                                           "SOURCE",      "COLOR",
+                                           "IMAGE",       "CONFERENCE",
+                                           "BEGIN",       "END"};
     return names;
 }
 
 const QSet<QByteArray> &knownParameters()
 {
     static const QSet<QByteArray> names = {
-        "ALTREP", "CN", "CUTYPE", "DELEGATED-FROM", "DELEGATED-TO", "DIR", "ENCODING",
-        "FMTTYPE", "FBTYPE", "LANGUAGE", "MEMBER", "PARTSTAT", "RANGE", "RELATED", "RELTYPE",
-        "ROLE", "RSVP", "SENT-BY", "TZID", "VALUE", "DISPLAY", "EMAIL", "FEATURE", "LABEL"};
+        "ALTREP",   "CN",      "CUTYPE",  "DELEGATED-FROM", "DELEGATED-TO", "DIR",
+        "ENCODING", "FMTTYPE", "FBTYPE",  "LANGUAGE",       "MEMBER",       "PARTSTAT",
+        "RANGE",    "RELATED", "RELTYPE", "ROLE",           "RSVP",         "SENT-BY",
+        "TZID",     "VALUE",   "DISPLAY", "EMAIL",          "FEATURE",      "LABEL"};
     return names;
 }
 
 const QSet<QByteArray> &knownComponents()
 {
-    static const QSet<QByteArray> names = {"VCALENDAR", "VEVENT",   "VTODO",
+    static const QSet<QByteArray> names = {"VCALENDAR", "VEVENT",    "VTODO",
                                            "VJOURNAL",  "VFREEBUSY", "VTIMEZONE",
-                                           "STANDARD",  "DAYLIGHT", "VALARM"};
+                                           "STANDARD",  "DAYLIGHT",  "VALARM"};
     return names;
 }
 
@@ -117,8 +136,8 @@ QString unescaped(const QByteArray &value)
             continue;
         }
         const QChar next = text.at(++i);
-        out += next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n'))
-                                                                     : next;
+        out +=
+            next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : next;
     }
     return out;
 }
@@ -182,9 +201,9 @@ Mark combine(bool work, bool off)
 
 Mark titleMark(const QString &title)
 {
-    const bool work = title.contains(QStringLiteral("(班)")) ||
-                      title.contains(QStringLiteral("（班）")) ||
-                      title.contains(QStringLiteral("上班")) || title.contains(QStringLiteral("补班"));
+    const bool work =
+        title.contains(QStringLiteral("(班)")) || title.contains(QStringLiteral("（班）")) ||
+        title.contains(QStringLiteral("上班")) || title.contains(QStringLiteral("补班"));
     const bool off =
         title.contains(QStringLiteral("(休)")) || title.contains(QStringLiteral("（休）"));
     return combine(work, off);
@@ -247,7 +266,8 @@ class Reader
 public:
     explicit Reader(QDeadlineTimer deadline) : m_deadline(deadline)
     {
-        m_weekdayText = QRegularExpression(QStringLiteral("按\\s*(?:星期|周|礼拜)([一二三四五六日天])"));
+        m_weekdayText =
+            QRegularExpression(QStringLiteral("按\\s*(?:星期|周|礼拜)([一二三四五六日天])"));
     }
 
     CalendarFile::Contents read(const QByteArray &text);
@@ -280,8 +300,8 @@ void Reader::passOver(int line, const QByteArray &text)
 {
     ++m_contents.unknownLines;
     if (m_contents.unknown.size() < CalendarFile::NamedUnknownLines)
-        m_contents.unknown << QStringLiteral("第 %1 行：%2").arg(line).arg(
-                                  QString::fromUtf8(text.left(60)));
+        m_contents.unknown
+            << QStringLiteral("第 %1 行：%2").arg(line).arg(QString::fromUtf8(text.left(60)));
 }
 
 CalendarFile::Contents Reader::read(const QByteArray &text)
@@ -541,8 +561,9 @@ void Reader::markConflicts()
                 work.last < off.first)
                 continue;
             const QString days = DatedHoliday::between(off.name, off.first, off.last).daysText();
-            work.conflict =
-                QStringLiteral("落在节假日“%1”（%2，第 %3 行）之内").arg(off.name, days).arg(off.line);
+            work.conflict = QStringLiteral("落在节假日“%1”（%2，第 %3 行）之内")
+                                .arg(off.name, days)
+                                .arg(off.line);
             if (off.conflict.isEmpty())
                 off.conflict = QStringLiteral("含有调休上班日（第 %1 行）").arg(work.line);
             break;

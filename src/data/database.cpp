@@ -665,42 +665,44 @@ Database::Result Database::addCalendarRows(const QList<DatedHoliday> &holidays,
 
 bool Database::hasImportRecord() const
 {
-    Query tables(*this,
-                 QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                "name IN ('calendarimport', 'calendarimportrow')"),
-                 {});
-    return tables.ok() && tables.next() && tables.query().value(0).toInt() == 2;
+    SqlStatement tables =
+        run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "name IN ('calendarimport', 'calendarimportrow')"),
+            {});
+    return tables.ok() && tables.next() && tables.value(0).toInt() == 2;
 }
 
 Database::Result Database::recordImport(const QString &file, const QDate &date,
                                         const QList<DatedHoliday> &holidays,
                                         const QList<ExchangedDay> &days)
 {
-    Query last(*this, QStringLiteral("SELECT max(CAST(importid AS INTEGER)) FROM calendarimport"),
-               {});
+    SqlStatement last =
+        run(QStringLiteral("SELECT max(CAST(importid AS INTEGER)) FROM calendarimport"), {});
     if (!last.ok() || !last.next())
         return writeFailed(last.errorText());
-    const int id = last.query().value(0).toInt() + 1;
+    const int id = last.value(0).toInt() + 1;
     QStringList added;
     if (!holidays.isEmpty())
         added << QStringLiteral("节假日 %1 项").arg(holidays.size());
     if (!days.isEmpty())
         added << QStringLiteral("调休日 %1 项").arg(days.size());
-    Query import(*this,
-                 QStringLiteral("INSERT INTO calendarimport (importid, filename, importdate, added) "
-                                "VALUES (?, ?, ?, ?)"),
-                 {id, file, ExchangedDay::dateText(date), added.join(QStringLiteral("，"))});
+    SqlStatement import =
+        run(QStringLiteral("INSERT INTO calendarimport (importid, filename, importdate, added) "
+                           "VALUES (?, ?, ?, ?)"),
+            {id, file, ExchangedDay::dateText(date), added.join(QStringLiteral("，"))});
     if (!import.ok())
         return writeFailed(import.errorText());
     const QString row = QStringLiteral("INSERT INTO calendarimportrow (importid, hoyear, "
                                        "startdate, enddate, workdate) VALUES (?, ?, ?, ?, ?)");
     for (const DatedHoliday &holiday : holidays) {
-        Query insert(*this, row, {id, holiday.year, holiday.startdate, holiday.enddate, QString()});
+        SqlStatement insert =
+            run(row, {id, holiday.year, holiday.startdate, holiday.enddate, QString()});
         if (!insert.ok())
             return writeFailed(insert.errorText());
     }
     for (const ExchangedDay &day : days) {
-        Query insert(*this, row, {id, 0, QString(), QString(), ExchangedDay::dateText(day.date)});
+        SqlStatement insert =
+            run(row, {id, 0, QString(), QString(), ExchangedDay::dateText(day.date)});
         if (!insert.ok())
             return writeFailed(insert.errorText());
     }
@@ -719,12 +721,12 @@ QList<Database::CalendarImport> Database::calendarImports(bool *ok) const
             *ok = true;
         return imports;
     }
-    Query select(*this,
-                 QStringLiteral("SELECT importid, filename, importdate, added FROM calendarimport "
-                                "ORDER BY CAST(importid AS INTEGER) DESC"),
-                 {});
+    SqlStatement select =
+        run(QStringLiteral("SELECT importid, filename, importdate, added FROM calendarimport "
+                           "ORDER BY CAST(importid AS INTEGER) DESC"),
+            {});
     while (select.next()) {
-        const QSqlQuery &q = select.query();
+        const SqlStatement &q = select;
         imports << CalendarImport{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
                                   q.value(3).toString()};
     }
@@ -737,19 +739,19 @@ Database::Result Database::undoCalendarImport(int id)
 {
     if (!canWriteCalendar() || !hasImportRecord())
         return Result::Failed;
-    SqlTransaction transaction(m_connection->database());
+    SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    Query rows(*this,
-               QStringLiteral("SELECT hoyear, startdate, enddate, workdate FROM calendarimportrow "
-                              "WHERE CAST(importid AS INTEGER) = ?"),
-               {id});
+    SqlStatement rows =
+        run(QStringLiteral("SELECT hoyear, startdate, enddate, workdate FROM calendarimportrow "
+                           "WHERE CAST(importid AS INTEGER) = ?"),
+            {id});
     if (!rows.ok())
         return writeFailed(rows.errorText());
     QList<QVariantList> holidays;
     QStringList days;
     while (rows.next()) {
-        const QSqlQuery &q = rows.query();
+        const SqlStatement &q = rows;
         if (!q.value(3).toString().isEmpty())
             days << q.value(3).toString();
         else
@@ -757,26 +759,24 @@ Database::Result Database::undoCalendarImport(int id)
                                      q.value(2).toString()};
     }
     for (const QVariantList &holiday : std::as_const(holidays)) {
-        Query remove(*this,
-                     QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid FROM "
-                                    "datedholiday WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 "
-                                    "ORDER BY rowid LIMIT 1)")
-                         .arg(equals("startdate"), equals("enddate")),
-                     holiday);
+        SqlStatement remove =
+            run(QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid FROM "
+                               "datedholiday WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 "
+                               "ORDER BY rowid LIMIT 1)")
+                    .arg(equals("startdate"), equals("enddate")),
+                holiday);
         if (!remove.ok())
             return writeFailed(remove.errorText());
     }
     for (const QString &day : std::as_const(days)) {
-        Query remove(*this, QStringLiteral("DELETE FROM workday WHERE workdate = ?"), {day});
+        SqlStatement remove = run(QStringLiteral("DELETE FROM workday WHERE workdate = ?"), {day});
         if (!remove.ok())
             return writeFailed(remove.errorText());
     }
-    Query forgetRows(*this,
-                     QStringLiteral("DELETE FROM calendarimportrow WHERE CAST(importid AS INTEGER) = ?"),
-                     {id});
-    Query forget(*this,
-                 QStringLiteral("DELETE FROM calendarimport WHERE CAST(importid AS INTEGER) = ?"),
-                 {id});
+    SqlStatement forgetRows = run(
+        QStringLiteral("DELETE FROM calendarimportrow WHERE CAST(importid AS INTEGER) = ?"), {id});
+    SqlStatement forget =
+        run(QStringLiteral("DELETE FROM calendarimport WHERE CAST(importid AS INTEGER) = ?"), {id});
     if (!forgetRows.ok() || !forget.ok())
         return writeFailed(forget.ok() ? forgetRows.errorText() : forget.errorText());
     if (forget.rowsAffected() == 0)

@@ -204,8 +204,8 @@ private:
     Result addToCalendar(const std::function<Result()> &insert);
     Result addCalendarRows(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
                            QList<DatedHoliday> *newHolidays, QList<ExchangedDay> *newDays);
-    Result recordImport(const QString &file, const QDate &date,
-                        const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days);
+    Result recordImport(const QString &file, const QDate &date, const QList<DatedHoliday> &holidays,
+                        const QList<ExchangedDay> &days);
     bool hasImportRecord() const;
 
     std::unique_ptr<DatabaseFile> m_file;

@@ -14,8 +14,7 @@ QString createStatement(const DataSchema::Table &table)
     QStringList definitions;
     for (const QString &column : table.columns) {
         const bool integer = column == QLatin1String("volu") || column == QLatin1String("hoyear") ||
-                             column == QLatin1String("xq") ||
-                             column == QLatin1String("importid");
+                             column == QLatin1String("xq") || column == QLatin1String("importid");
         definitions << QStringLiteral("\"%1\" %2")
                            .arg(column,
                                 integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"));

@@ -37,7 +37,8 @@ QString passedOverText(const CalendarFile::Contents &contents)
 {
     QStringList parts;
     if (!contents.unknownText().isEmpty())
-        parts << contents.unknownText() + QStringLiteral("：") + contents.unknown.join(QStringLiteral("；")) +
+        parts << contents.unknownText() + QStringLiteral("：") +
+                     contents.unknown.join(QStringLiteral("；")) +
                      (contents.unknownLines > contents.unknown.size() ? QStringLiteral("……")
                                                                       : QString());
     if (!contents.skipped.isEmpty())
@@ -74,7 +75,8 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(event.conflict.isEmpty() ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(row, Tick, tick);
-        m_table->setItem(row, Kind, cell(workday ? QStringLiteral("调休上班") : QStringLiteral("节假日")));
+        m_table->setItem(row, Kind,
+                         cell(workday ? QStringLiteral("调休上班") : QStringLiteral("节假日")));
         m_table->setItem(row, Name, cell(event.name));
         m_table->setItem(row, Days, cell(daysText(event)));
         QString note;
@@ -105,7 +107,8 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
     m_table->resizeColumnsToContents();
     m_table->horizontalHeader()->setStretchLastSection(true);
 
-    auto *caption = new QLabel(QStringLiteral("将导入下列勾选的项目（红色的行有冲突，请逐行确认）："), this);
+    auto *caption =
+        new QLabel(QStringLiteral("将导入下列勾选的项目（红色的行有冲突，请逐行确认）："), this);
     auto *passed = new QLabel(passedOverText(m_contents), this);
     passed->setObjectName(QStringLiteral("PassedOver"));
     passed->setWordWrap(true);

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-
 namespace {
 
 QTableWidget *table(QWidget *parent, const QString &name, const QStringList &headers)
@@ -62,9 +61,9 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
       m_workdays(
           table(this, QStringLiteral("WorkdayGrid"),
                 {QStringLiteral("调休日期"), QStringLiteral("星期"), QStringLiteral("打铃计划")})),
-      m_imports(table(this, QStringLiteral("ImportGrid"),
-                      {QStringLiteral("导入日期"), QStringLiteral("文件"),
-                       QStringLiteral("导入的内容")}))
+      m_imports(
+          table(this, QStringLiteral("ImportGrid"),
+                {QStringLiteral("导入日期"), QStringLiteral("文件"), QStringLiteral("导入的内容")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
     auto *holidayBox =
@@ -200,8 +199,8 @@ void CalendarPage::importFile()
     // Read on a worker: the schedule clock lives on this thread. A reading
     // that takes over a second shows a progress bar.
     auto *job = new CalendarFileJob(this);
-    auto *progress = new QProgressDialog(QStringLiteral("正在读取“%1”……").arg(path), QString(), 0,
-                                         0, this);
+    auto *progress =
+        new QProgressDialog(QStringLiteral("正在读取“%1”……").arg(path), QString(), 0, 0, this);
     progress->setObjectName(QStringLiteral("ImportProgress"));
     progress->setWindowTitle(CalendarEditor::importTitle());
     progress->setWindowModality(Qt::WindowModal);

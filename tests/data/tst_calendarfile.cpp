@@ -114,20 +114,18 @@ void TestCalendarFile::parse_data()
     QTest::newRow("working day by X-APPLE-SPECIAL-DAY")
         << allDay("20270207", "20270208", "春节调整", "X-APPLE-SPECIAL-DAY:ALTERNATE-WORKDAY\r\n")
         << none << QStringList{"2027-02-07 星期一"} << 0 << 0 << none;
-    QTest::newRow("working day by (班)")
-        << allDay("20270207", "20270208", "春节(班)") << none << QStringList{"2027-02-07 星期一"}
-        << 0 << 0 << none;
-    QTest::newRow("working day by （班）")
-        << allDay("20270220", "20270221", "春节（班）") << none << QStringList{"2027-02-20 星期一"}
-        << 0 << 0 << none;
-    QTest::newRow("working day by 补班")
-        << allDay("20260927", "20260928", "国庆补班") << none << QStringList{"2026-09-27 星期一"}
-        << 0 << 0 << none;
+    QTest::newRow("working day by (班)") << allDay("20270207", "20270208", "春节(班)") << none
+                                         << QStringList{"2027-02-07 星期一"} << 0 << 0 << none;
+    QTest::newRow("working day by （班）") << allDay("20270220", "20270221", "春节（班）") << none
+                                           << QStringList{"2027-02-20 星期一"} << 0 << 0 << none;
+    QTest::newRow("working day by 补班") << allDay("20260927", "20260928", "国庆补班") << none
+                                         << QStringList{"2026-09-27 星期一"} << 0 << 0 << none;
     QTest::newRow("working day following Monday by CATEGORIES")
         << allDay("20260927", "20260928", "调整", "CATEGORIES:WORKDAY\r\nX-ZORVANE-FOLLOWS:MO\r\n")
         << none << QStringList{"2026-09-27 星期一"} << 0 << 0 << none;
     QTest::newRow("working days, 上班 among categories, Friday")
-        << allDay("20261010", "20261012", "补课", "CATEGORIES:学校,上班\r\nX-ZORVANE-FOLLOWS:fr\r\n")
+        << allDay("20261010", "20261012", "补课",
+                  "CATEGORIES:学校,上班\r\nX-ZORVANE-FOLLOWS:fr\r\n")
         << none << QStringList{"2026-10-10 星期五", "2026-10-11 星期五"} << 0 << 0 << none;
     QTest::newRow("day off by (休) and WORK-HOLIDAY")
         << allDay("20270211", "20270218", "春节(休)", "X-APPLE-SPECIAL-DAY:WORK-HOLIDAY\r\n")
@@ -147,8 +145,9 @@ void TestCalendarFile::parse_data()
                       "X-ZORVANE-FOLLOWS:XX\r\nEND:VEVENT\r\n")
         << none << QStringList{"2026-10-01 星期一"} << 0 << 2 << none;
     QTest::newRow("folded lines")
-        << QByteArray("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:2026\r\n 1001\r\nSUMMARY:国\r\n\t庆\r\nEND:"
-                      "VEVENT\r\n")
+        << QByteArray(
+               "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:2026\r\n 1001\r\nSUMMARY:国\r\n\t庆\r\nEND:"
+               "VEVENT\r\n")
         << QStringList{"国庆 2026年10月1日 - 10月1日"} << none << 0 << 0 << none;
     QTest::newRow("bad events among good ones are passed over and listed")
         << allDay("20261301", "20261302", "坏日子") + allDay("20261008", "20261001", "倒过来") +
@@ -165,8 +164,9 @@ void TestCalendarFile::parse_data()
                allDay("20260101", "20260102", "元旦", "RRULE:FREQ=YEARLY\r\n")
         << QStringList{"国庆 2026年10月1日 - 10月1日"} << none << 2 << 0 << none;
     QTest::newRow("an alarm inside an event is not read as the event")
-        << allDay("20261001", "20261002", "国庆",
-                  "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nSUMMARY:上班\r\nEND:VALARM\r\n")
+        << allDay(
+               "20261001", "20261002", "国庆",
+               "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nSUMMARY:上班\r\nEND:VALARM\r\n")
         << QStringList{"国庆 2026年10月1日 - 10月1日"} << none << 0 << 0 << none;
     QTest::newRow("no events") << QByteArray() << none << none << 0 << 0 << none;
 }
@@ -206,8 +206,9 @@ void TestCalendarFile::conflicts_data()
                        "H 春节(休) 2027-02-07 既标为上班又标为休息"}
         << QStringList();
     QTest::newRow("a title marked both ways")
-        << allDay("20270207", "", "春节(休)(班)") << QStringList{"W 春节(休)(班) 2027-02-07 既标为上班又标为休息",
-                                                              "H 春节(休)(班) 2027-02-07 既标为上班又标为休息"}
+        << allDay("20270207", "", "春节(休)(班)")
+        << QStringList{"W 春节(休)(班) 2027-02-07 既标为上班又标为休息",
+                       "H 春节(休)(班) 2027-02-07 既标为上班又标为休息"}
         << QStringList();
     QTest::newRow("a working day inside a holiday of the same file")
         << allDay("20270211", "20270218", "春节") + allDay("20270214", "", "上班") +
@@ -243,13 +244,16 @@ void TestCalendarFile::refused_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("empty") << QByteArray() << QString("文件是空的");
-    QTest::newRow("not a calendar") << QByteArray("计划名,playtime\r\n早上,7:00:00\r\n")
-                                    << QString("第 1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR "
-                                       "开始，这里是“计划名,playtime”）");
-    QTest::newRow("cut off") << calendar(allDay("20261001", "20261008", "国庆节")).left(120)
-                             << QString("第 4 行的 BEGIN:VEVENT 没有结束（END:VEVENT），文件不完整，可能被截断");
-    QTest::newRow("no END:VCALENDAR") << calendar(allDay("20261001", "20261008", "国庆节")).chopped(15)
-                                      << QString("第 1 行的 BEGIN:VCALENDAR 没有结束（END:VCALENDAR），文件不完整，可能被截断");
+    QTest::newRow("not a calendar")
+        << QByteArray("计划名,playtime\r\n早上,7:00:00\r\n")
+        << QString("第 1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR "
+                   "开始，这里是“计划名,playtime”）");
+    QTest::newRow("cut off")
+        << calendar(allDay("20261001", "20261008", "国庆节")).left(120)
+        << QString("第 4 行的 BEGIN:VEVENT 没有结束（END:VEVENT），文件不完整，可能被截断");
+    QTest::newRow("no END:VCALENDAR")
+        << calendar(allDay("20261001", "20261008", "国庆节")).chopped(15)
+        << QString("第 1 行的 BEGIN:VCALENDAR 没有结束（END:VCALENDAR），文件不完整，可能被截断");
     QTest::newRow("mismatched END")
         << calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20261001\r\nEND:VTODO\r\n")
         << QString("第 6 行：END:VTODO 与第 4 行的 BEGIN:VEVENT 不配对");

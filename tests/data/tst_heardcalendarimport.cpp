@@ -18,8 +18,8 @@ QByteArray feedEvent(int n)
     const QDate day = QDate(2027, 1, 1).addDays(n % 365);
     const QByteArray date = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
     return "BEGIN:VEVENT\r\nUID:" + QByteArray::number(n) + "@test\r\nDTSTART;VALUE=DATE:" + date +
-           "\r\nSUMMARY:假日" + QByteArray::number(n % 10) + "\r\nDESCRIPTION:" +
-           QByteArray(1000, 'd') + "\r\nEND:VEVENT\r\n";
+           "\r\nSUMMARY:假日" + QByteArray::number(n % 10) +
+           "\r\nDESCRIPTION:" + QByteArray(1000, 'd') + "\r\nEND:VEVENT\r\n";
 }
 
 } // namespace
@@ -84,12 +84,11 @@ void TestHeardCalendarImport::bellRingsWhileAFileIsRead()
     CalendarFileJob job;
     CalendarFile::Contents contents;
     int reads = 0;
-    connect(&job, &CalendarFileJob::finished, this,
-            [&](const CalendarFile::Contents &read) {
-                contents = read;
-                if (++reads < 2)
-                    job.start(path);
-            });
+    connect(&job, &CalendarFileJob::finished, this, [&](const CalendarFile::Contents &read) {
+        contents = read;
+        if (++reads < 2)
+            job.start(path);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(day.clock->now().time() >= start.addMSecs(-1200), 5000);
     job.start(path);
 

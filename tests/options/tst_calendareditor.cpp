@@ -210,8 +210,10 @@ void TestCalendarEditor::import_malformedFileIsRefusedWithNothingStored()
 
     QVERIFY(!c.editor.readImport(path));
     QVERIFY(!c.editor.readImport(QString())); // cancelled: no message
-    QCOMPARE(c.messages(), QStringList{"无法导入“" + path +
-                                       "”：第 2 行的 BEGIN:VEVENT 没有结束（END:VEVENT），文件不完整，可能被截断。没有导入任何内容。"});
+    QCOMPARE(c.messages(),
+             QStringList{"无法导入“" + path +
+                         "”：第 2 行的 BEGIN:VEVENT "
+                         "没有结束（END:VEVENT），文件不完整，可能被截断。没有导入任何内容。"});
     QVERIFY(c.database.datedHolidays().isEmpty());
     QVERIFY(c.database.exchangedDays().isEmpty());
 }
@@ -224,10 +226,10 @@ void TestCalendarEditor::import_weekdayDefaultIsShown_data()
     QTest::addColumn<QString>("unnamed");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("nothing stored: Monday")
-        << false << QStringLiteral("按星期一") << QStringLiteral("第 11 行  星期未注明，默认星期一");
-    QTest::newRow("the last choice")
-        << true << QStringLiteral("按星期四") << QStringLiteral("第 11 行  星期未注明，沿用上次的选择");
+    QTest::newRow("nothing stored: Monday") << false << QStringLiteral("按星期一")
+                                            << QStringLiteral("第 11 行  星期未注明，默认星期一");
+    QTest::newRow("the last choice") << true << QStringLiteral("按星期四")
+                                     << QStringLiteral("第 11 行  星期未注明，沿用上次的选择");
 }
 
 void TestCalendarEditor::import_weekdayDefaultIsShown()
@@ -257,8 +259,7 @@ void TestCalendarEditor::import_weekdayDefaultIsShown()
 
     // What the operator picks is what is stored.
     qobject_cast<QComboBox *>(list->cellWidget(1, 4))->setCurrentIndex(5); // 星期六
-    QCOMPARE(preview.chosenWorkdays(),
-             QList<ExchangedDay>({{QDate(2027, 1, 31), 7}}));
+    QCOMPARE(preview.chosenWorkdays(), QList<ExchangedDay>({{QDate(2027, 1, 31), 7}}));
     QCOMPARE(preview.lastChosenWeekday(), 7);
 }
 
@@ -277,9 +278,11 @@ void TestCalendarEditor::import_conflictWaitsForTheOperator()
     QVERIFY(list->item(2, 5)->text().contains(
         QStringLiteral("冲突：落在节假日“春节(休)”（2027年2月6日 - 2月13日，第 5 行）之内")));
     const QString passed = preview.findChild<QLabel *>(QStringLiteral("PassedOver"))->text();
-    QVERIFY2(passed.contains(QStringLiteral("跳过 1 行无法识别的内容：第 4 行：LUNAR-CALENDAR:TRUE")),
+    QVERIFY2(
+        passed.contains(QStringLiteral("跳过 1 行无法识别的内容：第 4 行：LUNAR-CALENDAR:TRUE")),
+        qPrintable(passed));
+    QVERIFY2(passed.contains(QStringLiteral("第 22 行“清明节(休)”：结束早于开始")),
              qPrintable(passed));
-    QVERIFY2(passed.contains(QStringLiteral("第 22 行“清明节(休)”：结束早于开始")), qPrintable(passed));
 
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
     QVERIFY(c.database.datedHolidays().isEmpty());
