@@ -27,7 +27,8 @@ dpkg-deb -f "$deb" Package Version Installed-Size Depends Recommends
 # Dependencies: the libraries dpkg-shlibdeps found and the plugins loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6sql6 libqt6dbus6 libpulse0 libgstreamer1.0-0 \
-  libglib2.0-0 qt6-qpa-plugins libqt6sql6-sqlite gstreamer1.0-plugins-good gstreamer1.0-libav; do
+  libglib2.0-0 qt6-qpa-plugins libqt6sql6-sqlite gstreamer1.0-plugins-good gstreamer1.0-libav \
+  fonts-arphic-uming; do
   grep -Eq "(^|[ ,|])$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # Every package named (each alternative) is one apt can install.

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   # build
   build-essential cmake ninja-build pkg-config clang-format ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6 qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools qt6-tools-dev libqt6sql6-sqlite libqt6svg6 qt6-translations-l10n
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libpulse-dev libglib2.0-dev
   mdbtools-dev libical-dev
   # sound
@@ -15,7 +15,7 @@ PACKAGES=(
   pulseaudio pulseaudio-utils gstreamer1.0-tools
   # run and test
   gsettings-desktop-schemas dpkg-dev file desktop-file-utils
-  xvfb xauth trayer fonts-wqy-microhei x11-apps imagemagick sqlite3 dbus-daemon xdotool
+  xvfb xauth trayer fonts-wqy-microhei fonts-arphic-uming x11-apps imagemagick sqlite3 dbus-daemon xdotool
 )
 
 missing=()

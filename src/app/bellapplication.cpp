@@ -1,6 +1,7 @@
 #include "bellapplication.h"
 
 #include "colsewwindow.h"
+#include "emergencycontrols.h"
 #include "errorwindow.h"
 #include "form1.h"
 #include "widgetprompter.h"
@@ -9,6 +10,7 @@
 
 #include "common/apppaths.h"
 #include "common/appstate.h"
+#include "common/commandline.h"
 #include "common/singleinstance.h"
 #include "common/systemclock.h"
 #include "common/systemlog.h"
@@ -16,14 +18,18 @@
 #include "data/database.h"
 #include "plans/viewwindow.h"
 #include "playback/belltable.h"
+#include "playback/defaultbells.h"
 #include "playback/gstmediaplayer.h"
 #include "playback/playdispatcher.h"
+#include "playback/signaltones.h"
 #include "scheduler/bellscheduler.h"
+#include "scheduler/emergencysignal.h"
 #include "settings/inifile.h"
 #include "system/linuxsystemintegration.h"
 #include "system/mastervolumecontrol.h"
 #include "system/powercontrol.h"
 #include "system/pulsemixer.h"
+#include "ui/languages.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -40,7 +46,10 @@ BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
 BellApplication::~BellApplication()
 {
     m_colsew.reset();
+    m_emergencyControls.reset();
     delete m_form1;
+    m_emergency.reset();
+    m_signalPlayer.reset();
     m_scheduler.reset();
     m_measuringPlayer.reset();
     m_database.reset();
@@ -52,12 +61,9 @@ BellApplication::~BellApplication()
 
 void BellApplication::loadTranslations(QApplication &application)
 {
-    auto *translator = new QTranslator(&application);
-    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
-    else
-        delete translator;
+    Languages::install(
+        CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()),
+        &application);
 }
 
 bool BellApplication::start()
@@ -84,6 +90,7 @@ bool BellApplication::start()
     m_form1 = new Form1(m_context, m_bells);
     connectParts();
     m_form1->start();
+    showEmergencySignal();
     // After the window's start-up, which empties the log.
     if (const QString report = m_database->importReport(); !report.isEmpty())
         m_context.log->addLine(QStringLiteral("：") + report);
@@ -131,6 +138,11 @@ void BellApplication::showSetup(bool modal)
     setup->setAttribute(Qt::WA_DeleteOnClose);
     setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
+    connect(setup, &BellSetup::emergencySettingsRequested, this,
+            [this](QWidget *over) {
+                if (m_emergencyControls)
+                    m_emergencyControls->openSettings(over);
+            });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
     setup->show();
     setup->raise();
@@ -201,6 +213,7 @@ void BellApplication::showPlanManager(bool modal)
     services.scheduler = m_scheduler.get();
     services.dialogFilter = &m_form1->CDialog1.filter;
     services.dialogFolder = m_form1->CDialog1.initialFolder;
+    services.lastFolder = &m_lastPickerFolder;
     auto *view = new ViewWindow(services, m_form1);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
@@ -255,4 +268,31 @@ void BellApplication::createServices()
         [] { return std::make_unique<PulseMixer>(); }, this);
     m_bells = new BellTable(this);
     m_scheduler = std::make_unique<BellScheduler>(m_context, m_bells);
+    createEmergencySignal();
+}
+
+// The emergency signals sound on a player of their own, over the bells, with
+// tones the program writes next to the default bells.
+void BellApplication::createEmergencySignal()
+{
+    const QString toneFolder = AppPaths::join(QFileInfo(m_context.state->IniPath).absolutePath(),
+                                              DefaultBells::folderName());
+    SignalTones::writeMissing(toneFolder);
+    auto *player = new GstMediaPlayer;
+    player->warmUp();
+    m_signalPlayer.reset(player);
+    m_emergency = std::make_unique<EmergencySignal>(
+        m_context, player, toneFolder, [] { return std::make_unique<PulseMixer>(); });
+    BellScheduler *scheduler = m_scheduler.get();
+    m_emergency->setScheduleHold([scheduler](bool held) { scheduler->setHeld(held); });
+}
+
+// After the window's start-up (which empties the log and builds today): a
+// signal that sounded when the program ended sounds on, and the window shows it.
+void BellApplication::showEmergencySignal()
+{
+    m_emergency->resumeAfterRestart();
+    m_emergencyControls =
+        std::make_unique<EmergencyControls>(m_form1, m_emergency.get(), m_context.settings,
+                                            m_context.prompter);
 }

@@ -11,6 +11,8 @@ class BellScheduler;
 class BellTable;
 class ColsewWindow;
 class Database;
+class EmergencyControls;
+class EmergencySignal;
 class Form1;
 class MasterVolumeControl;
 class MediaPlayer;
@@ -52,6 +54,8 @@ public:
     ViewWindow *planManager() const;
 
     MasterVolumeControl *masterVolume() const { return m_volume; }
+    EmergencySignal *emergencySignal() const { return m_emergency.get(); }
+    EmergencyControls *emergencyControls() const { return m_emergencyControls.get(); }
 
     // The command line the autostart entry starts: this program, and the
     // program folder when one was named (--home or ZORVANE_HOME).
@@ -65,6 +69,8 @@ private:
     void showSetup(bool modal);
     void showPlanManager(bool modal);
     void connectSystem();
+    void createEmergencySignal();
+    void showEmergencySignal();
 
     QStringList m_arguments;
     BellContext m_context;
@@ -77,5 +83,9 @@ private:
     BellTable *m_bells = nullptr;
     std::unique_ptr<BellScheduler> m_scheduler;
     std::unique_ptr<ColsewWindow> m_colsew;
+    QString m_lastPickerFolder; // the record editor's pickers open here next time
+    std::unique_ptr<MediaPlayer> m_signalPlayer; // the emergency signals' own player
+    std::unique_ptr<EmergencySignal> m_emergency;
+    std::unique_ptr<EmergencyControls> m_emergencyControls;
     Form1 *m_form1 = nullptr;
 };

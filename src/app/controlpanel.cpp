@@ -1,6 +1,7 @@
 #include "controlpanel.h"
 
 #include "controls.h"
+#include "volumeslider.h"
 
 #include "playback/belltable.h"
 #include "playback/mediaplayer.h"
@@ -22,6 +23,7 @@ ControlPanel::ControlPanel(QWidget *window, int left, int width, const BellConte
     buildManualFrame(left, width);
     buildManagementFrame(left, width);
     buildVolumeFrame(left, width);
+    buildEmergencyButton(left, width);
     if (m_bells)
         connect(m_bells, &BellTable::changed, this, &ControlPanel::showBells);
 }
@@ -30,6 +32,19 @@ void ControlPanel::setVisible(bool visible)
 {
     for (QGroupBox *frame : {m_manualFrame, m_managementFrame, m_volumeFrame})
         frame->setVisible(visible);
+    m_emergency->setVisible(visible);
+}
+
+void ControlPanel::buildEmergencyButton(int left, int width)
+{
+    m_emergency = addButton(m_window, "CommandEmergency", QStringLiteral("紧急"),
+                            QRect(left, 448, width, 28));
+    m_emergency->setToolTip(QStringLiteral("紧急信号与演练"));
+    m_emergency->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #c0161b; color: white; font-weight: bold; border: 1px solid "
+        "#ff5a5a; border-radius: 3px; } QPushButton:pressed { background: #8a0f12; }"));
+    m_emergency->hide();
+    connect(m_emergency, &QPushButton::clicked, this, &ControlPanel::emergencyRequested);
 }
 
 void ControlPanel::buildManualFrame(int left, int width)
@@ -96,7 +111,7 @@ void ControlPanel::buildVolumeFrame(int left, int width)
 {
     m_volumeFrame =
         addFrame(m_window, "Frame6", QStringLiteral("主音量"), QRect(left, 374, width, 68));
-    m_volumeSlider = new QSlider(Qt::Horizontal, m_volumeFrame);
+    m_volumeSlider = new VolumeSlider(Qt::Horizontal, m_volumeFrame);
     m_volumeSlider->setObjectName(QStringLiteral("Slider1"));
     m_volumeSlider->setGeometry(10, 30, 128, 24);
     m_volumeSlider->setRange(0, MasterVolumeControl::SliderMaximum);
@@ -142,6 +157,8 @@ void ControlPanel::showVolume()
     const QSignalBlocker blockLock(m_volumeLock);
     m_volumeSlider->setValue(volume.sliderPosition());
     m_volumeSlider->setEnabled(volume.sliderEnabled());
+    // Volume control off: no level is known, and none is shown.
+    m_volumeSlider->setLevelKnown(volume.state() != MasterVolumeControl::Disabled);
     m_volumeSlider->setToolTip(volume.frameToolTip());
     m_volumeFrame->setToolTip(volume.frameToolTip());
     m_volumeLock->setChecked(volume.lockTicked());

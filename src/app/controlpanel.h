@@ -13,6 +13,7 @@ class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QSlider;
+class VolumeSlider;
 class QWidget;
 
 // The main window's fold-out control panel: Frame2 (the ten bell buttons with
@@ -47,11 +48,14 @@ Q_SIGNALS:
     void viewRequested(bool modal);
     // The settings window on a page: 1 bells, 2 options, 3 holidays.
     void setupRequested(qint16 page, bool modal);
+    // The red "紧急" button: the emergency window is to open.
+    void emergencyRequested();
 
 private:
     void buildManualFrame(int left, int width);
     void buildManagementFrame(int left, int width);
     void buildVolumeFrame(int left, int width);
+    void buildEmergencyButton(int left, int width);
     void showVolume();
     void onBellTicked(int number, bool ticked);
     void onStopPlay();
@@ -64,7 +68,8 @@ private:
     QGroupBox *m_manualFrame = nullptr;            // Frame2
     QGroupBox *m_managementFrame = nullptr;        // Frame4
     QGroupBox *m_volumeFrame = nullptr;            // Frame6
-    QSlider *m_volumeSlider = nullptr;             // Slider1
+    VolumeSlider *m_volumeSlider = nullptr;        // Slider1
     QPushButton *m_volumeLock = nullptr;           // Check1
+    QPushButton *m_emergency = nullptr;            // "紧急"
     MasterVolumeControl *m_volume = nullptr;
 };

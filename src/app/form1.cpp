@@ -134,6 +134,9 @@ void Form1::buildInfoFrame()
 
     auto *panel = new QWidget(frame3);
     panel->setObjectName(QStringLiteral("clockPanel"));
+    // The digits are pictures: assistive technology reads the time from here.
+    panel->setAccessibleName(QStringLiteral("当前时间"));
+    m_clockPanel = panel;
     panel->setGeometry(12, 24, 226, 66);
     panel->setAutoFillBackground(true);
     QPalette black = panel->palette();
@@ -161,6 +164,10 @@ void Form1::buildInfoFrame()
     QLabel *label1 = addLabel(frame3, "Label1", QString(), QRect(252, 58, 190, 24));
     label1->setTextFormat(Qt::PlainText);
     label1->hide();
+    // In Label1's place on other days: why nothing more rings today.
+    QLabel *note = addLabel(frame3, "LabelDayNote", QString(), QRect(252, 58, 190, 24));
+    note->setTextFormat(Qt::PlainText);
+    note->hide();
 
     addLabel(frame3, "Label3", QStringLiteral("播音计划："), QRect(14, 98, 72, 22));
     addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22))->setTextFormat(Qt::PlainText);
@@ -189,7 +196,7 @@ void Form1::showLookAhead()
     if (!m_context.database)
         return;
     auto *dialog = new LookAheadDialog(*m_context.database, m_context.state->CurrentPlan,
-                                       m_context.clock->currentDate(), this);
+                                       m_context.clock->currentDate(), this, m_bells);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
 }
@@ -240,6 +247,11 @@ void Form1::applyColours()
         QPalette green = label1->palette();
         green.setColor(QPalette::WindowText, QColor(0, 255, 0));
         label1->setPalette(green);
+    }
+    if (auto *note = findChild<QLabel *>(QStringLiteral("LabelDayNote"))) {
+        QPalette grey = note->palette();
+        grey.setColor(QPalette::WindowText, QColor(Qt::lightGray));
+        note->setPalette(grey);
     }
 }
 
@@ -377,6 +389,7 @@ void Form1::showtimeyj()
         m_image1[i]->setPicture(m_imageList1[value]);
         m_clockDigits[i] = character;
     }
+    m_clockPanel->setAccessibleDescription(now);
 }
 
 QString Form1::clockDigits() const
@@ -446,6 +459,10 @@ void Form1::showStatus()
     label1->setText(s.holidayCaption());
     label1->setToolTip(plainToolTip(s.holidayToolTip()));
     label1->setVisible(s.holidayVisible());
+    auto *note = findChild<QLabel *>(QStringLiteral("LabelDayNote"));
+    note->setText(s.dayNote());
+    note->setToolTip(plainToolTip(s.dayNote()));
+    note->setVisible(!s.holidayVisible() && !s.dayNote().isEmpty());
 
     const bool paused = s.pausedIcon();
     findChild<PictureBox *>(QStringLiteral("Image4"))->setVisible(!paused);
@@ -494,9 +511,7 @@ void Form1::minimiseToTray()
     if (!Tray::canHideWindows())
         return; // no tray to come back from: the window stays minimised in the task bar
     m_tray->trayadd(this, m_menuForm ? m_menuForm->mnu() : nullptr);
-    m_tray->traytip(m_status->pauseCaption() == BellStatus::pausedCaption()
-                        ? BellStatus::pausedTip()
-                        : BellStatus::runningTip());
+    m_tray->traytip(m_status->currentTrayTip());
     hide();
 }
 

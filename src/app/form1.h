@@ -181,6 +181,7 @@ private:
     TodayListGrid *m_grid = nullptr;
 
     std::array<QString, 8> m_clockDigits; // ClockDigits
+    QWidget *m_clockPanel = nullptr;      // the digits' pictures; its description is their text
     std::array<QPixmap, 10> m_imageList1; // ImageList1: digit value d at index d + 1
     std::array<PictureBox *, 8> m_image1{};
 

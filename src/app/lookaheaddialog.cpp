@@ -1,5 +1,6 @@
 #include "lookaheaddialog.h"
 
+#include "playback/belltable.h"
 #include "scheduler/daypreview.h"
 #include "common/timeofday.h"
 
@@ -11,8 +12,8 @@
 #include <QTableWidget>
 
 LookAheadDialog::LookAheadDialog(const Database &database, const QString &plan, const QDate &today,
-                                 QWidget *parent)
-    : QDialog(parent), m_database(database), m_plan(plan), m_today(today),
+                                 QWidget *parent, const BellTable *bells)
+    : QDialog(parent), m_database(database), m_bells(bells), m_plan(plan), m_today(today),
       m_date(new QDateEdit(this)), m_reason(new QLabel(this)), m_list(new QTableWidget(0, 3, this))
 {
     setObjectName(QStringLiteral("lookahead"));
@@ -65,7 +66,9 @@ void LookAheadDialog::fill(const QDate &date)
     for (int row = 0; row < preview.records.size(); ++row) {
         const ScheduleRecord &record = preview.records.at(row);
         m_list->setItem(row, 0, new QTableWidgetItem(TimeOfDay::normalise(record.playtime)));
-        m_list->setItem(row, 1, new QTableWidgetItem(record.playname));
+        const int bell = BellTable::number(record.playname);
+        const QString shown = m_bells && bell != 0 ? m_bells->name(bell) : record.playname;
+        m_list->setItem(row, 1, new QTableWidgetItem(shown));
         m_list->setItem(row, 2, new QTableWidgetItem(record.endtime.value_or(QString())));
     }
 }

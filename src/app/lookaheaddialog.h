@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDialog>
 
+class BellTable;
 class Database;
 class QDateEdit;
 class QLabel;
@@ -16,8 +17,9 @@ class LookAheadDialog final : public QDialog
 {
     Q_OBJECT
 public:
+    // bells names the bells of the list (bell1 shows as its name); may be null.
     LookAheadDialog(const Database &database, const QString &plan, const QDate &today,
-                    QWidget *parent = nullptr);
+                    QWidget *parent = nullptr, const BellTable *bells = nullptr);
 
     void showDate(const QDate &date);
 
@@ -25,6 +27,7 @@ private:
     void fill(const QDate &date);
 
     const Database &m_database;
+    const BellTable *m_bells;
     QString m_plan;
     QDate m_today;
     QDateEdit *m_date;

@@ -152,12 +152,12 @@ QString WidgetPrompter::openFile(const QString &title, const QString &filter,
     return dialog->selectedFiles().value(0);
 }
 
-QString WidgetPrompter::browseFolder(const QString &title)
+QString WidgetPrompter::browseFolder(const QString &title, const QString &initialFolder)
 {
     if (autoAnswering())
         return QString();
     const auto dialog =
-        createFileDialog(QApplication::activeWindow(), title, QString(), QString(), true);
+        createFileDialog(QApplication::activeWindow(), title, initialFolder, QString(), true);
     if (dialog->exec() != QDialog::Accepted)
         return QString();
     return dialog->selectedFiles().value(0);

@@ -21,7 +21,7 @@ public:
     Answer message(const QString &text, const QString &title, Buttons buttons) override;
     QString openFile(const QString &title, const QString &filter,
                      const QString &initialFolder) override;
-    QString browseFolder(const QString &title) override;
+    QString browseFolder(const QString &title, const QString &initialFolder = QString()) override;
 
     // "desc|patterns|desc|patterns" as the program keeps it, in Qt's form
     // "desc (patterns);;desc (patterns)" with the patterns blank-separated.

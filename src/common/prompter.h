@@ -20,6 +20,7 @@ public:
     // "description|patterns|description|patterns"; "" when cancelled.
     virtual QString openFile(const QString &title, const QString &filter,
                              const QString &initialFolder) = 0;
-    // "" when cancelled.
-    virtual QString browseFolder(const QString &title) = 0;
+    // Opens in initialFolder when it is given; "" when cancelled.
+    virtual QString browseFolder(const QString &title,
+                                 const QString &initialFolder = QString()) = 0;
 };

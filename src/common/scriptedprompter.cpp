@@ -18,8 +18,8 @@ QString ScriptedPrompter::openFile(const QString &title, const QString &filter,
     return files.isEmpty() ? QString() : files.dequeue();
 }
 
-QString ScriptedPrompter::browseFolder(const QString &title)
+QString ScriptedPrompter::browseFolder(const QString &title, const QString &initialFolder)
 {
-    shown.append({QStringLiteral("browseFolder"), {}, title, Buttons::Ok, {}, {}});
+    shown.append({QStringLiteral("browseFolder"), {}, title, Buttons::Ok, {}, initialFolder});
     return folders.isEmpty() ? QString() : folders.dequeue();
 }

@@ -24,7 +24,7 @@ public:
     Answer message(const QString &text, const QString &title, Buttons buttons) override;
     QString openFile(const QString &title, const QString &filter,
                      const QString &initialFolder) override;
-    QString browseFolder(const QString &title) override;
+    QString browseFolder(const QString &title, const QString &initialFolder = QString()) override;
 
     // When the queues run dry: Ok for plain messages, No for questions, "" for dialogs.
     QQueue<Answer> answers;

@@ -44,6 +44,11 @@ void SystemLog::addLine(const QString &message)
     addUntimedLine(m_clock->currentTime().toString(QStringLiteral("H:mm:ss")) + message);
 }
 
+void SystemLog::addChange(const QString &who, const QString &what)
+{
+    addLine(QStringLiteral("：") + who + QStringLiteral("：") + what);
+}
+
 void SystemLog::addUntimedLine(const QString &message)
 {
     m_text += message + QStringLiteral("\r\n");

@@ -32,6 +32,9 @@ public:
     // Appends the time of day (H:mm:ss), message and CR LF. The message carries
     // its own separator ("：" or ":").
     void addLine(const QString &message);
+    // A change an operator made to what rings, so a day can be explained
+    // afterwards: "：计划管理：启用计划“早上”"; who is the window that made it.
+    void addChange(const QString &who, const QString &what);
     // Appends message and CR LF with no time in front.
     void addUntimedLine(const QString &message);
     void clear();

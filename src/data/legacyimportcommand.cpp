@@ -3,6 +3,8 @@
 #include "accessreader.h"
 #include "common/apppaths.h"
 #include "common/singleinstance.h"
+#include "common/systemclock.h"
+#include "common/systemlog.h"
 #include "dataschema.h"
 #include "legacyimport.h"
 
@@ -73,6 +75,12 @@ int importLegacy(int argc, char *argv[])
     }
     print(stdout, QStringLiteral("已从“%1”导入 %2，存入“%3”；原文件原样保存为“%4”。")
                       .arg(source, result.counts(), result.dataPath, result.keptPath));
+    // The day's log file of the program folder keeps it with the day's other changes.
+    SystemClock clock;
+    SystemLog log(&clock);
+    log.keepFiles(folder);
+    log.addChange(QStringLiteral("导入"),
+                  QStringLiteral("从旧版数据文件“%1”导入 %2").arg(source, result.counts()));
     return Imported;
 }
 

@@ -17,7 +17,7 @@ AddHoliday::AddHoliday(HolidayList *list, QWidget *parent)
       m_startDay(addList("Combo2")), m_endMonth(addList("Combo3")), m_endDay(addList("Combo4"))
 {
     setObjectName(QStringLiteral("addholiday"));
-    setWindowTitle(QStringLiteral("增加节假日"));
+    setWindowTitle(tr("增加节假日"));
     m_name->setObjectName(QStringLiteral("text1"));
     m_name->setMaxLength(HolidayList::NameLength);
 
@@ -36,23 +36,29 @@ AddHoliday::AddHoliday(HolidayList *list, QWidget *parent)
         return text;
     };
     auto *grid = new QGridLayout;
-    grid->addWidget(label("Label1", QStringLiteral("节假日名称：")), 0, 0);
+    grid->addWidget(label("Label1", tr("节假日名称：")), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 4);
-    grid->addWidget(label("Label2", QStringLiteral("开始日期：")), 1, 0);
+    grid->addWidget(label("Label2", tr("开始日期：")), 1, 0);
     grid->addWidget(m_startMonth, 1, 1);
-    grid->addWidget(label("Label4", QStringLiteral("月")), 1, 2);
+    grid->addWidget(label("Label4", tr("月")), 1, 2);
     grid->addWidget(m_startDay, 1, 3);
-    grid->addWidget(label("Label5", QStringLiteral("日")), 1, 4);
-    grid->addWidget(label("Label3", QStringLiteral("结束日期：")), 2, 0);
+    grid->addWidget(label("Label5", tr("日")), 1, 4);
+    grid->addWidget(label("Label3", tr("结束日期：")), 2, 0);
     grid->addWidget(m_endMonth, 2, 1);
-    grid->addWidget(label("Label6", QStringLiteral("月")), 2, 2);
+    grid->addWidget(label("Label6", tr("月")), 2, 2);
     grid->addWidget(m_endDay, 2, 3);
-    grid->addWidget(label("Label7", QStringLiteral("日")), 2, 4);
+    grid->addWidget(label("Label7", tr("日")), 2, 4);
 
-    auto *ok = new QPushButton(QStringLiteral("确 定"), this);
+    m_name->setAccessibleName(tr("节假日名称"));
+    m_startMonth->setAccessibleName(tr("开始日期：月"));
+    m_startDay->setAccessibleName(tr("开始日期：日"));
+    m_endMonth->setAccessibleName(tr("结束日期：月"));
+    m_endDay->setAccessibleName(tr("结束日期：日"));
+
+    auto *ok = new QPushButton(tr("确 定"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("取 消"), this);
+    auto *cancel = new QPushButton(tr("取 消"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &AddHoliday::store);

@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString controlName(const char *kind, int number)
@@ -29,7 +31,7 @@ BellSetup::BellSetup(const BellContext &context, BellTable *bells, BellScheduler
       m_logic(context, bells, scheduler, dialog)
 {
     setObjectName(QStringLiteral("bellsetup"));
-    setWindowTitle(QStringLiteral("设置"));
+    setWindowTitle(tr("设置"));
     connect(&m_logic, &BellSetupLogic::volumeControlSwitched, this,
             &BellSetup::volumeControlSwitched);
 
@@ -39,8 +41,8 @@ BellSetup::BellSetup(const BellContext &context, BellTable *bells, BellScheduler
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton *ok = addButton("Command11", QStringLiteral("确定"));
-    QPushButton *cancel = addButton("Command12", QStringLiteral("取消"));
+    QPushButton *ok = addButton("Command11", tr("确定"));
+    QPushButton *cancel = addButton("Command12", tr("取消"));
     ok->setDefault(true);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -80,19 +82,26 @@ QGroupBox *BellSetup::buildBellsPage()
         auto *name = new QLineEdit(frame);
         name->setObjectName(controlName("Text", n));
         name->setMaxLength(BellSetupLogic::BellNameLength);
-        name->setFixedWidth(name->fontMetrics().horizontalAdvance(QStringLiteral("铃声名称")) + 16);
+        name->setFixedWidth(name->fontMetrics().horizontalAdvance(tr("铃声名称")) + 16);
         auto *path = new QLineEdit(frame);
         path->setObjectName(controlName("Text", 10 + n));
-        path->setToolTip(QStringLiteral("音乐文件路径"));
+        path->setToolTip(tr("音乐文件路径"));
         path->setMinimumWidth(320);
         auto *preview = new QPushButton(play, QString(), frame);
         preview->setObjectName(controlName("Command", 12 + n));
-        preview->setToolTip(QStringLiteral("试听"));
+        preview->setToolTip(tr("试听"));
         preview->setAutoDefault(false);
-        auto *browse = new QPushButton(QStringLiteral("浏览"), frame);
+        auto *browse = new QPushButton(tr("浏览"), frame);
         browse->setObjectName(controlName("Command", n));
-        browse->setToolTip(QStringLiteral("选择其他文件"));
+        browse->setToolTip(tr("选择其他文件"));
         browse->setAutoDefault(false);
+
+        // Ten rows of the same controls: each says which bell it belongs to.
+        const QString bell = tr("铃声%1").arg(n);
+        name->setAccessibleName(bell + tr("名称"));
+        path->setAccessibleName(bell + tr("音乐文件路径"));
+        preview->setAccessibleName(tr("试听") + bell);
+        browse->setAccessibleName(tr("浏览") + bell);
 
         grid->addWidget(name, n - 1, 0);
         grid->addWidget(path, n - 1, 1);
@@ -104,7 +113,7 @@ QGroupBox *BellSetup::buildBellsPage()
                 [this, path] { m_logic.preview(path->text()); });
         connect(browse, &QPushButton::clicked, this, [this, n] { onBrowse(n); });
     }
-    m_names[0]->setToolTip(QStringLiteral("铃声名称"));
+    m_names[0]->setToolTip(tr("铃声名称"));
     return frame;
 }
 
@@ -119,59 +128,64 @@ QGroupBox *BellSetup::buildOptionsPage()
         layout->addWidget(check);
         return check;
     };
-    m_autorun = box("Check1", QStringLiteral("Windows启动时自动运行。"));
-    m_startMinimised = box("Check2", QStringLiteral("程序启动后自动最小化。"));
-    m_shutdown = box("Check3", QStringLiteral("计划完毕后关机。（开机请在BOIS中设置）"));
-    m_subfolders = box("Check6", QStringLiteral("播放目录时包含子目录中的音乐"));
+    m_autorun = box("Check1", tr("Windows启动时自动运行。"));
+    m_startMinimised = box("Check2", tr("程序启动后自动最小化。"));
+    m_shutdown = box("Check3", tr("计划完毕后关机。（开机请在BOIS中设置）"));
+    m_subfolders = box("Check6", tr("播放目录时包含子目录中的音乐"));
 
     auto *order = new QHBoxLayout;
-    m_inOrder = new QRadioButton(QStringLiteral("顺序播放目录内的音乐"), frame);
+    m_inOrder = new QRadioButton(tr("顺序播放目录内的音乐"), frame);
     m_inOrder->setObjectName(QStringLiteral("Option1"));
-    m_shuffled = new QRadioButton(QStringLiteral("乱序播放目录内的音乐"), frame);
+    m_shuffled = new QRadioButton(tr("乱序播放目录内的音乐"), frame);
     m_shuffled->setObjectName(QStringLiteral("Option2"));
     order->addWidget(m_inOrder);
     order->addWidget(m_shuffled);
     order->addStretch();
     layout->addLayout(order);
 
-    m_volumeDisabled =
-        box("Check7", QStringLiteral("禁用音量控制。(低配置电脑下建议禁用，提高稳定性)"));
+    m_volumeDisabled = box("Check7", tr("禁用音量控制。(低配置电脑下建议禁用，提高稳定性)"));
 
-    m_silentScheme =
-        new QPushButton(QStringLiteral("设置Windows操作声为“无声”(win2000及以上版本)"), frame);
+    m_silentScheme = new QPushButton(tr("设置Windows操作声为“无声”(win2000及以上版本)"), frame);
     m_silentScheme->setObjectName(QStringLiteral("Command25"));
-    m_silentScheme->setToolTip(QStringLiteral("避免操作WINDOWS时出现的叮咚的声音广播出去。"));
+    m_silentScheme->setToolTip(tr("避免操作WINDOWS时出现的叮咚的声音广播出去。"));
     m_silentScheme->setAutoDefault(false);
     layout->addWidget(m_silentScheme);
     connect(m_silentScheme, &QPushButton::clicked, this, [this] { m_logic.silentScheme(); });
 
-    m_autologon =
-        new QPushButton(QStringLiteral("设置Windows登陆为“自动登陆”(win2000及以上版本)"), frame);
+    m_autologon = new QPushButton(tr("设置Windows登陆为“自动登陆”(win2000及以上版本)"), frame);
     m_autologon->setObjectName(QStringLiteral("Command26"));
-    m_autologon->setToolTip(
-        QStringLiteral("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
-                       "如果是空则留空。"));
+    m_autologon->setToolTip(tr("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
+                               "如果是空则留空。"));
     m_autologon->setAutoDefault(false);
     layout->addWidget(m_autologon);
     connect(m_autologon, &QPushButton::clicked, this, &BellSetup::onAutologon);
 
     auto *logon = new QGridLayout;
-    auto *label1 = new QLabel(QStringLiteral("当前登陆用户："), frame);
+    auto *label1 = new QLabel(tr("当前登陆用户："), frame);
     label1->setObjectName(QStringLiteral("Label1"));
     m_loginUser = new QLabel(frame);
     m_loginUser->setObjectName(QStringLiteral("Label3"));
-    auto *label2 = new QLabel(QStringLiteral("用户登陆密码："), frame);
+    auto *label2 = new QLabel(tr("用户登陆密码："), frame);
     label2->setObjectName(QStringLiteral("Label2"));
     m_password = new QLineEdit(frame);
     m_password->setObjectName(QStringLiteral("Text21"));
     m_password->setEchoMode(QLineEdit::Password);
     // The same mask character as the question that repeats the password.
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    label2->setBuddy(m_password);
     logon->addWidget(label1, 0, 0);
     logon->addWidget(m_loginUser, 0, 1);
     logon->addWidget(label2, 1, 0);
     logon->addWidget(m_password, 1, 1);
     layout->addLayout(logon);
+
+    auto *emergency =
+        new QPushButton(QStringLiteral("紧急信号设置（声音、节奏、音量、快捷键）..."), frame);
+    emergency->setObjectName(QStringLiteral("CommandEmergency"));
+    emergency->setAutoDefault(false);
+    layout->addWidget(emergency);
+    connect(emergency, &QPushButton::clicked, this,
+            [this] { Q_EMIT emergencySettingsRequested(this); });
     return frame;
 }
 
@@ -203,7 +217,10 @@ void BellSetup::loadBells()
 {
     const BellSetupLogic::BellTexts names = m_logic.bellNames();
     const BellSetupLogic::BellTexts paths = m_logic.bellPaths();
+    m_loadedNames = names;
     for (int i = 0; i < BellSetupLogic::BellCount; ++i) {
+        // A longer name from an older or hand-edited bell.ini is shown whole.
+        m_names[i]->setMaxLength(std::max<int>(BellSetupLogic::BellNameLength, names[i].size()));
         m_names[i]->setText(names[i]);
         m_paths[i]->setText(paths[i]);
     }
@@ -250,6 +267,12 @@ void BellSetup::onOk()
         for (int i = 0; i < BellSetupLogic::BellCount; ++i) {
             names[i] = m_names[i]->text();
             paths[i] = m_paths[i]->text();
+        }
+        if (!m_logic.fitNames(names, m_loadedNames))
+            return;
+        for (int i = 0; i < BellSetupLogic::BellCount; ++i) {
+            if (names[i] != m_names[i]->text())
+                m_names[i]->setText(names[i]);
         }
         if (!m_logic.acceptBells(names, paths))
             return;

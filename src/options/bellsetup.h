@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // The master-volume control is to be switched on or off.
     void volumeControlSwitched(bool on);
+    // "紧急信号设置...": the emergency signals' settings are to open over this window.
+    void emergencySettingsRequested(QWidget *over);
 
 private:
     QGroupBox *buildBellsPage();
@@ -56,6 +58,7 @@ private:
 
     BellSetupLogic m_logic;
     std::array<QLineEdit *, BellSetupLogic::BellCount> m_names{}; // Text1 .. Text10
+    BellSetupLogic::BellTexts m_loadedNames;                      // as bell.ini gave them
     std::array<QLineEdit *, BellSetupLogic::BellCount> m_paths{}; // Text11 .. Text20
     QGroupBox *m_bellsFrame = nullptr;                            // Frame1
     QGroupBox *m_optionsFrame = nullptr;                          // Frame2

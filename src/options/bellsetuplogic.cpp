@@ -53,15 +53,15 @@ QString BellSetupLogic::caption() const
 {
     switch (m_page) {
     case BellsPage:
-        return QStringLiteral("铃声设置");
+        return tr("铃声设置");
     case OptionsPage:
-        return QStringLiteral("选项");
+        return tr("选项");
     case HolidaysPage:
-        return QStringLiteral("节假日设置");
+        return tr("节假日设置");
     case NoPage:
         break;
     }
-    return QStringLiteral("设置");
+    return tr("设置");
 }
 
 // ---------------------------------------------------------------- bells
@@ -121,6 +121,25 @@ QString BellSetupLogic::checkBells(const BellTexts &names, const BellTexts &path
         }
     }
     return QString();
+}
+
+bool BellSetupLogic::fitNames(BellTexts &names, const BellTexts &loaded)
+{
+    for (int i = 0; i < BellCount; ++i) {
+        const QString name = names[i].trimmed();
+        if (name.size() <= BellNameLength || names[i] == loaded[i])
+            continue;
+        const QString cut = name.left(BellNameLength);
+        const QString question = QStringLiteral("铃声名称“%1”超过%2个字，是否截为“%3”？")
+                                     .arg(name)
+                                     .arg(BellNameLength)
+                                     .arg(cut);
+        if (m_context.prompter->message(question, QString(), Prompter::Buttons::YesNo) !=
+            Prompter::Answer::Yes)
+            return false;
+        names[i] = cut;
+    }
+    return true;
 }
 
 bool BellSetupLogic::acceptBells(const BellTexts &names, const BellTexts &paths)

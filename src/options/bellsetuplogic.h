@@ -76,6 +76,11 @@ public:
     // the bells reloaded and today rebuilt. False after a message under
     // "警告！": nothing is stored then.
     bool acceptBells(const BellTexts &names, const BellTexts &paths);
+    // Before OK stores the names: a name longer than BellNameLength that the
+    // operator changed (it differs from loaded) is cut only after a question;
+    // one left as bell.ini gave it is kept whole. False when the operator
+    // answered No: nothing is to be stored then.
+    bool fitNames(BellTexts &names, const BellTexts &loaded);
 
     // Options page ------------------------------------------------------
     // The stored options; the autostart entry follows the stored setting at

@@ -1,6 +1,7 @@
 #include "calendareditor.h"
 
 #include "common/prompter.h"
+#include "common/systemlog.h"
 #include "data/database.h"
 #include "data/holiday.h"
 
@@ -25,6 +26,10 @@ bool CalendarEditor::addDatedHoliday(const QString &name, int year, int firstMon
     QString takenBy;
     switch (m_database.addDatedHoliday(holiday, &takenBy)) {
     case Database::Result::Done:
+        logChange(QStringLiteral("设置"), QStringLiteral("增加节假日“%1”%2年 %3至%4")
+                                              .arg(holiday.honame)
+                                              .arg(year)
+                                              .arg(holiday.startdate, holiday.enddate));
         return true;
     case Database::Result::Taken:
         m_prompter.message(QStringLiteral("这个日期段已被设置为:") + takenBy);
@@ -44,6 +49,11 @@ bool CalendarEditor::deleteDatedHoliday(const DatedHoliday &holiday)
     if (result == Database::Result::NotFound)
         m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
                            QStringLiteral("真可笑！"));
+    if (result == Database::Result::Done)
+        logChange(QStringLiteral("设置"), QStringLiteral("删除节假日“%1”%2年 %3至%4")
+                                              .arg(holiday.honame)
+                                              .arg(holiday.year)
+                                              .arg(holiday.startdate, holiday.enddate));
     return result == Database::Result::Done;
 }
 
@@ -57,6 +67,9 @@ bool CalendarEditor::addExchangedDay(const QDate &date, int weekday)
     int takenBy = 0;
     switch (m_database.addExchangedDay(day, &takenBy)) {
     case Database::Result::Done:
+        logChange(QStringLiteral("设置"),
+                  QStringLiteral("增加调休日%1，按%2")
+                      .arg(ExchangedDay::dateText(date), ExchangedDay::weekdayName(weekday)));
         return true;
     case Database::Result::Taken:
         m_prompter.message(QStringLiteral("这一天已被设置为调休:按") +
@@ -77,7 +90,16 @@ bool CalendarEditor::deleteExchangedDay(const ExchangedDay &day)
     if (result == Database::Result::NotFound)
         m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
                            QStringLiteral("真可笑！"));
+    if (result == Database::Result::Done)
+        logChange(QStringLiteral("设置"),
+                  QStringLiteral("删除调休日%1").arg(ExchangedDay::dateText(day.date)));
     return result == Database::Result::Done;
+}
+
+void CalendarEditor::logChange(const QString &who, const QString &what)
+{
+    if (m_log)
+        m_log->addChange(who, what);
 }
 
 std::optional<CalendarFile::Contents> CalendarEditor::readImport(const QString &path)
@@ -110,6 +132,11 @@ bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
     if (m_database.importCalendar(file, date, holidays, days, &added) != Database::Result::Done)
         return false;
     const int known = int(holidays.size() + days.size()) - added;
+    logChange(QStringLiteral("导入"),
+              QStringLiteral("从日历文件导入节假日%1项、调休日%2项，新增%3项")
+                  .arg(holidays.size())
+                  .arg(days.size())
+                  .arg(added));
     m_prompter.message(known > 0
                            ? QStringLiteral("已导入%1项，%2项已经存在。").arg(added).arg(known)
                            : QStringLiteral("已导入%1项。").arg(added));

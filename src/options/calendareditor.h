@@ -11,6 +11,7 @@
 #include <optional>
 
 class Prompter;
+class SystemLog;
 
 // What the holiday page's calendar parts do, without a screen: adding and
 // deleting holiday periods of one year and exchanged working days, with the
@@ -21,6 +22,9 @@ class CalendarEditor final
 {
 public:
     CalendarEditor(Database &database, Prompter &prompter);
+
+    // Each stored change gets a line there ("设置" or "导入"); may be null.
+    void setLog(SystemLog *log) { m_log = log; }
 
     // The add dialog with a year box: checks in this order and stops at the
     // first message. The last day may lie in the next year (a period across
@@ -59,6 +63,9 @@ public:
     static constexpr int MaxNameLength = 8;
 
 private:
+    void logChange(const QString &who, const QString &what);
+
     Database &m_database;
     Prompter &m_prompter;
+    SystemLog *m_log = nullptr;
 };

@@ -56,45 +56,41 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     : QWidget(parent), m_database(database), m_prompter(prompter),
       m_editor(new CalendarEditor(database, prompter)), m_today(today),
       m_holidays(table(this, QStringLiteral("DatedGrid"),
-                       {QStringLiteral("节假日名称"), QStringLiteral("年份"),
-                        QStringLiteral("开始日期"), QStringLiteral("结束日期")})),
+                       {tr("节假日名称"), tr("年份"), tr("开始日期"), tr("结束日期")})),
       m_workdays(
           table(this, QStringLiteral("WorkdayGrid"),
-                {QStringLiteral("调休日期"), QStringLiteral("星期"), QStringLiteral("打铃计划")})),
+                {tr("调休日期"), tr("星期"), tr("打铃计划")})),
       m_imports(
           table(this, QStringLiteral("ImportGrid"),
-                {QStringLiteral("导入日期"), QStringLiteral("文件"), QStringLiteral("导入的内容")}))
+                {tr("导入日期"), tr("文件"), tr("导入的内容")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
-    auto *holidayBox =
-        new QGroupBox(QStringLiteral("某一年的节假日（春节、清明、端午、中秋等）"), this);
+    auto *holidayBox = new QGroupBox(tr("某一年的节假日（春节、清明、端午、中秋等）"), this);
     auto *holidayLayout = new QGridLayout(holidayBox);
     holidayLayout->addWidget(m_holidays, 0, 0, 1, 3);
-    QPushButton *addHoliday =
-        button(holidayBox, QStringLiteral("CommandAddDated"), QStringLiteral("增  加"));
+    QPushButton *addHoliday = button(holidayBox, QStringLiteral("CommandAddDated"), tr("增  加"));
     QPushButton *deleteHoliday =
-        button(holidayBox, QStringLiteral("CommandDeleteDated"), QStringLiteral("删  除"));
+        button(holidayBox, QStringLiteral("CommandDeleteDated"), tr("删  除"));
     holidayLayout->addWidget(addHoliday, 1, 1);
     holidayLayout->addWidget(deleteHoliday, 1, 2);
 
-    auto *workdayBox = new QGroupBox(QStringLiteral("调休工作日（按所选星期的计划打铃）"), this);
+    auto *workdayBox = new QGroupBox(tr("调休工作日（按所选星期的计划打铃）"), this);
     auto *workdayLayout = new QGridLayout(workdayBox);
     workdayLayout->addWidget(m_workdays, 0, 0, 1, 3);
-    QPushButton *addWorkday =
-        button(workdayBox, QStringLiteral("CommandAddWorkday"), QStringLiteral("增  加"));
+    QPushButton *addWorkday = button(workdayBox, QStringLiteral("CommandAddWorkday"), tr("增  加"));
     QPushButton *deleteWorkday =
-        button(workdayBox, QStringLiteral("CommandDeleteWorkday"), QStringLiteral("删  除"));
+        button(workdayBox, QStringLiteral("CommandDeleteWorkday"), tr("删  除"));
     workdayLayout->addWidget(addWorkday, 1, 1);
     workdayLayout->addWidget(deleteWorkday, 1, 2);
 
-    auto *importBox = new QGroupBox(QStringLiteral("导入记录"), this);
+    auto *importBox = new QGroupBox(tr("导入记录"), this);
     auto *importLayout = new QGridLayout(importBox);
     m_imports->setMaximumHeight(110);
     importLayout->addWidget(m_imports, 0, 0, 1, 3);
     QPushButton *import =
-        button(importBox, QStringLiteral("CommandImport"), QStringLiteral("导入..."));
+        button(importBox, QStringLiteral("CommandImport"), tr("导入..."));
     QPushButton *undo =
-        button(importBox, QStringLiteral("CommandUndoImport"), QStringLiteral("撤销导入"));
+        button(importBox, QStringLiteral("CommandUndoImport"), tr("撤销导入"));
     importLayout->addWidget(import, 1, 1);
     importLayout->addWidget(undo, 1, 2);
 
@@ -112,6 +108,11 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     reload();
 }
 
+void CalendarPage::setLog(SystemLog *log)
+{
+    m_editor->setLog(log);
+}
+
 CalendarPage::~CalendarPage()
 {
     delete m_editor;
@@ -125,7 +126,7 @@ void CalendarPage::reload()
         const DatedHoliday &holiday = m_shownHolidays.at(row);
         const QDate last = holiday.lastDay().value_or(QDate());
         const QString end = last.isValid() && last.year() != holiday.year
-                                ? QStringLiteral("%1年%2").arg(last.year()).arg(holiday.enddate)
+                                ? tr("%1年%2").arg(last.year()).arg(holiday.enddate)
                                 : holiday.enddate;
         setRow(m_holidays, row,
                {holiday.honame, QString::number(holiday.year), holiday.startdate, end});
@@ -135,9 +136,9 @@ void CalendarPage::reload()
     for (int row = 0; row < m_shownWorkdays.size(); ++row) {
         const ExchangedDay &day = m_shownWorkdays.at(row);
         setRow(m_workdays, row,
-               {day.date.toString(QStringLiteral("yyyy年M月d日")),
+               {day.date.toString(tr("yyyy年M月d日")),
                 ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
-                QStringLiteral("按") + ExchangedDay::weekdayName(day.weekday)});
+                tr("按") + ExchangedDay::weekdayName(day.weekday)});
     }
     m_shownImports = m_database.calendarImports();
     m_imports->setRowCount(int(m_shownImports.size()));

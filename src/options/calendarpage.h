@@ -10,6 +10,7 @@
 
 class CalendarEditor;
 class Prompter;
+class SystemLog;
 class QTableWidget;
 
 // The school calendar's part of the holiday page: the holiday periods of one
@@ -23,6 +24,9 @@ public:
     CalendarPage(Database &database, Prompter &prompter, const QDate &today,
                  QWidget *parent = nullptr);
     ~CalendarPage() override;
+
+    // The calendar's changes are logged there; may be null.
+    void setLog(SystemLog *log);
 
     // Refills both lists from data.dat.
     void reload();

@@ -1,8 +1,11 @@
 #include "holidaylist.h"
 
 #include "common/prompter.h"
+#include "common/systemlog.h"
 #include "data/database.h"
 #include "data/holiday.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -17,7 +20,8 @@ int dayNumber(int month, int day)
 
 QString HolidayList::gridFormat()
 {
-    return QStringLiteral("^No|^    节假日名称    |^  开始日期  |^  结束日期  |         ");
+    return QCoreApplication::translate(
+        "HolidayList", "^No|^    节假日名称    |^  开始日期  |^  结束日期  |         ");
 }
 
 HolidayList::HolidayList(const BellContext &context) : m_context(context) {}
@@ -61,6 +65,9 @@ bool HolidayList::add(const QString &name, int startMonth, int startDay, int end
     case Database::Result::Failed: // the database has told the operator
         return false;
     }
+    if (m_context.log)
+        m_context.log->addChange(QStringLiteral("设置"),
+                                 QStringLiteral("增加节假日“%1”%2至%3").arg(honame, first, last));
     const int number = m_rows.isEmpty() ? 1 : m_rows.constLast().number.toInt() + 1;
     m_rows.append({QString::number(number), honame, first, last});
     return true;
@@ -75,10 +82,16 @@ void HolidayList::remove(int index)
                                         QStringLiteral("吗?"),
                                     QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
-    if (m_context.database && m_context.database->deleteHoliday(row.startdate, row.enddate) ==
-                                  Database::Result::NotFound) {
+    const Database::Result result =
+        m_context.database ? m_context.database->deleteHoliday(row.startdate, row.enddate)
+                           : Database::Result::Failed;
+    if (result == Database::Result::NotFound) {
         m_context.prompter->message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
                                     QStringLiteral("真可笑！"));
+    } else if (result == Database::Result::Done && m_context.log) {
+        m_context.log->addChange(
+            QStringLiteral("设置"),
+            QStringLiteral("删除节假日“%1”%2至%3").arg(row.honame, row.startdate, row.enddate));
     }
     refill();
 }

@@ -14,11 +14,12 @@
 #include <QVBoxLayout>
 
 HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
-    : QGroupBox(QStringLiteral("节假日期间的铃声将自动被屏蔽。"), parent), m_list(context),
+    : QGroupBox(tr("节假日期间的铃声将自动被屏蔽。"), parent), m_list(context),
       m_grid(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("Frame3"));
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    m_grid->setAccessibleName(title());
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -42,10 +43,10 @@ HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
     m_grid->verticalHeader()->setDefaultSectionSize(metrics.height() + 6);
     m_grid->setMinimumSize(width + 4 + m_grid->frameWidth() * 2, 240);
 
-    auto *add = new QPushButton(QStringLiteral("增  加"), this);
+    auto *add = new QPushButton(tr("增  加"), this);
     add->setObjectName(QStringLiteral("Command23"));
     add->setAutoDefault(false);
-    auto *remove = new QPushButton(QStringLiteral("删  除"), this);
+    auto *remove = new QPushButton(tr("删  除"), this);
     remove->setObjectName(QStringLiteral("Command24"));
     remove->setAutoDefault(false);
     connect(add, &QPushButton::clicked, this, &HolidayPage::openAddDialog);
@@ -68,10 +69,11 @@ HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
     // second tab; the recurring periods keep their page as it was.
     m_calendar = new CalendarPage(*context.database, *context.prompter,
                                   context.clock ? context.clock->currentDate() : QDate(), this);
+    m_calendar->setLog(context.log);
     auto *tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("HolidayTabs"));
-    tabs->addTab(recurring, QStringLiteral("每年的节假日"));
-    tabs->addTab(m_calendar, QStringLiteral("校历：某年节假日与调休"));
+    tabs->addTab(recurring, tr("每年的节假日"));
+    tabs->addTab(m_calendar, tr("校历：某年节假日与调休"));
     layout->addWidget(tabs);
 }
 
@@ -102,6 +104,11 @@ void HolidayPage::showRows()
             m_grid->setItem(r, c, item);
         }
     }
+    // As in the grid it copies, there is always a current row: the first one
+    // after filling, the one that moved up after a deletion.
+    const int current = m_grid->currentRow();
+    if (!rows.isEmpty() && (current < 0 || current >= rows.size()))
+        m_grid->setCurrentCell(current < 0 ? 0 : int(rows.size()) - 1, 1);
 }
 
 void HolidayPage::openAddDialog()

@@ -2,6 +2,7 @@
 
 #include "plangrid.h"
 #include "recordsaver.h"
+#include "timefieldvalidator.h"
 
 #include "common/appstate.h"
 #include "common/prompter.h"
@@ -11,15 +12,19 @@
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellscheduler.h"
+#include "ui/accessiblenames.h"
+#include "ui/songfont.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -69,8 +74,8 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, QTableWidget *gri
         *m_services.dialogFilter = editorFilter();
     for (int n = 1; n <= BellTable::Count; ++n)
         m_music->addItem(m_services.bells->name(n));
-    m_music->addItem(QStringLiteral("指定文件..."));
-    m_music->addItem(QStringLiteral("指定目录..."));
+    m_music->addItem(tr("指定文件..."));
+    m_music->addItem(tr("指定目录..."));
 
     if (m_mode == Adding)
         loadAdding();
@@ -78,11 +83,45 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, QTableWidget *gri
         loadEditing();
     if (showMediaInfo() == PlayTarget::Program)
         enan(false);
+    m_untouched = shownEntry();
+    m_startHour->setFocus(); // the keyboard starts at the first field, its text selected
+}
+
+// Everything the operator can change, as shown.
+QStringList InpuWindow::shownEntry() const
+{
+    QStringList shown{m_startHour->text(),       m_startMinute->text(),
+                      m_startSecond->text(),     QString::number(m_stopOn->isChecked()),
+                      m_stopHour->text(),        m_stopMinute->text(),
+                      m_stopSecond->text(),      m_music->currentText(),
+                      QString::number(getvol()), m_customVolume->text()};
+    for (const QCheckBox *day : m_days)
+        shown.append(QString::number(day->isChecked()));
+    return shown;
+}
+
+bool InpuWindow::hasUnsavedEntry() const
+{
+    return shownEntry() != m_untouched;
+}
+
+// Esc is easily pressed by mistake: an entry that would be lost is asked for.
+void InpuWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        hasUnsavedEntry() &&
+        m_services.context.prompter->message(tr("正在输入的记录尚未保存，确定要放弃吗？"),
+                                             QString(),
+                                             Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void InpuWindow::build()
 {
-    addLabel(this, QStringLiteral("播放时间:"), QRect(15, 16, 72, 22));
+    addLabel(this, tr("播放时间:"), QRect(15, 16, 72, 22));
     m_startHour = addTimeField("t1", QStringLiteral("7"), QRect(90, 15, 28, 24));
     m_startColon1 = addColon("t4", QRect(118, 15, 10, 24));
     m_startMinute = addTimeField("t2", QStringLiteral("00"), QRect(128, 15, 28, 24));
@@ -90,13 +129,13 @@ void InpuWindow::build()
     m_startSecond = addTimeField("t3", QStringLiteral("00"), QRect(166, 15, 28, 24));
     m_startSpin = addSpin("vs1", QRect(197, 11, 17, 32));
 
-    m_stopOn = new QCheckBox(QStringLiteral("需定时停止"), this);
+    m_stopOn = new QCheckBox(tr("需定时停止"), this);
     m_stopOn->setObjectName(QStringLiteral("Check8"));
-    m_stopOn->setToolTip(QStringLiteral("选择是否需要停止时间"));
+    m_stopOn->setToolTip(tr("选择是否需要停止时间"));
     m_stopOn->setGeometry(250, 16, 120, 22);
     connect(m_stopOn, &QCheckBox::clicked, this, &InpuWindow::setStopOn);
 
-    addLabel(this, QStringLiteral("停止时间:"), QRect(15, 52, 72, 22));
+    addLabel(this, tr("停止时间:"), QRect(15, 52, 72, 22));
     m_stopHour = addTimeField("T6", QStringLiteral("00"), QRect(90, 51, 28, 24));
     m_stopColon1 = addColon("T9", QRect(118, 51, 10, 24));
     m_stopMinute = addTimeField("T7", QStringLiteral("00"), QRect(128, 51, 28, 24));
@@ -105,25 +144,31 @@ void InpuWindow::build()
     m_stopSpin = addSpin("VS2", QRect(197, 47, 17, 32));
     setStopFields(false);
 
-    addLabel(this, QStringLiteral("播放音乐:"), QRect(15, 92, 72, 22));
+    addLabel(this, tr("播放音乐:"), QRect(15, 92, 72, 22));
     m_music = new QComboBox(this);
     m_music->setObjectName(QStringLiteral("Combb1"));
     m_music->setEditable(true);
     m_music->setInsertPolicy(QComboBox::NoInsert);
-    m_music->setToolTip(QStringLiteral("铃声"));
+    m_music->setToolTip(tr("铃声"));
     m_music->setGeometry(90, 89, 210, 26);
     m_music->setMaxVisibleItems(12);
     connect(m_music, &QComboBox::activated, this, &InpuWindow::chooseMusic);
-    m_listen = new QPushButton(QStringLiteral("试听"), this);
+    // Choosing a picker entry shows its caption first: what the field held
+    // before is kept for a cancelled picker.
+    connect(m_music, &QComboBox::editTextChanged, this, [this](const QString &text) {
+        if (m_music->findText(text) < FileEntry || text.isEmpty())
+            m_typedMusic = text;
+    });
+    m_listen = new QPushButton(tr("试听"), this);
     m_listen->setObjectName(QStringLiteral("Command3"));
     m_listen->setGeometry(308, 88, 56, 28);
     connect(m_listen, &QPushButton::clicked, this, &InpuWindow::listen);
-    m_stopListen = new QPushButton(QStringLiteral("停止"), this);
+    m_stopListen = new QPushButton(tr("停止"), this);
     m_stopListen->setObjectName(QStringLiteral("Command4"));
     m_stopListen->setGeometry(370, 88, 56, 28);
     connect(m_stopListen, &QPushButton::clicked, this, &InpuWindow::stopListening);
 
-    addLabel(this, QStringLiteral("铃声音量:"), QRect(15, 130, 72, 22));
+    addLabel(this, tr("铃声音量:"), QRect(15, 130, 72, 22));
     m_volumeGroup = new QButtonGroup(this);
     const auto addOption = [this](const char *name, const QString &text, const QRect &rect) {
         auto *option = new QRadioButton(text, this);
@@ -132,20 +177,22 @@ void InpuWindow::build()
         m_volumeGroup->addButton(option);
         return option;
     };
-    m_high = addOption("Option1", QStringLiteral("高(100%)"), QRect(90, 129, 100, 24));
-    m_middle = addOption("Option2", QStringLiteral("中(80%)"), QRect(195, 129, 95, 24));
-    m_low = addOption("Option3", QStringLiteral("低(60%)"), QRect(295, 129, 95, 24));
-    m_custom = addOption("Option4", QStringLiteral("自定义:        %"), QRect(90, 157, 160, 24));
+    m_high = addOption("Option1", tr("高(100%)"), QRect(90, 129, 100, 24));
+    m_middle = addOption("Option2", tr("中(80%)"), QRect(195, 129, 95, 24));
+    m_low = addOption("Option3", tr("低(60%)"), QRect(295, 129, 95, 24));
+    m_custom = addOption("Option4", tr("自定义:        %"), QRect(90, 157, 160, 24));
     // The volume box sits in the blanks of the custom option's caption.
     const QFontMetrics metrics(m_custom->font());
     const int textLeft = m_custom->x() + m_custom->sizeHint().width() -
                          metrics.horizontalAdvance(m_custom->text()) - 2;
-    const int boxLeft = textLeft + metrics.horizontalAdvance(QStringLiteral("自定义:")) + 2;
+    const int boxLeft = textLeft + metrics.horizontalAdvance(tr("自定义:")) + 2;
     const int boxWidth = metrics.horizontalAdvance(QStringLiteral("        ")) - 4;
     m_customVolume = new QLineEdit(QStringLiteral("100"), this);
     m_customVolume->setObjectName(QStringLiteral("Text1"));
     m_customVolume->setMaxLength(3);
     m_customVolume->setAlignment(Qt::AlignRight);
+    m_customVolume->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,3}")), m_customVolume));
     m_customVolume->setGeometry(boxLeft, 157, std::max(boxWidth, 30), 24);
     m_customVolume->installEventFilter(this);
     m_customSpin = new QScrollBar(Qt::Vertical, this);
@@ -170,12 +217,11 @@ void InpuWindow::build()
         m_customSpin->setEnabled(custom);
     });
 
-    addLabel(this, QStringLiteral("播放日期:"), QRect(15, 198, 72, 22));
-    addLabel(this, QStringLiteral("星期："), QRect(40, 222, 50, 22));
-    addLabel(this, QStringLiteral("状态："), QRect(40, 248, 50, 22));
-    const QStringList dayNames{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
-                               QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"),
-                               QStringLiteral("日")};
+    addLabel(this, tr("播放日期:"), QRect(15, 198, 72, 22));
+    addLabel(this, tr("星期："), QRect(40, 222, 50, 22));
+    addLabel(this, tr("状态："), QRect(40, 248, 50, 22));
+    const QStringList dayNames{tr("一"), tr("二"), tr("三"), tr("四"),
+                               tr("五"), tr("六"), tr("日")};
     for (int i = 0; i < 7; ++i) {
         addLabel(this, dayNames.at(i), QRect(96 + i * 44, 222, 20, 22));
         auto *day = new QCheckBox(this);
@@ -198,6 +244,32 @@ void InpuWindow::build()
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_listen->setAutoDefault(false);
     m_stopListen->setAutoDefault(false);
+    nameControls();
+}
+
+void InpuWindow::nameControls()
+{
+    using AccessibleNames::name;
+    const QString start = tr("播放时间：");
+    const QString stop = tr("停止时间：");
+    name(m_startHour, start + tr("时"));
+    name(m_startMinute, start + tr("分"));
+    name(m_startSecond, start + tr("秒"));
+    name(m_startSpin, start + tr("增减"));
+    name(m_stopHour, stop + tr("时"));
+    name(m_stopMinute, stop + tr("分"));
+    name(m_stopSecond, stop + tr("秒"));
+    name(m_stopSpin, stop + tr("增减"));
+    for (QLineEdit *colon : {m_startColon1, m_startColon2, m_stopColon1, m_stopColon2})
+        name(colon, QStringLiteral(":"));
+    name(m_music, tr("播放音乐"));
+    name(m_customVolume, tr("自定义音量"));
+    name(m_customSpin, tr("自定义音量增减"));
+    const QStringList days{tr("星期一"), tr("星期二"), tr("星期三"), tr("星期四"),
+                           tr("星期五"), tr("星期六"), tr("星期日")};
+    for (int i = 0; i < m_days.size(); ++i)
+        name(m_days.at(i), days.at(i));
+    name(m_added, tr("已增记录"));
 }
 
 QLineEdit *InpuWindow::addTimeField(const char *name, const QString &text, const QRect &rect)
@@ -206,10 +278,10 @@ QLineEdit *InpuWindow::addTimeField(const char *name, const QString &text, const
     field->setObjectName(QLatin1String(name));
     field->setMaxLength(2);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = field->font();
-    font.setPointSizeF(10.5);
-    field->setFont(font);
+    SongFont::apply(field, 10.5);
     field->setGeometry(rect);
+    field->setValidator(
+        new TimeFieldValidator(qstrcmp(name, "t1") == 0 || qstrcmp(name, "T6") == 0, field));
     field->installEventFilter(this);
     return field;
 }
@@ -223,6 +295,8 @@ QLineEdit *InpuWindow::addColon(const char *name, const QRect &rect)
     colon->setAlignment(Qt::AlignCenter);
     colon->setStyleSheet(QStringLiteral("background: transparent;"));
     colon->setGeometry(rect);
+    // Tab passes over the colons; a click still lands in the field before.
+    colon->setFocusPolicy(Qt::ClickFocus);
     colon->installEventFilter(this);
     return colon;
 }
@@ -253,12 +327,12 @@ QScrollBar *InpuWindow::addSpin(const char *name, const QRect &rect)
 
 void InpuWindow::loadAdding()
 {
-    setWindowTitle(QStringLiteral("新增记录"));
+    setWindowTitle(tr("新增记录"));
     m_addcount = 0;
-    m_added->setText(QStringLiteral("已增0条记录。"));
+    m_added->setText(tr("已增0条记录。"));
     m_added->show();
-    m_ok->setText(QStringLiteral("加入"));
-    m_cancel->setText(QStringLiteral("取消"));
+    m_ok->setText(tr("加入"));
+    m_cancel->setText(tr("取消"));
     chooseMusic(0);
     m_keepvol = 100;
     enan(true);
@@ -268,9 +342,9 @@ void InpuWindow::loadAdding()
 
 void InpuWindow::loadEditing()
 {
-    setWindowTitle(QStringLiteral("编辑记录"));
-    m_ok->setText(QStringLiteral("确定"));
-    m_cancel->setText(QStringLiteral("取消"));
+    setWindowTitle(tr("编辑记录"));
+    m_ok->setText(tr("确定"));
+    m_cancel->setText(tr("取消"));
     m_added->hide();
     const int row = m_grid->currentRow();
     const auto cell = [this, row](int column) {
@@ -392,19 +466,39 @@ void InpuWindow::chooseMusic(int index)
         m_music->setEditText(m_music->itemText(index));
     } else if (index == FileEntry) {
         const QString filter = m_services.dialogFilter ? *m_services.dialogFilter : editorFilter();
-        m_music->setEditText(prompter->openFile(QString(), filter, m_services.dialogFolder));
+        const QString file = prompter->openFile(QString(), filter, pickerFolder());
+        m_music->setEditText(file);
+        if (!file.isEmpty())
+            rememberFolder(QFileInfo(file).absolutePath());
     } else if (index == FolderEntry) {
-        QString folder = prompter->browseFolder(QStringLiteral("选择目录..."));
-        if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')) &&
-            !folder.endsWith(QLatin1Char('\\')))
-            folder += QLatin1Char('/');
-        m_music->setEditText(folder);
+        QString folder = prompter->browseFolder(tr("选择目录..."), pickerFolder());
+        if (folder.isEmpty()) {
+            m_music->setEditText(m_typedMusic); // cancelled: the field keeps what it held
+        } else {
+            rememberFolder(folder);
+            if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\')))
+                folder += QLatin1Char('/');
+            m_music->setEditText(folder);
+        }
     }
     const int kind = showMediaInfo();
     if (kind == PlayTarget::Program)
         enan(false);
     else if (kind != PlayTarget::Missing && !m_stopOn->isEnabled())
         enan(true);
+}
+
+QString InpuWindow::pickerFolder() const
+{
+    if (m_services.lastFolder && !m_services.lastFolder->isEmpty())
+        return *m_services.lastFolder;
+    return m_services.dialogFolder;
+}
+
+void InpuWindow::rememberFolder(const QString &folder)
+{
+    if (m_services.lastFolder)
+        *m_services.lastFolder = folder;
 }
 
 // What the music text names, as the combo's tooltip; its kind (Missing
@@ -481,10 +575,12 @@ void InpuWindow::save()
         if (!saver.add(record, m_grid->rowCount()))
             return;
         appendRow();
+        rebuildToday(); // a record for later today rings today, the editor still open
         ++m_addcount;
-        m_added->setText(QStringLiteral("已增%1条记录。").arg(m_addcount));
+        m_added->setText(tr("已增%1条记录。").arg(m_addcount));
         if (m_stopOn->isChecked()) // the next record starts without a stop time
             setStopOn(false);
+        m_untouched = shownEntry();
         return;
     }
     const int row = m_grid->currentRow();
@@ -536,18 +632,17 @@ void InpuWindow::rewriteRow()
     }
 }
 
-bool InpuWindow::rebuildsToday() const
+void InpuWindow::rebuildToday()
 {
-    return m_services.scheduler && m_plan == m_services.context.state->CurrentPlan &&
-           m_services.scheduler->isRunning();
+    if (m_services.scheduler)
+        m_services.scheduler->recordsChanged(m_plan.trimmed());
 }
 
 void InpuWindow::done(int result)
 {
     if (m_services.dialogFilter)
         *m_services.dialogFilter = playFilter();
-    if (rebuildsToday())
-        m_services.scheduler->loadtoday(0);
+    rebuildToday();
     QDialog::done(result);
 }
 
@@ -582,6 +677,23 @@ bool InpuWindow::eventFilter(QObject *watched, QEvent *event)
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->key() == Qt::Key_Backspace)
+        return false;
+    // The arrow keys do what the spin arrows beside the field do, for the keyboard alone.
+    if (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) {
+        const bool up = key->key() == Qt::Key_Up;
+        if (startIndex >= 0)
+            stepStart(up);
+        else if (stopIndex >= 0)
+            stepStop(up);
+        else if (field == m_customVolume && m_customSpin->isEnabled())
+            m_customSpin->setValue(m_customSpin->value() + (up ? -1 : 1));
+        else
+            return false;
+        return true;
+    }
+    // Shortcuts (Ctrl+V, Shift+Insert...) are the field's own: their result is
+    // held to the digit rule by the field's validator.
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
     const QString text = key->text();
     if (text.isEmpty() || !text.at(0).isPrint())

@@ -18,8 +18,8 @@ class QTableWidget;
 // The record editor "inpu": one schedule record of the plan selected in the
 // plan manager, added (the editor stays open for the next one) or edited
 // (filled from the grid's current row, closed after saving). It keeps the
-// plan grid in step itself, and on closing rebuilds today's schedule when
-// the plan is current and the bell day runs.
+// plan grid in step itself, and after each saved record and on closing
+// rebuilds today's schedule when the plan is current and not paused.
 class InpuWindow final : public QDialog
 {
     Q_OBJECT
@@ -52,11 +52,16 @@ public:
 
     void done(int result) override;
 
+    // Whether something was entered since the editor opened or last saved.
+    bool hasUnsavedEntry() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void build();
+    void nameControls();
     QLineEdit *addTimeField(const char *name, const QString &text, const QRect &rect);
     QLineEdit *addColon(const char *name, const QRect &rect);
     QScrollBar *addSpin(const char *name, const QRect &rect);
@@ -70,7 +75,10 @@ private:
     void appendRow();
     void rewriteRow();
     QStringList rowTexts() const;
-    bool rebuildsToday() const;
+    QStringList shownEntry() const;
+    void rebuildToday();
+    QString pickerFolder() const;
+    void rememberFolder(const QString &folder);
 
     PlanServices m_services;
     int m_mode;
@@ -80,6 +88,8 @@ private:
     int m_stopfield = 2;
     int m_keepvol = 100;
     int m_addcount = 0;
+    QStringList m_untouched; // shownEntry() when opened or last saved
+    QString m_typedMusic; // the music text before a picker entry was chosen
 
     QLineEdit *m_startHour, *m_startMinute, *m_startSecond;
     QLineEdit *m_startColon1, *m_startColon2;

@@ -3,6 +3,7 @@
 #include "common/appstate.h"
 #include "common/bellcontext.h"
 #include "common/prompter.h"
+#include "common/systemlog.h"
 #include "data/database.h"
 #include "settings/inifile.h"
 
@@ -48,6 +49,7 @@ QString PlanBook::create(const QString &typed)
         return QString();
     switch (m_context.database->addPlan(name)) {
     case Database::Result::Done:
+        logChange(QStringLiteral("新建计划“%1”").arg(name));
         return name;
     case Database::Result::Taken:
         tell(QStringLiteral("与现有计划重名，无法新建计划！"));
@@ -71,10 +73,10 @@ QString PlanBook::rename(const QString &oldName, const QString &typed)
     default:
         return oldName;
     }
+    logChange(QStringLiteral("计划“%1”改名为“%2”").arg(oldName, name));
     // Today's schedule plays the same records under the new name: no rebuild.
     if (isCurrent(oldName)) {
         setCurrentName(name);
-        m_context.state->CurrentPlan = name;
         if (m_showPlanName)
             m_showPlanName(name);
     }
@@ -95,6 +97,7 @@ bool PlanBook::remove(const QString &name)
     // (reported by the database) leaves today's schedule as it was.
     if (m_context.database->deletePlan(name) != Database::Result::Done)
         return false;
+    logChange(QStringLiteral("删除计划“%1”及其全部记录").arg(name));
     if (current) {
         setCurrentName(QString());
         if (m_rebuildToday)
@@ -108,6 +111,7 @@ bool PlanBook::makeCurrent(const QString &name)
     if (!ask(QStringLiteral("真的要立即启用“") + name + QStringLiteral("”吗？")))
         return false;
     setCurrentName(name.trimmed());
+    logChange(QStringLiteral("启用计划“%1”").arg(name.trimmed()));
     if (m_rebuildToday)
         m_rebuildToday();
     return true;
@@ -136,6 +140,12 @@ bool PlanBook::ask(const QString &text, const QString &title)
            Prompter::Answer::Yes;
 }
 
+void PlanBook::logChange(const QString &what)
+{
+    if (m_context.log)
+        m_context.log->addChange(QStringLiteral("计划管理"), what);
+}
+
 void PlanBook::tell(const QString &text)
 {
     m_context.prompter->message(text, QString(), Prompter::Buttons::Ok);
@@ -149,4 +159,5 @@ bool PlanBook::isCurrent(const QString &name) const
 void PlanBook::setCurrentName(const QString &name)
 {
     m_context.settings->writeini(PlanSection, PlanKey, name);
+    m_context.state->CurrentPlan = name;
 }

@@ -48,6 +48,7 @@ public:
 private:
     bool ask(const QString &text, const QString &title = QString());
     void tell(const QString &text);
+    void logChange(const QString &what);
     bool isCurrent(const QString &name) const;
     void setCurrentName(const QString &name);
 

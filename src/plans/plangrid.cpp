@@ -2,12 +2,15 @@
 
 #include "playback/belltable.h"
 
+#include <QCoreApplication>
+
 namespace PlanGrid {
 
 QString format()
 {
-    return QStringLiteral("^No|^ 播放时间 |^    播放音乐    |^ 结束时间 "
-                          "|^音量|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   ");
+    // The headers, with their blanks, also give the columns' widths.
+    return QCoreApplication::translate("PlanGrid", "^No|^ 播放时间 |^    播放音乐    |^ 结束时间 "
+                                                   "|^音量|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   ");
 }
 
 QStringList row(int number, const ScheduleRecord &record, const BellTable &bells)

@@ -16,5 +16,8 @@ struct PlanServices
     BellTable *bells = nullptr;
     BellScheduler *scheduler = nullptr;
     QString *dialogFilter = nullptr; // CDialog1's filter; may be null
-    QString dialogFolder;            // where the file dialog opens
+    QString dialogFolder;            // where the file dialog opens at first
+    // The folder the editor's file or folder picker was last used in, kept
+    // between openings; may be null.
+    QString *lastFolder = nullptr;
 };

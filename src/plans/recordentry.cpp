@@ -28,13 +28,14 @@ QString RecordEntry::check(IniFile &settings, ScheduleRecord &record) const
         return Blank;
     if (music.trimmed().isEmpty())
         return Blank;
-    if (!start.isValid())
+    // A field that is not a number would read as 0: refused, never stored.
+    if (!TimeFields::isNumeric(start) || !start.isValid())
         return QStringLiteral("播放时间不正确!");
     if (stopOn) {
         // An empty stop field names no time: reported like an empty start field.
         if (stop.hasEmptyField())
             return Blank;
-        if (!stop.isValid())
+        if (!TimeFields::isNumeric(stop) || !stop.isValid())
             return QStringLiteral("停止时间不正确!");
     }
     const QString startText = TimeFields::join(start);

@@ -4,6 +4,7 @@
 
 #include "common/bellcontext.h"
 #include "common/prompter.h"
+#include "common/systemlog.h"
 #include "data/database.h"
 #include "playback/playtarget.h"
 
@@ -19,6 +20,7 @@ bool RecordSaver::add(const RecordEntry &entry, int recordCount)
     }
     switch (m_context.database->addRecord(m_saved)) {
     case Database::Result::Done:
+        logChange(QStringLiteral("增加记录"), QString());
         return true;
     case Database::Result::Taken:
         tell(QStringLiteral("这个时间已经有铃声了，请改时！！"), QStringLiteral("警告！"));
@@ -35,6 +37,8 @@ bool RecordSaver::edit(const RecordEntry &entry, const QString &oldTime, const Q
     const QString oldTarget = PlayTarget::tobellkey(oldShown.trimmed(), *m_context.settings);
     switch (m_context.database->editRecord(oldTime.trimmed(), oldTarget, m_saved)) {
     case Database::Result::Done:
+        logChange(QStringLiteral("修改记录"),
+                  QStringLiteral("（原为 %1 %2）").arg(oldTime.trimmed(), oldTarget));
         return true;
     case Database::Result::Taken:
         tell(QStringLiteral("此时间已有铃声！！！"));
@@ -54,6 +58,29 @@ bool RecordSaver::checked(const RecordEntry &entry)
         return true;
     tell(message);
     return false;
+}
+
+QString RecordSaver::describe(const ScheduleRecord &record)
+{
+    QString text = record.playtime + QLatin1Char(' ') + record.playname;
+    if (record.endtime)
+        text += QStringLiteral(" 至 ") + *record.endtime;
+    text += QStringLiteral(" 音量%1 星期").arg(record.volu);
+    static const QString days = QStringLiteral("一二三四五六日");
+    for (int i = 0; i < 7; ++i) {
+        if (record.playsOn(i == 6 ? 1 : i + 2)) // Monday first, Sunday (1) last
+            text += days.at(i);
+    }
+    return text;
+}
+
+// "：计划管理：计划“早上”增加记录 7:05:00 bell1 至 7:06:00 音量80 星期一二三四五".
+void RecordSaver::logChange(const QString &action, const QString &was)
+{
+    if (m_context.log)
+        m_context.log->addChange(
+            QStringLiteral("计划管理"),
+            QStringLiteral("计划“%1”%2 %3").arg(m_saved.plan, action, describe(m_saved)) + was);
 }
 
 void RecordSaver::tell(const QString &text, const QString &title)

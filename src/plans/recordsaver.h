@@ -26,7 +26,11 @@ public:
 
     const ScheduleRecord &saved() const { return m_saved; }
 
+    // A record as the log tells it: "7:05:00 bell1 至 7:06:00 音量80 星期一二三四五".
+    static QString describe(const ScheduleRecord &record);
+
 private:
+    void logChange(const QString &action, const QString &was);
     bool checked(const RecordEntry &entry);
     void tell(const QString &text, const QString &title = QString());
 

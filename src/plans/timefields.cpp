@@ -147,4 +147,26 @@ bool acceptsKey(const QString &text, int cursor, int selectedLength, QChar key, 
     return true;
 }
 
+bool acceptsText(const QString &text, bool hourField)
+{
+    if (text.size() > 2)
+        return false;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return text.size() < 2 || text.left(1).toInt() <= (hourField ? 2 : 5);
+}
+
+bool isNumeric(const Time &time)
+{
+    for (const QString *field : {&time.hour, &time.minute, &time.second}) {
+        for (const QChar c : *field) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace TimeFields

@@ -40,4 +40,12 @@ void step(Time &time, int field, bool up);
 // digit only after a first one of at most 2 (hour) or 5 (minute, second).
 bool acceptsKey(const QString &text, int cursor, int selectedLength, QChar key, bool hourField);
 
+// Whether a field may hold text however it got there (typed, pasted, dropped):
+// empty, or one or two digits of which a second follows a first of at most 2
+// (hour) or 5 (minute, second). "8:30" or " 8" are refused, never read as 0.
+bool acceptsText(const QString &text, bool hourField);
+
+// Whether every field holds only the digits 0 to 9 (empty fields included).
+bool isNumeric(const Time &time);
+
 } // namespace TimeFields

@@ -1,11 +1,13 @@
 #include "viewwindow.h"
 
+#include "currentplandelegate.h"
 #include "inpuwindow.h"
 #include "plangrid.h"
 
 #include "common/appstate.h"
 #include "common/gridformat.h"
 #include "common/prompter.h"
+#include "common/systemlog.h"
 #include "data/database.h"
 #include "playback/belltable.h"
 #include "playback/mediainfo.h"
@@ -13,6 +15,8 @@
 #include "playback/playtarget.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
+#include "ui/accessiblenames.h"
+#include "ui/songfont.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -60,7 +64,7 @@ ViewWindow::ViewWindow(const PlanServices &services, QWidget *parent)
           })
 {
     setObjectName(QStringLiteral("view"));
-    setWindowTitle(QStringLiteral("计划管理"));
+    setWindowTitle(tr("计划管理"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     build();
@@ -79,16 +83,15 @@ InpuWindow *ViewWindow::editor() const
 void ViewWindow::build()
 {
     setFixedSize(900, 560);
-    auto *plansLabel = new QLabel(QStringLiteral("计划列表"), this);
+    auto *plansLabel = new QLabel(tr("计划列表"), this);
     plansLabel->setObjectName(QStringLiteral("Label1"));
     plansLabel->setGeometry(12, 8, 160, 22);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    QFont listFont = m_list->font();
-    listFont.setPointSize(12);
-    m_list->setFont(listFont);
+    SongFont::apply(m_list, 12);
     m_list->setGeometry(12, 32, 160, 470);
+    m_list->setItemDelegate(new CurrentPlanDelegate(m_list));
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this,
@@ -97,34 +100,33 @@ void ViewWindow::build()
 
     m_nameBox = new QLineEdit(this);
     m_nameBox->setObjectName(QStringLiteral("Text1"));
-    QFont boxFont = m_nameBox->font();
-    boxFont.setPointSizeF(10.5);
-    m_nameBox->setFont(boxFont);
+    SongFont::apply(m_nameBox, 10.5);
     m_nameBox->setMaxLength(PlanBook::MaxNameLength);
-    m_nameBox->setText(QStringLiteral("输入计划名"));
+    m_nameBox->setText(tr("输入计划名"));
     m_nameBox->installEventFilter(this);
     m_nameBox->hide();
+    plansLabel->setBuddy(m_list);
+    AccessibleNames::name(m_list, plansLabel->text());
+    AccessibleNames::name(m_nameBox, tr("计划名"));
 
-    connect(addButton("Command1", QStringLiteral("新建"), QStringLiteral("新建计划"),
-                      QRect(12, 512, 38, 32)),
+    connect(addButton("Command1", tr("新建"), tr("新建计划"), QRect(12, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::lnew);
-    connect(addButton("Command2", QStringLiteral("删除"), QStringLiteral("删除所选计划"),
-                      QRect(53, 512, 38, 32)),
+    connect(addButton("Command2", tr("删除"), tr("删除所选计划"), QRect(53, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::ldel);
-    connect(addButton("Command5", QStringLiteral("改名"), QStringLiteral("重命名"),
-                      QRect(94, 512, 38, 32)),
+    connect(addButton("Command5", tr("改名"), tr("重命名"), QRect(94, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::lren);
-    connect(addButton("Command7", QStringLiteral("启用"), QStringLiteral("立即启用此计划"),
-                      QRect(135, 512, 38, 32)),
+    connect(addButton("Command7", tr("启用"), tr("立即启用此计划"), QRect(135, 512, 38, 32)),
             &QPushButton::clicked, this, &ViewWindow::luser);
 
-    auto *contentLabel = new QLabel(QStringLiteral("计划内容"), this);
+    auto *contentLabel = new QLabel(tr("计划内容"), this);
     contentLabel->setObjectName(QStringLiteral("Label2"));
     contentLabel->setGeometry(186, 8, 200, 22);
 
     const QList<GridColumn> columns = GridFormat::parse(PlanGrid::format());
     m_grid = new QTableWidget(0, int(columns.size()), this);
     m_grid->setObjectName(QStringLiteral("MSFlexGrid1"));
+    contentLabel->setBuddy(m_grid);
+    AccessibleNames::name(m_grid, contentLabel->text());
     m_grid->setGeometry(186, 32, 702, 470);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -147,14 +149,11 @@ void ViewWindow::build()
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->viewport()->installEventFilter(this);
 
-    connect(addButton("Command3", QStringLiteral("添加"), QStringLiteral("添加记录"),
-                      QRect(620, 512, 84, 32)),
+    connect(addButton("Command3", tr("添加"), tr("添加记录"), QRect(620, 512, 84, 32)),
             &QPushButton::clicked, this, &ViewWindow::jadd);
-    connect(addButton("Command4", QStringLiteral("删除"), QStringLiteral("删除所选记录"),
-                      QRect(712, 512, 84, 32)),
+    connect(addButton("Command4", tr("删除"), tr("删除所选记录"), QRect(712, 512, 84, 32)),
             &QPushButton::clicked, this, &ViewWindow::jdel);
-    connect(addButton("Command6", QStringLiteral("修改"), QStringLiteral("编辑此记录"),
-                      QRect(804, 512, 84, 32)),
+    connect(addButton("Command6", tr("修改"), tr("编辑此记录"), QRect(804, 512, 84, 32)),
             &QPushButton::clicked, this, &ViewWindow::jedit);
 }
 
@@ -181,24 +180,24 @@ void ViewWindow::buildMenus()
     };
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("listmenu"));
-    addEntry(m_listMenu, "lnew", QStringLiteral("新建"), &ViewWindow::lnew);
-    addEntry(m_listMenu, "ldel", QStringLiteral("删除"), &ViewWindow::ldel);
-    addEntry(m_listMenu, "lren", QStringLiteral("改名"), &ViewWindow::lren);
+    addEntry(m_listMenu, "lnew", tr("新建"), &ViewWindow::lnew);
+    addEntry(m_listMenu, "ldel", tr("删除"), &ViewWindow::ldel);
+    addEntry(m_listMenu, "lren", tr("改名"), &ViewWindow::lren);
     m_listMenu->addSeparator();
-    addEntry(m_listMenu, "luser", QStringLiteral("启用此计划"), &ViewWindow::luser);
+    addEntry(m_listMenu, "luser", tr("启用此计划"), &ViewWindow::luser);
 
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("jihuamenu"));
-    addEntry(m_gridMenu, "jadd", QStringLiteral("增加"), &ViewWindow::jadd);
-    addEntry(m_gridMenu, "jedit", QStringLiteral("编辑"), &ViewWindow::jedit);
-    addEntry(m_gridMenu, "jdel", QStringLiteral("删除"), &ViewWindow::jdel);
+    addEntry(m_gridMenu, "jadd", tr("增加"), &ViewWindow::jadd);
+    addEntry(m_gridMenu, "jedit", tr("编辑"), &ViewWindow::jedit);
+    addEntry(m_gridMenu, "jdel", tr("删除"), &ViewWindow::jdel);
     m_gridMenu->addSeparator();
-    QMenu *info = m_gridMenu->addMenu(QStringLiteral("查看音乐信息"));
+    QMenu *info = m_gridMenu->addMenu(tr("查看音乐信息"));
     info->setObjectName(QStringLiteral("viewfileinfoMenu"));
     info->menuAction()->setObjectName(QStringLiteral("viewfileinfo"));
-    addEntry(info, "wenjian", QStringLiteral("文件："), nullptr);
-    addEntry(info, "changdu", QStringLiteral("曲长："), nullptr);
-    addEntry(m_gridMenu, "jnowplay", QStringLiteral("立即播放"), &ViewWindow::jnowplay);
+    addEntry(info, "wenjian", tr("文件："), nullptr);
+    addEntry(info, "changdu", tr("曲长："), nullptr);
+    addEntry(m_gridMenu, "jnowplay", tr("立即播放"), &ViewWindow::jnowplay);
 }
 
 QString ViewWindow::selectedPlan() const
@@ -220,7 +219,20 @@ void ViewWindow::fillList()
             m_list->setCurrentRow(before < 0 ? listing.currentIndex : std::min(before, last));
         }
     }
+    markCurrentPlan();
     viewjihua(QStringLiteral("1|1"));
+}
+
+void ViewWindow::markCurrentPlan()
+{
+    const QString current = m_services.context.state->CurrentPlan;
+    for (int row = 0; row < m_list->count(); ++row) {
+        QListWidgetItem *item = m_list->item(row);
+        const bool isCurrent = !current.isEmpty() && item->text() == current;
+        item->setData(CurrentPlanDelegate::CurrentRole, isCurrent);
+        item->setToolTip(isCurrent ? QStringLiteral("当前计划：今日的铃声按此计划播放")
+                                   : QString());
+    }
 }
 
 void ViewWindow::viewjihua(const QString &lineshu3)
@@ -275,7 +287,7 @@ void ViewWindow::showNameBox(bool create)
         const int count = m_list->count();
         const QRect last = count > 0 ? m_list->visualItemRect(m_list->item(count - 1)) : QRect();
         place = QRect(0, count > 0 ? last.bottom() + 1 : 0, m_list->viewport()->width(), rowHeight);
-        m_nameBox->setText(QStringLiteral("请输入计划名"));
+        m_nameBox->setText(tr("请输入计划名"));
     } else {
         m_oldName = selectedPlan();
         place = m_list->visualItemRect(m_list->currentItem());
@@ -325,7 +337,8 @@ void ViewWindow::luser()
 {
     if (!hasPlan())
         return;
-    m_book.makeCurrent(selectedPlan());
+    if (m_book.makeCurrent(selectedPlan()))
+        markCurrentPlan();
 }
 
 bool ViewWindow::hasPlan()
@@ -412,7 +425,7 @@ void ViewWindow::jdel()
     Prompter *prompter = m_services.context.prompter;
     const QString question =
         PlanGrid::deleteQuestion(rowCells(m_grid, first), rowCells(m_grid, last), first == last);
-    if (prompter->message(question, QStringLiteral("真的要删除吗？"), Prompter::Buttons::YesNo) ==
+    if (prompter->message(question, tr("真的要删除吗？"), Prompter::Buttons::YesNo) ==
         Prompter::Answer::Yes) {
         const QString plan = selectedPlan().trimmed();
         for (int row = first; row <= last; ++row) {
@@ -421,12 +434,17 @@ void ViewWindow::jdel()
             const Database::Result result = m_services.context.database->deleteRecord(
                 plan, cellText(m_grid, row, PlanGrid::Time), target);
             if (result == Database::Result::NotFound)
-                prompter->message(QStringLiteral("不会吧，竟然找不到这个记录！！！"));
+                prompter->message(tr("不会吧，竟然找不到这个记录！！！"));
+            else if (result == Database::Result::Done && m_services.context.log)
+                m_services.context.log->addChange(
+                    QStringLiteral("计划管理"),
+                    QStringLiteral("计划“%1”删除记录 %2 %3")
+                        .arg(plan, cellText(m_grid, row, PlanGrid::Time), target));
         }
     }
     viewjihua(QStringLiteral("%1|%2").arg(current + 1).arg(top + 1));
-    if (rebuildsToday())
-        m_services.scheduler->loadtoday(0);
+    if (m_services.scheduler)
+        m_services.scheduler->recordsChanged(selectedPlan());
 }
 
 void ViewWindow::jnowplay()
@@ -440,18 +458,20 @@ void ViewWindow::jnowplay()
                                                  cellText(m_grid, row, PlanGrid::Volume).toInt());
 }
 
-bool ViewWindow::rebuildsToday() const
-{
-    return m_services.scheduler && selectedPlan() == m_services.context.state->CurrentPlan &&
-           m_services.scheduler->isRunning();
-}
-
 void ViewWindow::done(int result)
 {
     if (m_editor)
         m_editor->close();
     m_book.restoreShutdown();
     QDialog::done(result);
+}
+
+// Only a move to another control of this window commits the name box: a
+// pop-up menu (the box's own included) or switching to another program to
+// copy a name leaves the half-typed name in the box.
+bool ViewWindow::movesWithinTheWindow(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 bool ViewWindow::eventFilter(QObject *watched, QEvent *event)
@@ -471,7 +491,8 @@ bool ViewWindow::eventFilter(QObject *watched, QEvent *event)
                 m_nameBox->hide();
                 return true;
             }
-        } else if (event->type() == QEvent::FocusOut && m_nameBox->isVisible() && !m_committing) {
+        } else if (event->type() == QEvent::FocusOut && m_nameBox->isVisible() && !m_committing &&
+                   movesWithinTheWindow(static_cast<QFocusEvent *>(event)->reason())) {
             if (m_nameBox->text().isEmpty())
                 QTimer::singleShot(0, m_nameBox, [this] {
                     if (m_nameBox->isVisible())

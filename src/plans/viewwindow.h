@@ -63,10 +63,12 @@ private:
     QPushButton *addButton(const char *name, const QString &text, const QString &tip,
                            const QRect &rect);
     void fillList();
+    // The current plan's entry in bold behind "▶".
+    void markCurrentPlan();
     void showNameBox(bool create);
     void commitName();
+    static bool movesWithinTheWindow(Qt::FocusReason reason);
     void openEditor(int mode);
-    bool rebuildsToday() const;
     bool hasPlan();
     int farEndOfSelection() const;
 

@@ -38,9 +38,12 @@ BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells,
       m_dispatcher(new PlayDispatcher(context, bells, this))
 {
     m_dispatcher->setItemCount([this] { return int(m_schedule.Count); });
-    connect(m_dispatcher, &PlayDispatcher::itemPlayed, this,
-            [this](int position) { m_todayList->setStatus(position, TodayList::played()); });
-    connect(m_dispatcher, &PlayDispatcher::itemFailed, m_todayList, &TodayList::markFailed);
+    connect(m_dispatcher, &PlayDispatcher::itemPlayed, this, [this](int position) {
+        m_todayList->setStatus(position, TodayList::played());
+        m_lastPlayedKey = markKey(position);
+        rememberMark(m_lastPlayedKey, TodayList::played());
+    });
+    connect(m_dispatcher, &PlayDispatcher::itemFailed, this, &BellScheduler::onItemFailed);
     m_scheduleClock->setObjectName(QStringLiteral("Timer2"));
     connect(m_scheduleClock, &Timer::timeout, this, &BellScheduler::onScheduleTick);
     m_dataRetry->setObjectName(QStringLiteral("dataRetry"));
@@ -52,6 +55,19 @@ BellScheduler::~BellScheduler() = default;
 bool BellScheduler::isRunning() const
 {
     return m_scheduleClock->isRunning();
+}
+
+bool BellScheduler::isPausedByOperator() const
+{
+    return m_status->pauseCaption() == BellStatus::pausedCaption();
+}
+
+bool BellScheduler::recordsChanged(const QString &plan)
+{
+    if (plan.isEmpty() || plan != m_context.state->CurrentPlan || isPausedByOperator())
+        return false;
+    loadtoday(0);
+    return true;
 }
 
 bool BellScheduler::isWaitingForData() const
@@ -67,6 +83,7 @@ int BellScheduler::weekdayNumber(const QDate &date)
 void BellScheduler::dateChanged()
 {
     m_context.log->clear();
+    m_toldNothingToCome.clear();
     m_dataRetry->setInterval(0); // the emptied log gets the waiting line again
     loadtoday(0);
 }
@@ -96,6 +113,8 @@ void BellScheduler::loadtoday(int weekday)
     if (today.kind == DayRun::Kind::Holiday) {
         m_dataRetry->setInterval(0);
         m_status->showHoliday(today.holiday);
+        // Label1 shows the holiday's name: the note needs no reason of its own.
+        tellNothingToCome(BellStatus::emptyDayText(), QString(), today.holiday);
         warnMissing();
         endplan();
         return;
@@ -114,6 +133,7 @@ void BellScheduler::loadtoday(int weekday)
     }
     m_dataRetry->setInterval(0);
     if (m_schedule.Count == 0) {
+        tellEmptyDay(n);
         warnMissing();
         endplan();
         return;
@@ -121,13 +141,115 @@ void BellScheduler::loadtoday(int weekday)
     if (!findFirstPending()) {
         m_schedule.Pos = m_schedule.Count + 1;
         m_todayList->showtoday(m_schedule);
+        tellNothingToCome(BellStatus::dayOverText());
         warnMissing();
+        restoreMarks();
         endplan();
         return;
     }
+    tellNothingToCome(QString());
     runScheduleClock(FirstTickAfterBuild);
     m_todayList->showtoday(m_schedule);
     warnMissing();
+    restoreMarks();
+}
+
+// The status says why nothing will ring today, and the log says it once.
+void BellScheduler::tellNothingToCome(const QString &text, const QString &reason,
+                                      const QString &logReason)
+{
+    m_status->showNothingToCome(text, reason);
+    showTrayTipForState();
+    if (text.isEmpty()) {
+        m_toldNothingToCome.clear();
+        return;
+    }
+    const QString why = logReason.isEmpty() ? reason : logReason;
+    const QString line = QStringLiteral("：") + text +
+                         (why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why));
+    if (line == m_toldNothingToCome)
+        return;
+    m_toldNothingToCome = line;
+    m_context.log->addLine(line);
+}
+
+void BellScheduler::tellEmptyDay(int weekday)
+{
+    const QString plan = m_context.state->CurrentPlan;
+    if (plan.isEmpty()) {
+        tellNothingToCome(BellStatus::noPlanText());
+        return;
+    }
+    if (!m_context.database->planNames().contains(plan) && !m_context.database->isBusy()) {
+        tellNothingToCome(BellStatus::emptyDayText(), QStringLiteral("计划“%1”不存在").arg(plan));
+        return;
+    }
+    const QString day = ExchangedDay::weekdayName(weekday).replace(QStringLiteral("星期天"),
+                                                                   QStringLiteral("星期日"));
+    tellNothingToCome(BellStatus::emptyDayText(), day + QStringLiteral("没有记录"));
+}
+
+// The tray tip follows the state into and out of "no current plan"; the
+// running and paused tips are set where the pause changes.
+void BellScheduler::showTrayTipForState()
+{
+    const QString tip = m_status->currentTrayTip();
+    if (tip == m_status->trayTip())
+        return;
+    if (tip == BellStatus::noPlanTip() || m_status->trayTip() == BellStatus::noPlanTip())
+        m_status->setTrayTip(tip);
+}
+
+QString BellScheduler::markKey(int position) const
+{
+    if (position < 1 || position > m_schedule.Count)
+        return QString();
+    const TodayItem &item = m_schedule.Items[position];
+    return m_context.state->CurrentPlan + QLatin1Char('\n') + item.StartTime + QLatin1Char('\n') +
+           item.Target;
+}
+
+void BellScheduler::rememberMark(const QString &key, const QString &mark)
+{
+    if (key.isEmpty())
+        return;
+    const QDate today = m_context.clock->currentDate();
+    if (m_marksDate != today) {
+        m_marks.clear();
+        m_marksDate = today;
+    }
+    m_marks.insert(key, mark);
+}
+
+// The failure of a play comes later than the play: the row is found again by
+// its item, since a rebuild in between may have moved it.
+void BellScheduler::onItemFailed(int position)
+{
+    const QString key = m_lastPlayedKey.isEmpty() ? markKey(position) : m_lastPlayedKey;
+    int row = 0;
+    for (int i = 1; i <= m_schedule.Count && row == 0; ++i) {
+        if (markKey(i) == key)
+            row = i;
+    }
+    rememberMark(key, TodayList::failed());
+    if (row != 0)
+        m_todayList->markFailed(row);
+}
+
+// Items of this day and plan that were played or failed keep their mark
+// across a rebuild; the pending item keeps its marker.
+void BellScheduler::restoreMarks()
+{
+    if (m_marksDate != m_context.clock->currentDate())
+        return;
+    const bool pending = !m_schedule.CurrentStartTime.isEmpty();
+    for (int i = 1; i <= m_schedule.Count; ++i) {
+        if (pending && i >= m_schedule.Pos)
+            break;
+        const auto mark = m_marks.constFind(markKey(i));
+        if (mark != m_marks.constEnd())
+            m_todayList->setStatus(i, *mark);
+    }
 }
 
 // Files that are gone are found now, not when they are due: one line for
@@ -212,12 +334,17 @@ void BellScheduler::onScheduleTick()
     if (d == 0) {
         m_lastPlayedDate = m_context.clock->currentDate();
         m_lastPlayedSecond = TimeOfDay::secondsOf(m_context.clock->currentTime());
-        PlayRequest request;
-        request.target = s.CurrentTarget;
-        request.stopTime = s.CurrentStopTime;
-        request.position = s.Pos;
-        request.volume = s.CurrentVolume;
-        m_dispatcher->play(request);
+        if (m_held) {
+            m_context.log->addLine(QStringLiteral("：") + s.CurrentTarget +
+                                   QStringLiteral(" 因紧急信号未播放"));
+        } else {
+            PlayRequest request;
+            request.target = s.CurrentTarget;
+            request.stopTime = s.CurrentStopTime;
+            request.position = s.Pos;
+            request.volume = s.CurrentVolume;
+            m_dispatcher->play(request);
+        }
         nextitem();
         runScheduleClock(AfterPlay);
     } else if (d > 0) {
@@ -247,6 +374,7 @@ void BellScheduler::nextitem()
     if (s.Pos == s.Count) {
         m_todayList->setStatus(s.Pos + 1, TodayList::marker());
         m_todayList->scrollToCurrent(s.Pos);
+        tellNothingToCome(BellStatus::dayOverText());
         endplan();
         return;
     }

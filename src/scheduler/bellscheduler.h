@@ -4,6 +4,7 @@
 #include "scheduler/todayschedule.h"
 
 #include <QDate>
+#include <QHash>
 #include <QObject>
 
 class BellStatus;
@@ -41,6 +42,14 @@ public:
     bool isWaitingForData() const;
     // The schedule clock running: today's schedule runs with an item pending.
     bool isRunning() const;
+    // The operator paused the bells ("运行" on the pause button).
+    bool isPausedByOperator() const;
+
+    // A record of plan was added, edited or deleted, or the record editor
+    // closed: today's schedule is rebuilt when plan is the current plan and
+    // the operator has not paused the bells; an empty or ended day is rebuilt
+    // too, so a record added for later today rings today. True when rebuilt.
+    bool recordsChanged(const QString &plan);
 
     // The public entry under the program's name for it. Rebuilds today's schedule; weekday 1
     // (Sunday) .. 7 (Saturday) forces that weekday's records, below 1 means today's weekday.
@@ -55,6 +64,12 @@ public:
     void pauseresume();
     // Asks, then runs today on weekday n's records; name labels it ("星期一").
     void lingshidiao(int n, const QString &name);
+
+    // While an emergency signal sounds the schedule is held: the clock runs
+    // on, but an item due meanwhile is logged ("因紧急信号未播放"), not
+    // played. Released, it goes on from the present time.
+    void setHeld(bool held) { m_held = held; }
+    bool isHeld() const { return m_held; }
 
     // Weekday number of a date: 1 = Sunday .. 7 = Saturday.
     static int weekdayNumber(const QDate &date);
@@ -81,6 +96,14 @@ private:
     bool findFirstPending();
     int secondsUntil(const QString &timeOfDay) const;
     bool playedThisSecond() const;
+    void tellNothingToCome(const QString &text, const QString &reason = QString(),
+                           const QString &logReason = QString());
+    void tellEmptyDay(int weekday);
+    void showTrayTipForState();
+    QString markKey(int position) const;
+    void rememberMark(const QString &key, const QString &mark);
+    void onItemFailed(int position);
+    void restoreMarks();
 
     BellContext m_context;
     const BellTable *m_bells;
@@ -95,4 +118,11 @@ private:
     // The second the clock last played an item in.
     QDate m_lastPlayedDate;
     int m_lastPlayedSecond = -1;
+    QString m_toldNothingToCome; // the last such line in today's log
+    // Today's "已播" / "失败" by plan, start time and target: a rebuild of the
+    // same day and plan shows them again.
+    QDate m_marksDate;
+    QHash<QString, QString> m_marks;
+    QString m_lastPlayedKey;
+    bool m_held = false;
 };

@@ -7,6 +7,7 @@ void BellStatus::showRunning()
     m_pauseCaption = runningCaption();
     m_pausedIcon = false;
     m_trayPauseChecked = false;
+    m_plainRunning = true;
     Q_EMIT changed();
 }
 
@@ -17,6 +18,7 @@ void BellStatus::showPaused()
     m_pauseCaption = pausedCaption();
     m_pausedIcon = true;
     m_trayPauseChecked = true;
+    m_plainRunning = false;
     Q_EMIT changed();
 }
 
@@ -57,8 +59,48 @@ void BellStatus::setTrayTip(const QString &text)
     Q_EMIT trayTipChanged(text);
 }
 
+void BellStatus::showNothingToCome(const QString &text, const QString &reason)
+{
+    if (text == m_nothingText && reason == m_nothingReason)
+        return;
+    m_nothingText = text;
+    m_nothingReason = text.isEmpty() ? QString() : reason;
+    Q_EMIT changed();
+}
+
+bool BellStatus::showsNothingToCome() const
+{
+    return m_plainRunning && !m_nothingText.isEmpty();
+}
+
+QString BellStatus::stateText() const
+{
+    return showsNothingToCome() ? m_nothingText : m_stateText;
+}
+
+Qt::GlobalColor BellStatus::stateColor() const
+{
+    return showsNothingToCome() ? Qt::lightGray : m_stateColor;
+}
+
+QString BellStatus::dayNote() const
+{
+    if (showsNothingToCome() || m_nothingText.isEmpty())
+        return m_nothingReason;
+    return m_nothingReason.isEmpty() ? m_nothingText
+                                     : m_nothingText + QStringLiteral("：") + m_nothingReason;
+}
+
+QString BellStatus::currentTrayTip() const
+{
+    if (m_pauseCaption == pausedCaption())
+        return pausedTip();
+    return m_nothingText == noPlanText() ? noPlanTip() : runningTip();
+}
+
 void BellStatus::setState(const QString &text, Qt::GlobalColor color)
 {
+    m_plainRunning = false;
     m_stateText = text;
     m_stateColor = color;
     Q_EMIT changed();

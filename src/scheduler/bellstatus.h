@@ -23,6 +23,7 @@ class BellStatus final : public QObject
     Q_PROPERTY(QString holidayCaption READ holidayCaption NOTIFY changed)
     Q_PROPERTY(QString holidayToolTip READ holidayToolTip NOTIFY changed)
     Q_PROPERTY(QString planName READ planName NOTIFY changed)
+    Q_PROPERTY(QString dayNote READ dayNote NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -30,9 +31,24 @@ public:
     static QString pausedCaption() { return QStringLiteral("运行"); }
     static QString runningTip() { return QStringLiteral("Zorvane音乐打铃系统  正在运行"); }
     static QString pausedTip() { return QStringLiteral("Zorvane音乐打铃系统  已暂停"); }
+    static QString noPlanTip() { return QStringLiteral("Zorvane音乐打铃系统  尚未启用任何计划"); }
 
-    QString stateText() const { return m_stateText; } // Label11
-    Qt::GlobalColor stateColor() const { return m_stateColor; }
+    // Why nothing rings for the rest of today.
+    static QString dayOverText() { return QStringLiteral("今日已无待播项目"); }
+    static QString emptyDayText() { return QStringLiteral("今日计划中没有项目"); }
+    static QString noPlanText() { return QStringLiteral("尚未启用任何计划"); }
+
+    // Label11: the bells' state, or, while they run with nothing still to
+    // come today, why nothing will ring.
+    QString stateText() const;
+    Qt::GlobalColor stateColor() const;
+    // The line beside the state: the reason nothing will ring ("星期六没有记录"),
+    // or, when Label11 is taken by a paused or switched day, the whole note.
+    QString dayNote() const;
+    // Nothing is still to come today: the text and its reason (may be "").
+    QString nothingToCome() const { return m_nothingText; }
+    // The tray tip for the state shown now: paused, no plan, or running.
+    QString currentTrayTip() const;
     QString pauseCaption() const { return m_pauseCaption; } // Command1
     bool isRunning() const { return m_pauseCaption == runningCaption(); }
     // true: Image2 shown, Image4 hidden, window icon Image2; false: the reverse.
@@ -56,6 +72,9 @@ public:
     // Label1 hidden and its tool tip emptied; the caption stays.
     void hideHoliday();
     void setPlanName(const QString &name);
+    // Today's schedule has no item still to come (text one of the three
+    // texts above), or, with an empty text, has one again.
+    void showNothingToCome(const QString &text, const QString &reason = QString());
     // traytip(text)
     void setTrayTip(const QString &text);
     // trayicon(1): the tray icon takes the window's current icon.
@@ -68,6 +87,7 @@ Q_SIGNALS:
 
 private:
     void setState(const QString &text, Qt::GlobalColor color);
+    bool showsNothingToCome() const;
 
     QString m_stateText;
     Qt::GlobalColor m_stateColor = Qt::white;
@@ -79,4 +99,7 @@ private:
     QString m_holidayCaption;
     QString m_holidayToolTip;
     QString m_planName;
+    bool m_plainRunning = false; // "正在运行": the note may take Label11
+    QString m_nothingText;
+    QString m_nothingReason;
 };

@@ -280,6 +280,10 @@ void TestForm1::clock()
         before << shell.form->clockPicture(i)->pictureChanges();
     shell.clock.advance(1000);
     QCOMPARE(shell.form->clockDigits(), nextShown);
+    // The digits are pictures: screen readers read the time from the panel.
+    const QWidget *panel = shell.form->findChild<QWidget *>(QStringLiteral("clockPanel"));
+    QCOMPARE(panel->accessibleName(), QStringLiteral("当前时间"));
+    QCOMPARE(panel->accessibleDescription(), nextShown);
     QList<int> changed;
     for (int i = 0; i < 8; ++i) {
         if (shell.form->clockPicture(i)->pictureChanges() != before.at(i))

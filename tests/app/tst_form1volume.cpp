@@ -1,6 +1,7 @@
 // The frame "主音量" of the main window over a mixer in memory: Slider1 and
 // Check1 show the master volume's state, and the operator's moves and clicks
 // reach it; positions the program shows write nothing.
+#include "app/volumeslider.h"
 #include "fakemixer.h"
 #include "shellfixture.h"
 #include "system/mastervolumecontrol.h"
@@ -22,7 +23,7 @@ struct VolumeShell
         shell.form->showMasterVolume(volume.get());
     }
 
-    QSlider *slider() const { return shell.control<QSlider>(QStringLiteral("Slider1")); }
+    VolumeSlider *slider() const { return shell.control<VolumeSlider>(QStringLiteral("Slider1")); }
     QPushButton *lock() const { return shell.control<QPushButton>(QStringLiteral("Check1")); }
     QGroupBox *frame() const { return shell.control<QGroupBox>(QStringLiteral("Frame6")); }
 
@@ -51,6 +52,7 @@ void TestForm1Volume::lockedAtStartup()
     QCOMPARE(v.control->writes, QList<quint32>{32000});
     QCOMPARE(v.slider()->value(), 16);
     QVERIFY(!v.slider()->isEnabled());
+    QVERIFY(v.slider()->isLevelKnown()); // locked: the level is known and shown
     QVERIFY(v.lock()->isChecked());
     QVERIFY(v.lock()->isEnabled());
     QCOMPARE(v.lock()->toolTip(), QStringLiteral("系统主音量已锁定"));
@@ -94,6 +96,7 @@ void TestForm1Volume::disabledWithoutMixer()
     QVERIFY(!v.lock()->isEnabled());
     QVERIFY(v.lock()->isChecked()); // keeps its tick
     QVERIFY(!v.slider()->isEnabled());
+    QVERIFY(!v.slider()->isLevelKnown()); // no handle: no made-up level
     for (QWidget *control : {static_cast<QWidget *>(v.lock()), static_cast<QWidget *>(v.slider()),
                              static_cast<QWidget *>(v.frame())})
         QCOMPARE(control->toolTip(), QStringLiteral("已禁用"));
@@ -105,6 +108,7 @@ void TestForm1Volume::disabledWithoutMixer()
     Q_EMIT v.shell.form->initvolume(true);
     QVERIFY(v.lock()->isEnabled());
     QCOMPARE(v.slider()->value(), 16);
+    QVERIFY(v.slider()->isLevelKnown());
 }
 
 QTEST_MAIN(TestForm1Volume)

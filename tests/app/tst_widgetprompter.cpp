@@ -1,5 +1,5 @@
-#include "app/bellapplication.h"
 #include "app/widgetprompter.h"
+#include "ui/languages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +43,7 @@ private:
 
 void TestWidgetPrompter::initTestCase()
 {
-    BellApplication::loadTranslations(*qobject_cast<QApplication *>(qApp));
+    Languages::install(QStringLiteral("zh_CN"), qApp); // whatever the desktop's language
     qunsetenv("ZORVANE_AUTOANSWER");
 }
 

@@ -9,6 +9,7 @@
 #include "legacyfixture.h"
 #include "sqlitefile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -419,6 +420,13 @@ void LegacyImportTest::theCommandImportsAndExplainsWhyNot()
     QCOMPARE(SqliteFile::column(home + QStringLiteral("/data.dat"),
                                 QStringLiteral("SELECT count(*) FROM list")),
              QStringList{"15"});
+    // The day's log file of the program folder keeps the import.
+    const QString logged = QString::fromUtf8(readAll(
+        home + QStringLiteral("/log/%1.log").arg(QDate::currentDate().toString(Qt::ISODate))));
+    QVERIFY2(logged.contains(
+                 QStringLiteral("：导入：从旧版数据文件“%1”导入 3 个计划、15 条记录、3 个节假日")
+                     .arg(source)),
+             qPrintable(logged));
 
     // The school's data is never overwritten.
     const QByteArray ours = readAll(home + QStringLiteral("/data.dat"));

@@ -14,6 +14,8 @@ class TestCommandLine : public QObject
 private Q_SLOTS:
     void action_data();
     void action();
+    void language_data();
+    void language();
     void printsAndTouchesNothing_data();
     void printsAndTouchesNothing();
 };
@@ -43,6 +45,43 @@ void TestCommandLine::action()
     QCOMPARE(int(CommandLine::action(arguments)), expected);
 }
 
+void TestCommandLine::language_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("Chinese desktop") << QStringList{"zorvane-bell"} << "zh_CN"
+                                     << "zh_CN";
+    QTest::newRow("Taiwanese desktop") << QStringList{"zorvane-bell"} << "zh_TW"
+                                       << "zh_CN";
+    QTest::newRow("English desktop") << QStringList{"zorvane-bell"} << "en_GB"
+                                     << "en";
+    QTest::newRow("C locale") << QStringList{"zorvane-bell"} << "C"
+                              << "zh_CN";
+    QTest::newRow("--lang en in the C locale") << QStringList{"zorvane-bell", "--lang", "en"} << "C"
+                                               << "en";
+    QTest::newRow("--lang en on a Chinese desktop")
+        << QStringList{"zorvane-bell", "--lang", "en"} << "zh_CN"
+        << "en";
+    QTest::newRow("--lang=zh_CN on a German desktop")
+        << QStringList{"zorvane-bell", "--lang=zh_CN"} << "de_DE"
+        << "zh_CN";
+    QTest::newRow("a folder named --lang")
+        << QStringList{"zorvane-bell", "--home", "--lang", "--lang", "en"} << "zh_CN"
+        << "en";
+    QTest::newRow("--lang without a value") << QStringList{"zorvane-bell", "--lang"} << "zh_CN"
+                                            << "zh_CN";
+}
+
+void TestCommandLine::language()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, desktop);
+    QFETCH(QString, expected);
+    QCOMPARE(CommandLine::language(arguments, desktop), expected);
+    QCOMPARE(int(CommandLine::action(arguments)), int(CommandLine::Action::Run));
+}
+
 void TestCommandLine::printsAndTouchesNothing_data()
 {
     QTest::addColumn<QString>("option");
@@ -55,6 +94,8 @@ void TestCommandLine::printsAndTouchesNothing()
 {
     QFETCH(QString, option);
     QFETCH(QString, output);
+    if (option == QStringLiteral("--help")) // every form the program takes
+        QVERIFY(output.contains(QStringLiteral("--import-legacy FILE")));
     const QString executable = qEnvironmentVariable("BELL_EXECUTABLE");
     if (executable.isEmpty())
         QSKIP("BELL_EXECUTABLE names no program");

@@ -3,7 +3,9 @@
 // importing a calendar file through its preview, and the dialogs' lists.
 
 #include "app/lookaheaddialog.h"
+#include "bellini.h"
 #include "common/scriptedprompter.h"
+#include "common/systemlog.h"
 #include "common/virtualclock.h"
 #include "data/database.h"
 #include "options/calendareditor.h"
@@ -11,6 +13,8 @@
 #include "options/calendarpage.h"
 #include "options/datedholidaydialog.h"
 #include "options/holidaypage.h"
+#include "playback/belltable.h"
+#include "settings/inifile.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -94,6 +98,8 @@ private Q_SLOTS:
     void deleteAsksAndFindsByDays();
     void addExchangedDay_refusesATakenDate();
     void import_previewKeepsOnlyTheTickedEntries();
+    void changesAreLogged();
+    void lookAheadShowsBellNames();
     void import_malformedFileIsRefusedWithNothingStored();
     void import_weekdayDefaultIsShown_data();
     void import_weekdayDefaultIsShown();
@@ -418,6 +424,48 @@ void TestCalendarEditor::screenshots()
     QCOMPARE(lookAhead.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
              QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  3项"));
     QVERIFY(lookAhead.grab().save(folder + QStringLiteral("/lookahead.png")));
+}
+
+// Each stored change has its line, naming the page that made it.
+void TestCalendarEditor::changesAreLogged()
+{
+    Calendar c;
+    VirtualClock clock(QDateTime(QDate(2026, 9, 1), QTime(8, 0)));
+    SystemLog log(&clock);
+    c.editor.setLog(&log);
+    QVERIFY(c.editor.addDatedHoliday(QStringLiteral("春节"), 2027, 2, 6, 2, 12));
+    QVERIFY(!c.editor.addDatedHoliday(QStringLiteral("春节"), 2027, 2, 6, 2, 12)); // taken
+    QVERIFY(c.editor.addExchangedDay(QDate(2026, 9, 27), 2));
+    c.prompter.answers.enqueue(Prompter::Answer::Yes);
+    QVERIFY(c.editor.deleteExchangedDay({QDate(2026, 9, 27), 2}));
+    const QStringList lines = log.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QStringLiteral("8:00:00：设置：增加节假日“春节”2027年 2月6日至2月12日"));
+    QVERIFY(lines.at(1).startsWith(QStringLiteral("8:00:00：设置：增加调休日")));
+    QVERIFY(lines.at(2).startsWith(QStringLiteral("8:00:00：设置：删除调休日")));
+}
+
+// The look ahead names bells as the panel does (上课铃), not by their keys.
+void TestCalendarEditor::lookAheadShowsBellNames()
+{
+    Calendar c;
+    IniFile settings(c.dir.filePath(QStringLiteral("bell.ini")));
+    BellIni::writeBell(settings, 1, QStringLiteral("上课铃"),
+                       c.dir.filePath(QStringLiteral("up.wav")), true);
+    BellTable bells;
+    bells.loadbells(settings);
+    ScheduleRecord record;
+    record.plan = QStringLiteral("日常");
+    record.playtime = QStringLiteral("8:00:00");
+    record.playname = QStringLiteral("bell1");
+    record.setPlaysOn(2, true);
+    c.database.addPlan(record.plan);
+    QCOMPARE(c.database.addRecord(record), Database::Result::Done);
+    LookAheadDialog lookAhead(c.database, record.plan, QDate(2026, 9, 25), nullptr, &bells);
+    lookAhead.showDate(QDate(2026, 9, 28)); // a Monday
+    auto *list = lookAhead.findChild<QTableWidget *>(QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(list->rowCount(), 1);
+    QCOMPARE(list->item(0, 1)->text(), QStringLiteral("上课铃"));
 }
 
 QTEST_MAIN(TestCalendarEditor)

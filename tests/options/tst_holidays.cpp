@@ -180,9 +180,13 @@ void TestHolidays::deleteByDays()
     QCOMPARE(joined(f.day.database.holidaysInStoredOrder()),
              QStringList{QStringLiteral("寒假|2月1日|2月20日")});
     QCOMPARE(f.list.rows().size(), 1);
+    // The log names the period as the operator saw it.
+    const QString deleted = QStringLiteral("：设置：删除节假日“国庆”10月1日至10月7日\r\n");
+    QCOMPARE(f.day.logCount(deleted), 1);
 
     // Gone meanwhile: told so, and the list is filled again.
     f.list.add(QStringLiteral("国庆"), 10, 1, 10, 7);
+    QCOMPARE(f.day.logCount(QStringLiteral("：设置：增加节假日“国庆”10月1日至10月7日\r\n")), 1);
     QVERIFY(SqliteFile::exec(f.day.state.DataPath,
                              {QStringLiteral("DELETE FROM holiday WHERE honame = '国庆'")}));
     f.day.prompter.answers.enqueue(Prompter::Answer::Yes);
@@ -191,6 +195,7 @@ void TestHolidays::deleteByDays()
              QStringLiteral("不会吧，竟然找不到这个记录！！！"));
     QCOMPARE(f.day.prompter.shown.constLast().title, QStringLiteral("真可笑！"));
     QCOMPARE(f.list.rows().size(), 1);
+    QCOMPARE(f.day.logCount(deleted), 1); // nothing more was deleted
 
     // No period row: nothing asked.
     const qsizetype shown = f.day.prompter.shown.size();

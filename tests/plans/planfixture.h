@@ -33,6 +33,7 @@ struct PlanFixture
         services.scheduler = &day.scheduler();
         services.dialogFilter = &filter;
         services.dialogFolder = day.tree.root();
+        services.lastFolder = &lastFolder;
         return services;
     }
 
@@ -72,4 +73,5 @@ struct PlanFixture
     SchedulerFixture day{SchedulerFixture::at(QDate(2026, 12, 14), QStringLiteral("6:00:00"))};
     FakeMediaPlayer measuring;
     QString filter = InpuWindow::playFilter();
+    QString lastFolder;
 };

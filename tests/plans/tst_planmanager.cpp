@@ -1,6 +1,7 @@
 #include "planfixture.h"
 
 #include "common/appstate.h"
+#include "plans/currentplandelegate.h"
 #include "scheduler/bellstatus.h"
 
 #include <QAction>
@@ -386,13 +387,27 @@ void TestPlanManager::makesAPlanCurrent()
                           QStringLiteral("bell1"), PlanFixture::schoolDays());
     fixture.makeCurrent(QStringLiteral("夏季"));
     auto view = fixture.openView();
+    // The current plan's entry is marked; its text stays the plan's name.
+    const auto marked = [&view] {
+        QStringList names;
+        for (int row = 0; row < list(*view)->count(); ++row) {
+            if (list(*view)->item(row)->data(CurrentPlanDelegate::CurrentRole).toBool())
+                names << list(*view)->item(row)->text();
+        }
+        return names;
+    };
+    QCOMPARE(marked(), QStringList{QStringLiteral("夏季")});
     list(*view)->setCurrentRow(1);
     view->luser(); // No
     QCOMPARE(fixture.day.state.CurrentPlan, QStringLiteral("夏季"));
+    QCOMPARE(marked(), QStringList{QStringLiteral("夏季")});
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
     view->findChild<QPushButton *>("Command7")->click();
     QCOMPARE(fixture.messages(), (QStringList(2, QStringLiteral("真的要立即启用“冬季”吗？"))));
     QCOMPARE(fixture.day.state.CurrentPlan, QStringLiteral("冬季"));
+    QCOMPARE(marked(), QStringList{QStringLiteral("冬季")});
+    QCOMPARE(view->selectedPlan(), QStringLiteral("冬季"));
+    QCOMPARE(fixture.day.logCount(QStringLiteral("：计划管理：启用计划“冬季”\r\n")), 1);
     QVERIFY(fixture.day.scheduler().isRunning());
     fixture.day.virtualClock.advanceTo(SchedulerFixture::at(QDate(2026, 12, 14), "7:00:10"));
     QCOMPARE(fixture.day.plays.size(), 1);

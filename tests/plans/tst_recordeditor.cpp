@@ -1,6 +1,7 @@
 #include "planfixture.h"
 
 #include "common/appstate.h"
+#include "scheduler/bellstatus.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void programSwitchesTheSoundOff();
     void folderChoice();
     void sharedFileDialogFilter();
-    void closingRebuildsTodayOfTheCurrentPlan();
+    void savingAndClosingRebuildTodayOfTheCurrentPlan();
     void listensToABell();
 
 private:
@@ -664,7 +665,13 @@ void TestRecordEditor::folderChoice()
     QCOMPARE(o.fixture->day.database.planRecords(QStringLiteral("作息")).first().playname,
              folder + QLatin1Char('/'));
 
-    o.editor->chooseMusic(11); // cancelled
+    // Cancelled: the field keeps what it held. Both pickers open where one
+    // was used last.
+    o.editor->chooseMusic(11);
+    QCOMPARE(control<QComboBox>(o.editor, "Combb1")->currentText(), folder + QLatin1Char('/'));
+    QCOMPARE(o.fixture->day.prompter.shown.last().initialFolder, folder);
+    o.editor->chooseMusic(10); // the file picker, cancelled, empties it
+    QCOMPARE(o.fixture->day.prompter.shown.last().initialFolder, folder);
     QCOMPARE(control<QComboBox>(o.editor, "Combb1")->currentText(), QString());
     o.fixture->day.prompter.shown.clear();
     o.editor->save();
@@ -685,14 +692,18 @@ void TestRecordEditor::sharedFileDialogFilter()
     QCOMPARE(o.fixture->filter, InpuWindow::playFilter());
 }
 
-void TestRecordEditor::closingRebuildsTodayOfTheCurrentPlan()
+void TestRecordEditor::savingAndClosingRebuildTodayOfTheCurrentPlan()
 {
     Open o = open(InpuWindow::Adding, {"23:00:00"});
     BellScheduler &scheduler = o.fixture->day.scheduler();
     QCOMPARE(scheduler.schedule().Count, 1);
     setStart(o.editor, {"6", "00", "05"});
     o.editor->save();
-    QCOMPARE(scheduler.schedule().Count, 1); // not after each record
+    QCOMPARE(scheduler.schedule().Count, 2); // rings today, the editor still open
+    QCOMPARE(scheduler.schedule().CurrentStartTime, QStringLiteral("6:00:05"));
+    QCOMPARE(o.fixture->day.logCount(QStringLiteral(
+                 "：计划管理：计划“作息”增加记录 6:00:05 bell1 音量100 星期一二三四五\r\n")),
+             1);
     o.editor->reject();
     QCOMPARE(scheduler.schedule().Count, 2);
     o.fixture->day.virtualClock.advanceTo(SchedulerFixture::at(QDate(2026, 12, 14), "6:00:10"));
@@ -706,6 +717,7 @@ void TestRecordEditor::closingRebuildsTodayOfTheCurrentPlan()
     o.view->editor()->save();
     o.view->editor()->reject();
     QVERIFY(!scheduler.isRunning());
+    QCOMPARE(scheduler.status()->stateText(), QStringLiteral("已停止"));
 }
 
 // 试听 plays a bell's file even when the bell may not ring in plans; 停止 stops it.

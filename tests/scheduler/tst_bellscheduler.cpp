@@ -240,16 +240,19 @@ void TestBellScheduler::build_emptyDayEndsAtOnce_data()
 {
     QTest::addColumn<QString>("currentPlan");
     QTest::addColumn<bool>("holiday");
+    QTest::addColumn<QString>("stateText");
 
-    QTest::newRow("no current plan") << QString() << false;
-    QTest::newRow("no record for the weekday") << QStringLiteral("空计划") << false;
-    QTest::newRow("holiday") << Plan << true;
+    QTest::newRow("no current plan") << QString() << false << QStringLiteral("尚未启用任何计划");
+    QTest::newRow("no record for the weekday")
+        << QStringLiteral("空计划") << false << QStringLiteral("今日计划中没有项目");
+    QTest::newRow("holiday") << Plan << true << QStringLiteral("今日计划中没有项目");
 }
 
 void TestBellScheduler::build_emptyDayEndsAtOnce()
 {
     QFETCH(QString, currentPlan);
     QFETCH(bool, holiday);
+    QFETCH(QString, stateText);
 
     Day day(at(Monday, "6:00:00"), {"8:00:00"});
     day.f.addRecord(QStringLiteral("空计划"), "8:00:00", "x.wav", {1});
@@ -265,7 +268,8 @@ void TestBellScheduler::build_emptyDayEndsAtOnce()
     QVERIFY(s.schedule().CurrentStartTime.isEmpty());
     QCOMPARE(day.list().rows(), 15);
     QCOMPARE(day.list().status(1), QString());
-    QCOMPARE(day.status().stateText(), QStringLiteral("正在运行"));
+    QCOMPARE(day.status().stateText(), stateText);
+    QCOMPARE(day.status().pauseCaption(), QStringLiteral("暂停"));
     QCOMPARE(day.status().holidayVisible(), holiday);
     QCOMPARE(day.status().holidayToolTip(), holiday ? QStringLiteral("春假") : QString());
     QCOMPARE(countdown.count(), 1);
@@ -754,11 +758,12 @@ void TestBellScheduler::lingshidiao_yesRunsOtherWeekday()
     day.advanceTo(Saturday, "12:00:00");
     QCOMPARE(day.f.playedStartTimes(), QStringList({"10:00:00"}));
 
-    // The next ordinary build returns today to its own weekday.
+    // The next ordinary build returns today to its own weekday, whose one
+    // item has passed: the label says so instead of the switch.
     s.loadtoday(0);
     QCOMPARE(s.schedule().Items[1].StartTime, QStringLiteral("11:00:00"));
-    QCOMPARE(day.status().stateText(), QStringLiteral("正在运行"));
-    QCOMPARE(day.status().stateColor(), Qt::white);
+    QCOMPARE(day.status().stateText(), QStringLiteral("今日已无待播项目"));
+    QCOMPARE(day.status().stateColor(), Qt::lightGray);
 }
 
 void TestBellScheduler::lingshidiao_noChangesNothing()

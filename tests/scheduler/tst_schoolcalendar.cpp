@@ -212,7 +212,7 @@ void TestSchoolCalendar::exchangedDay_startsByItselfAtMidnight()
     CalendarDay day(at(ExchangedSunday.addDays(-1), "23:00:00"));
     QCOMPARE(day.f.database.addExchangedDay({ExchangedSunday, 2}), Database::Result::Done);
     BellScheduler &s = day.start();
-    QCOMPARE(s.status()->stateText(), QStringLiteral("正在运行"));
+    QCOMPARE(s.status()->stateText(), QStringLiteral("今日已无待播项目")); // 23:00, all past
 
     day.f.virtualClock.advanceTo(at(ExchangedSunday, "0:00:00.010"));
     s.dateChanged();
@@ -260,7 +260,7 @@ void TestSchoolCalendar::exchangedDay_holidayWins()
 
     QCOMPARE(s.status()->holidayCaption(), QStringLiteral("国庆节"));
     QVERIFY(s.status()->holidayVisible());
-    QCOMPARE(s.status()->stateText(), QStringLiteral("正在运行"));
+    QCOMPARE(s.status()->stateText(), QStringLiteral("今日计划中没有项目"));
     QCOMPARE(s.schedule().Count, 0);
     QCOMPARE(s.scheduleClock()->interval(), 0);
     day.f.virtualClock.advanceTo(at(inHoliday, "13:00:00"));

@@ -1,6 +1,7 @@
 #include "schedulerfixture.h"
 
 #include "bellini.h"
+#include "playback/playdispatcher.h"
 #include "scheduler/todaylist.h"
 
 #include <QTimeZone>
@@ -81,8 +82,9 @@ BellScheduler &SchedulerFixture::startScheduler()
 {
     m_scheduler.reset();
     m_scheduler = std::make_unique<BellScheduler>(context, &bells);
-    QObject::connect(m_scheduler->todayList(), &TodayList::dataChanged, m_scheduler.get(),
-                     [this](const QModelIndex &topLeft) { recordPlay(topLeft.row() + 1); });
+    // The plays themselves, not the marks a rebuild shows again.
+    QObject::connect(m_scheduler->dispatcher(), &PlayDispatcher::itemPlayed, m_scheduler.get(),
+                     [this](int position) { recordPlay(position); });
     return *m_scheduler;
 }
 

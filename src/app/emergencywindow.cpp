@@ -1,0 +1,106 @@
+#include "emergencywindow.h"
+
+#include "scheduler/emergencysignal.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString RealStyle = QStringLiteral(
+    "QPushButton { background: #c0161b; color: white; font-size: 15pt; font-weight: bold; "
+    "border: 1px solid #ff6060; border-radius: 4px; padding: 8px; }"
+    "QPushButton:pressed { background: #8a0f12; }");
+const QString AllClearStyle = QStringLiteral(
+    "QPushButton { background: #1d7a2e; color: white; font-size: 15pt; font-weight: bold; "
+    "border: 1px solid #5fc46f; border-radius: 4px; padding: 8px; }"
+    "QPushButton:pressed { background: #135220; }");
+const QString DrillStyle =
+    QStringLiteral("QPushButton { background: #f3d27a; color: #3a2a00; border: 1px solid #c9a43c; "
+                   "border-radius: 4px; padding: 4px; }");
+
+} // namespace
+
+EmergencyWindow::EmergencyWindow(EmergencySignal *signal, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_signal(signal)
+{
+    setObjectName(QStringLiteral("EmergencyWindow"));
+    setWindowTitle(QStringLiteral("紧急信号"));
+    auto *layout = new QVBoxLayout(this);
+
+    m_state = new QLabel(this);
+    m_state->setObjectName(QStringLiteral("emergencyState"));
+    m_state->setTextFormat(Qt::PlainText);
+    m_state->setAlignment(Qt::AlignCenter);
+    m_state->setMinimumHeight(30);
+    layout->addWidget(m_state);
+
+    auto *grid = new QGridLayout;
+    for (int index = 0; index < EmergencyPattern::KindCount; ++index) {
+        const SignalKind kind = EmergencyPattern::kindAt(index);
+        grid->addWidget(signalButton(kind, false), 0, index);
+        grid->addWidget(signalButton(kind, true), 1, index);
+    }
+    layout->addLayout(grid);
+
+    m_stop = new QPushButton(QStringLiteral("停止信号"), this);
+    m_stop->setObjectName(QStringLiteral("stopSignal"));
+    m_stop->setMinimumHeight(36);
+    connect(m_stop, &QPushButton::clicked, this, [this] { m_signal->stop(m_source); });
+    layout->addWidget(m_stop);
+
+    auto *settings = new QPushButton(QStringLiteral("信号设置..."), this);
+    settings->setObjectName(QStringLiteral("signalSettings"));
+    settings->setFlat(true);
+    connect(settings, &QPushButton::clicked, this, &EmergencyWindow::settingsRequested);
+    layout->addWidget(settings, 0, Qt::AlignRight);
+
+    connect(m_signal, &EmergencySignal::changed, this, &EmergencyWindow::showSignal);
+    showSignal();
+}
+
+QString EmergencyWindow::buttonName(SignalKind kind, bool drill)
+{
+    return (drill ? QStringLiteral("drill_") : QStringLiteral("signal_")) +
+           EmergencyPattern::keyOf(kind);
+}
+
+QPushButton *EmergencyWindow::signalButton(SignalKind kind, bool drill)
+{
+    auto *button = new QPushButton(EmergencySignal::signalName(kind, drill), this);
+    button->setObjectName(buttonName(kind, drill));
+    button->setStyleSheet(drill ? DrillStyle
+                                : (kind == SignalKind::AllClear ? AllClearStyle : RealStyle));
+    button->setMinimumWidth(96);
+    connect(button, &QPushButton::clicked, this,
+            [this, kind, drill] { m_signal->request(kind, drill, m_source); });
+    return button;
+}
+
+void EmergencyWindow::open(const QString &source)
+{
+    m_source = source;
+    if (!isVisible()) {
+        // In the middle of the screen, where whoever opened it is looking.
+        adjustSize();
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void EmergencyWindow::showSignal()
+{
+    const bool active = m_signal->isActive();
+    m_state->setText(active ? m_signal->statusText() : QStringLiteral("没有信号"));
+    m_state->setStyleSheet(active ? QStringLiteral("background: #c0161b; color: white; "
+                                                   "font-weight: bold; padding: 4px;")
+                                  : QString());
+    m_stop->setEnabled(active);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "scheduler/emergencypattern.h"
+
+#include <QWidget>
+
+class EmergencySignal;
+class QLabel;
+class QPushButton;
+
+// The small always-on-top window of the emergency signals: the four signals,
+// each with its drill, and "停止信号". What it shows of the signal sounding
+// follows the signal. Opened from the control panel, the tray or the key
+// combination; source names the opener for the log.
+class EmergencyWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EmergencyWindow)
+public:
+    explicit EmergencyWindow(EmergencySignal *signal, QWidget *parent = nullptr);
+
+    // Shown on top and in front, as opened by source.
+    void open(const QString &source);
+    QString source() const { return m_source; }
+
+    // Button objectNames: signal_evacuate, drill_evacuate, ..., stopSignal.
+    static QString buttonName(SignalKind kind, bool drill);
+
+Q_SIGNALS:
+    void settingsRequested();
+
+private:
+    void showSignal();
+    QPushButton *signalButton(SignalKind kind, bool drill);
+
+    EmergencySignal *m_signal;
+    QString m_source;
+    QLabel *m_state = nullptr;
+    QPushButton *m_stop = nullptr;
+};
