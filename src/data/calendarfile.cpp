@@ -1,142 +1,648 @@
 #include "calendarfile.h"
 
-#include <QDate>
 #include <QFile>
-#include <QStringList>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <libical/ical.h>
 
-#include <memory>
-
 namespace {
 
-struct ComponentFree
+// The property and parameter names of the iCalendar format and its common
+// additions; anything else without the X- prefix is passed over and counted.
+const QSet<QByteArray> &knownProperties()
 {
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
+    static const QSet<QByteArray> names = {"CALSCALE",    "METHOD",
+                                           "PRODID",      "VERSION",
+                                           "ATTACH",      "CATEGORIES",
+                                           "CLASS",       "COMMENT",
+                                           "DESCRIPTION", "GEO",
+                                           "LOCATION",    "PERCENT-COMPLETE",
+                                           "PRIORITY",    "RESOURCES",
+                                           "STATUS",      "SUMMARY",
+                                           "COMPLETED",   "DTEND",
+                                           "DUE",         "DTSTART",
+                                           "DURATION",    "FREEBUSY",
+                                           "TRANSP",      "TZID",
+                                           "TZNAME",      "TZOFFSETFROM",
+                                           "TZOFFSETTO",  "TZURL",
+                                           "ATTENDEE",    "CONTACT",
+                                           "ORGANIZER",   "RECURRENCE-ID",
+                                           "RELATED-TO",  "URL",
+                                           "UID",         "EXDATE",
+                                           "RDATE",       "RRULE",
+                                           "ACTION",      "REPEAT",
+                                           "TRIGGER",     "CREATED",
+                                           "DTSTAMP",     "LAST-MODIFIED",
+                                           "SEQUENCE",    "REQUEST-STATUS",
+                                           "NAME",        "REFRESH-INTERVAL",
+                                           "SOURCE",      "COLOR",
+                                           "IMAGE",       "CONFERENCE",
+                                           "BEGIN",       "END"};
+    return names;
+}
+
+const QSet<QByteArray> &knownParameters()
+{
+    static const QSet<QByteArray> names = {
+        "ALTREP",   "CN",      "CUTYPE",  "DELEGATED-FROM", "DELEGATED-TO", "DIR",
+        "ENCODING", "FMTTYPE", "FBTYPE",  "LANGUAGE",       "MEMBER",       "PARTSTAT",
+        "RANGE",    "RELATED", "RELTYPE", "ROLE",           "RSVP",         "SENT-BY",
+        "TZID",     "VALUE",   "DISPLAY", "EMAIL",          "FEATURE",      "LABEL"};
+    return names;
+}
+
+const QSet<QByteArray> &knownComponents()
+{
+    static const QSet<QByteArray> names = {"VCALENDAR", "VEVENT",    "VTODO",
+                                           "VJOURNAL",  "VFREEBUSY", "VTIMEZONE",
+                                           "STANDARD",  "DAYLIGHT",  "VALARM"};
+    return names;
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+bool isUtf8(const QByteArray &line)
+{
+    for (const char c : line) {
+        if (c & 0x80)
+            return QString::fromUtf8(line).toUtf8() == line;
+    }
+    return true;
+}
+
+bool isExtension(const QByteArray &name)
+{
+    return name.startsWith("X-");
+}
+
+struct ContentLine
+{
+    QByteArray name;
+    QList<QByteArray> parameters; // "VALUE=DATE", names upper-case
+    QByteArray value;
+    bool unknownParameter = false;
 };
-using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
-CalendarFile::Contents refused(const QString &why)
+// NAME *(";" PARAM "=" VALUE *("," VALUE)) ":" VALUE, with quoted parameter
+// values; false when the line is not of that form.
+bool split(const QByteArray &line, ContentLine &out)
 {
-    CalendarFile::Contents contents;
-    contents.error = why;
-    return contents;
+    const qsizetype size = line.size();
+    qsizetype i = 0;
+    while (i < size && isNameChar(line.at(i)))
+        ++i;
+    if (i == 0)
+        return false;
+    out.name = line.left(i).toUpper();
+    while (i < size && line.at(i) == ';') {
+        const qsizetype nameStart = ++i;
+        while (i < size && isNameChar(line.at(i)))
+            ++i;
+        if (i == nameStart || i >= size || line.at(i) != '=')
+            return false;
+        const QByteArray name = line.mid(nameStart, i - nameStart).toUpper();
+        const qsizetype valueStart = ++i;
+        bool quoted = false;
+        while (i < size && (quoted || (line.at(i) != ';' && line.at(i) != ':'))) {
+            if (line.at(i) == '"')
+                quoted = !quoted;
+            ++i;
+        }
+        if (quoted)
+            return false;
+        out.parameters << name + '=' + line.mid(valueStart, i - valueStart).toUpper();
+        if (!isExtension(name) && !knownParameters().contains(name))
+            out.unknownParameter = true;
+    }
+    if (i >= size || line.at(i) != ':')
+        return false;
+    out.value = line.mid(i + 1);
+    return true;
 }
 
-QDate dateOf(const icaltimetype &time)
+QString unescaped(const QByteArray &value)
 {
-    return QDate(time.year, time.month, time.day);
+    const QString text = QString::fromUtf8(value);
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = text.at(++i);
+        out +=
+            next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : next;
+    }
+    return out;
 }
 
-bool isWorkday(icalcomponent *event)
+QStringList categoriesOf(const QByteArray &value)
 {
-    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_CATEGORIES_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_CATEGORIES_PROPERTY)) {
-        const char *value = icalproperty_get_categories(p);
-        const QStringList categories =
-            QString::fromUtf8(value ? value : "").split(QLatin1Char(','));
-        for (const QString &category : categories) {
-            const QString name = category.trimmed();
-            if (name.compare(QLatin1String("WORKDAY"), Qt::CaseInsensitive) == 0 ||
-                name == QStringLiteral("上班"))
-                return true;
+    QStringList list;
+    QByteArray current;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value.at(i) == '\\' && i + 1 < value.size()) {
+            current += value.mid(i, 2);
+            ++i;
+        } else if (value.at(i) == ',') {
+            list << unescaped(current).trimmed();
+            current.clear();
+        } else {
+            current += value.at(i);
         }
     }
-    return false;
+    list << unescaped(current).trimmed();
+    return list;
 }
 
-// The weekday (1 = Sunday .. 7 = Saturday) of X-ZORVANE-FOLLOWS; Monday when
-// the property is missing, 0 when it names no day.
-int followedWeekday(icalcomponent *event)
+struct Stamp
 {
-    static const QStringList days = {
-        QStringLiteral("SU"), QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"),
-        QStringLiteral("TH"), QStringLiteral("FR"), QStringLiteral("SA")};
-    for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_X_PROPERTY); p;
-         p = icalcomponent_get_next_property(event, ICAL_X_PROPERTY)) {
-        const char *name = icalproperty_get_x_name(p);
-        if (!name || qstricmp(name, "X-ZORVANE-FOLLOWS") != 0)
+    QDate date;
+    bool isDate = false;
+    bool given = false;
+};
+
+void initLibical()
+{
+    static const bool once = [] {
+        icalerror_set_errors_are_fatal(0);
+        return true;
+    }();
+    Q_UNUSED(once);
+}
+
+Stamp stampOf(const ContentLine &line)
+{
+    Stamp stamp;
+    stamp.given = true;
+    const QByteArray value = line.value.trimmed();
+    const icaltimetype time = icaltime_from_string(value.constData());
+    if (icaltime_is_null_time(time))
+        return stamp;
+    stamp.date = QDate(time.year, time.month, time.day);
+    stamp.isDate = time.is_date || line.parameters.contains("VALUE=DATE");
+    return stamp;
+}
+
+enum class Mark { None, Work, Off, Both };
+
+Mark combine(bool work, bool off)
+{
+    if (work && off)
+        return Mark::Both;
+    return work ? Mark::Work : off ? Mark::Off : Mark::None;
+}
+
+Mark titleMark(const QString &title)
+{
+    const bool work =
+        title.contains(QStringLiteral("(班)")) || title.contains(QStringLiteral("（班）")) ||
+        title.contains(QStringLiteral("上班")) || title.contains(QStringLiteral("补班"));
+    const bool off =
+        title.contains(QStringLiteral("(休)")) || title.contains(QStringLiteral("（休）"));
+    return combine(work, off);
+}
+
+Mark categoryMark(const QStringList &categories)
+{
+    bool work = false;
+    bool off = false;
+    for (const QString &category : categories) {
+        if (category.compare(QLatin1String("WORKDAY"), Qt::CaseInsensitive) == 0 ||
+            category == QStringLiteral("上班") || category == QStringLiteral("补班"))
+            work = true;
+        if (category.compare(QLatin1String("HOLIDAY"), Qt::CaseInsensitive) == 0 ||
+            category == QStringLiteral("放假"))
+            off = true;
+    }
+    return combine(work, off);
+}
+
+Mark specialMark(const QByteArray &value)
+{
+    const QByteArray v = value.trimmed().toUpper();
+    return combine(v == "ALTERNATE-WORKDAY", v == "WORK-HOLIDAY");
+}
+
+// 1 = Sunday .. 7 = Saturday; 0 when the text names none.
+int weekdayOfCode(const QByteArray &code)
+{
+    static const QList<QByteArray> codes = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+    return int(codes.indexOf(code.trimmed().toUpper())) + 1;
+}
+
+int weekdayInText(const QString &text, const QRegularExpression &pattern)
+{
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return 0;
+    static const QString digits = QStringLiteral("日一二三四五六");
+    const QChar day = match.captured(1).at(0);
+    return day == QChar(u'天') ? 1 : int(digits.indexOf(day)) + 1;
+}
+
+struct RawEvent
+{
+    int line = 0;
+    Stamp start;
+    Stamp end;
+    QByteArray duration;
+    QString summary;
+    QString description;
+    QStringList categories;
+    QByteArray special;
+    QByteArray follows;
+    bool repeats = false;
+};
+
+class Reader
+{
+public:
+    explicit Reader(QDeadlineTimer deadline) : m_deadline(deadline)
+    {
+        m_weekdayText =
+            QRegularExpression(QStringLiteral("按\\s*(?:星期|周|礼拜)([一二三四五六日天])"));
+    }
+
+    CalendarFile::Contents read(const QByteArray &text);
+
+private:
+    bool refuse(const QString &why)
+    {
+        if (m_contents.error.isEmpty())
+            m_contents.error = why;
+        return false;
+    }
+    void passOver(int line, const QByteArray &text);
+    bool scan(const QByteArray &text);
+    bool takeLine(int number, const QByteArray &text);
+    bool finishEvent();
+    void markConflicts();
+
+    QDeadlineTimer m_deadline;
+    QRegularExpression m_weekdayText;
+    CalendarFile::Contents m_contents;
+    QList<QPair<QByteArray, int>> m_open; // components begun, with their lines
+    bool m_inEvent = false;
+    RawEvent m_event;
+    int m_eventCount = 0;
+    int m_workdayCount = 0;
+    bool m_began = false;
+};
+
+void Reader::passOver(int line, const QByteArray &text)
+{
+    ++m_contents.unknownLines;
+    if (m_contents.unknown.size() < CalendarFile::NamedUnknownLines)
+        m_contents.unknown
+            << QStringLiteral("第 %1 行：%2").arg(line).arg(QString::fromUtf8(text.left(60)));
+}
+
+CalendarFile::Contents Reader::read(const QByteArray &text)
+{
+    initLibical();
+    if (!scan(text) || !m_contents.error.isEmpty()) {
+        m_contents.events.clear();
+        return m_contents;
+    }
+    markConflicts();
+    m_contents.ok = true;
+    return m_contents;
+}
+
+bool Reader::scan(const QByteArray &text)
+{
+    if (text.trimmed().isEmpty())
+        return refuse(QStringLiteral("文件是空的"));
+    // Physical lines, with folded ones (a leading blank or tab) joined to the
+    // line they continue; a line keeps the number it starts on.
+    QByteArray logical;
+    int logicalNumber = 0;
+    int number = 0;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype to = text.indexOf('\n', from);
+        if (to < 0)
+            to = text.size();
+        QByteArray line = text.mid(from, to - from);
+        from = to + 1;
+        ++number;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if ((number & 1023) == 0 && m_deadline.hasExpired())
+            return refuse(QStringLiteral("第 %1 行：读取超过 %2 秒，已停止")
+                              .arg(number)
+                              .arg(CalendarFile::TimeLimitMs / 1000));
+        if (line.contains('\0'))
+            return refuse(QStringLiteral("第 %1 行：含有二进制内容，不是文本文件").arg(number));
+        if (!isUtf8(line))
+            return refuse(QStringLiteral("第 %1 行：不是 UTF-8 文字").arg(number));
+        if (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t') && logicalNumber > 0) {
+            logical += line.mid(1);
             continue;
-        const char *value = icalproperty_get_x(p);
-        return int(days.indexOf(QString::fromUtf8(value ? value : "").trimmed().toUpper())) + 1;
+        }
+        if (logicalNumber > 0 && !takeLine(logicalNumber, logical))
+            return false;
+        logical = line;
+        logicalNumber = number;
     }
-    return 2;
-}
-
-QString holidayName(icalcomponent *event)
-{
-    const char *summary = icalcomponent_get_summary(event);
-    const QString name = QString::fromUtf8(summary ? summary : "").simplified();
-    return name.isEmpty() ? QStringLiteral("节假日") : name.left(8);
-}
-
-// One all-day event into contents; false with contents.error set when its
-// days make no sense.
-bool take(icalcomponent *event, CalendarFile::Contents &contents)
-{
-    const icaltimetype start = icalcomponent_get_dtstart(event);
-    if (icaltime_is_null_time(start) || !start.is_date ||
-        icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY)) {
-        ++contents.passedOver;
-        return true;
-    }
-    const QDate first = dateOf(start);
-    const icaltimetype end = icalcomponent_get_dtend(event);
-    // DTEND of an all-day event is the day after the last.
-    const QDate last = icaltime_is_null_time(end) ? first : dateOf(end).addDays(-1);
-    const QString summary = holidayName(event);
-    if (!first.isValid() || !last.isValid() || last < first || first.daysTo(last) >= 366) {
-        contents.error = QStringLiteral("“%1”的日期无效").arg(summary);
+    if (logicalNumber > 0 && !takeLine(logicalNumber, logical))
         return false;
+    if (!m_open.isEmpty()) {
+        const auto &[name, line] = m_open.last();
+        return refuse(
+            QStringLiteral("第 %1 行的 BEGIN:%2 没有结束（END:%2），文件不完整，可能被截断")
+                .arg(line)
+                .arg(QString::fromUtf8(name)));
     }
-    if (!isWorkday(event)) {
-        contents.holidays << DatedHoliday::between(summary, first, last);
-        return true;
-    }
-    const int weekday = followedWeekday(event);
-    if (weekday == 0) {
-        contents.error = QStringLiteral("“%1”的 X-ZORVANE-FOLLOWS 不是 MO 至 SU").arg(summary);
-        return false;
-    }
-    for (QDate day = first; day <= last; day = day.addDays(1))
-        contents.workdays << ExchangedDay{day, weekday};
     return true;
+}
+
+bool Reader::takeLine(int number, const QByteArray &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    ContentLine line;
+    const bool wellFormed = split(text, line);
+    if (!m_began) {
+        if (!wellFormed || line.name != "BEGIN" || line.value.trimmed().toUpper() != "VCALENDAR")
+            return refuse(QStringLiteral("第 %1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR "
+                                         "开始，这里是“%2”）")
+                              .arg(number)
+                              .arg(QString::fromUtf8(text.left(40))));
+        m_began = true;
+    }
+    if (!wellFormed) {
+        passOver(number, text);
+        return true;
+    }
+    if (line.name == "BEGIN") {
+        const QByteArray component = line.value.trimmed().toUpper();
+        if (!isExtension(component) && !knownComponents().contains(component))
+            passOver(number, text);
+        if (m_open.isEmpty() && component != "VCALENDAR")
+            return refuse(QStringLiteral("第 %1 行：BEGIN:%2 在日历之外")
+                              .arg(number)
+                              .arg(QString::fromUtf8(component)));
+        m_open << qMakePair(component, number);
+        if (component == "VEVENT" && m_open.size() == 2) {
+            if (++m_eventCount > CalendarFile::MaxEvents)
+                return refuse(QStringLiteral("第 %1 行：事件超过 %2 个，不像是一份校历")
+                                  .arg(number)
+                                  .arg(CalendarFile::MaxEvents));
+            m_inEvent = true;
+            m_event = RawEvent();
+            m_event.line = number;
+        }
+        return true;
+    }
+    if (line.name == "END") {
+        const QByteArray component = line.value.trimmed().toUpper();
+        if (m_open.isEmpty())
+            return refuse(QStringLiteral("第 %1 行：多余的 END:%2")
+                              .arg(number)
+                              .arg(QString::fromUtf8(component)));
+        const auto [begun, begunAt] = m_open.takeLast();
+        if (begun != component)
+            return refuse(QStringLiteral("第 %1 行：END:%2 与第 %3 行的 BEGIN:%4 不配对")
+                              .arg(number)
+                              .arg(QString::fromUtf8(component))
+                              .arg(begunAt)
+                              .arg(QString::fromUtf8(begun)));
+        if (component == "VEVENT" && m_inEvent && m_open.size() == 1) {
+            m_inEvent = false;
+            return finishEvent();
+        }
+        return true;
+    }
+    if (m_open.isEmpty()) {
+        passOver(number, text); // after the calendar's end
+        return true;
+    }
+    if (!isExtension(line.name) && !knownProperties().contains(line.name)) {
+        passOver(number, text);
+        return true;
+    }
+    if (line.unknownParameter)
+        passOver(number, text);
+    if (!m_inEvent || m_open.size() != 2)
+        return true; // a property of the calendar or of a part we do not read
+    if (line.name == "DTSTART") {
+        m_event.start = stampOf(line);
+    } else if (line.name == "DTEND") {
+        m_event.end = stampOf(line);
+    } else if (line.name == "DURATION") {
+        m_event.duration = line.value.trimmed();
+    } else if (line.name == "SUMMARY") {
+        m_event.summary = unescaped(line.value).simplified();
+    } else if (line.name == "DESCRIPTION") {
+        m_event.description = unescaped(line.value);
+    } else if (line.name == "CATEGORIES") {
+        if (m_event.categories.size() < 100)
+            m_event.categories << categoriesOf(line.value);
+    } else if (line.name == "RRULE" || line.name == "RDATE") {
+        m_event.repeats = true;
+    } else if (line.name == "X-APPLE-SPECIAL-DAY") {
+        m_event.special = line.value;
+    } else if (line.name == "X-ZORVANE-FOLLOWS") {
+        if (weekdayOfCode(line.value) == 0)
+            passOver(number, text);
+        else
+            m_event.follows = line.value;
+    }
+    return true;
+}
+
+bool Reader::finishEvent()
+{
+    const RawEvent &raw = m_event;
+    const QString name = raw.summary.isEmpty() ? QStringLiteral("节假日") : raw.summary;
+    const auto skip = [&](const QString &why) {
+        m_contents.skipped << QStringLiteral("第 %1 行“%2”：%3").arg(raw.line).arg(name, why);
+        return true;
+    };
+    if (!raw.start.given)
+        return skip(QStringLiteral("没有开始日期"));
+    if (!raw.start.date.isValid())
+        return skip(QStringLiteral("日期无效"));
+    if (!raw.start.isDate || raw.repeats) {
+        ++m_contents.passedOver;
+        return true;
+    }
+    CalendarFile::Event event;
+    event.name = name;
+    event.line = raw.line;
+    event.first = raw.start.date;
+    event.last = event.first;
+    if (raw.end.given) {
+        if (!raw.end.date.isValid())
+            return skip(QStringLiteral("结束日期无效"));
+        if (raw.end.date < event.first)
+            return skip(QStringLiteral("结束早于开始"));
+        // DTEND of an all-day event is the day after the last; some
+        // publishers write the day itself for a one-day event.
+        if (raw.end.date > event.first)
+            event.last = raw.end.date.addDays(-1);
+    } else if (!raw.duration.isEmpty()) {
+        const icaldurationtype duration = icaldurationtype_from_string(raw.duration.constData());
+        if (icaldurationtype_is_bad_duration(duration) || duration.is_neg)
+            return skip(QStringLiteral("时长无效"));
+        const qint64 days = qint64(duration.days) + 7 * qint64(duration.weeks);
+        if (days > CalendarFile::MaxEventDays)
+            return skip(QStringLiteral("长于一年"));
+        if (days > 1)
+            event.last = event.first.addDays(days - 1);
+    }
+    if (event.days() > CalendarFile::MaxEventDays)
+        return skip(QStringLiteral("长于一年（%1 天）").arg(event.days()));
+
+    const Mark special = specialMark(raw.special);
+    const Mark title = titleMark(raw.summary);
+    const Mark category = categoryMark(raw.categories);
+    Mark decided = Mark::None;
+    bool both = false;
+    for (const Mark mark : {special, title, category}) {
+        if (mark == Mark::None)
+            continue;
+        if (mark == Mark::Both || (decided != Mark::None && decided != mark))
+            both = true;
+        if (decided == Mark::None && mark != Mark::Both)
+            decided = mark;
+    }
+    if (decided == Mark::Work || both) {
+        if (m_workdayCount + event.days() > CalendarFile::MaxWorkdays)
+            return refuse(QStringLiteral("第 %1 行：调休上班的日子超过 %2 天，不像是一份校历")
+                              .arg(raw.line)
+                              .arg(CalendarFile::MaxWorkdays));
+        m_workdayCount += event.days();
+    }
+    if (const int day = weekdayOfCode(raw.follows)) {
+        event.weekday = day;
+        event.weekdayFrom = QStringLiteral("X-ZORVANE-FOLLOWS");
+    } else if (const int inTitle = weekdayInText(raw.summary, m_weekdayText)) {
+        event.weekday = inTitle;
+        event.weekdayFrom = QStringLiteral("标题");
+    } else if (const int inDescription = weekdayInText(raw.description, m_weekdayText)) {
+        event.weekday = inDescription;
+        event.weekdayFrom = QStringLiteral("说明");
+    }
+    if (both) {
+        // Both readings are offered; the operator ticks the right one.
+        event.conflict = QStringLiteral("既标为上班又标为休息");
+        event.kind = CalendarFile::Event::Kind::Workday;
+        m_contents.events << event;
+        event.kind = CalendarFile::Event::Kind::Holiday;
+        m_contents.events << event;
+        return true;
+    }
+    event.kind = decided == Mark::Work ? CalendarFile::Event::Kind::Workday
+                                       : CalendarFile::Event::Kind::Holiday;
+    m_contents.events << event;
+    return true;
+}
+
+// A working day inside a holiday period of the same file: the operator
+// decides which of the two holds.
+void Reader::markConflicts()
+{
+    using Kind = CalendarFile::Event::Kind;
+    QList<CalendarFile::Event> &events = m_contents.events;
+    for (CalendarFile::Event &work : events) {
+        if (work.kind != Kind::Workday || !work.conflict.isEmpty())
+            continue;
+        for (CalendarFile::Event &off : events) {
+            if (off.kind != Kind::Holiday || off.line == work.line || off.last < work.first ||
+                work.last < off.first)
+                continue;
+            const QString days = DatedHoliday::between(off.name, off.first, off.last).daysText();
+            work.conflict = QStringLiteral("落在节假日“%1”（%2，第 %3 行）之内")
+                                .arg(off.name, days)
+                                .arg(off.line);
+            if (off.conflict.isEmpty())
+                off.conflict = QStringLiteral("含有调休上班日（第 %1 行）").arg(work.line);
+            break;
+        }
+    }
 }
 
 } // namespace
 
-CalendarFile::Contents CalendarFile::read(const QString &path)
+QList<DatedHoliday> CalendarFile::Event::holidays() const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(file.errorString());
-    if (file.size() > MaxBytes)
-        return refused(QStringLiteral("文件太大"));
-    return parse(file.readAll());
+    const QString stored = name.left(8);
+    const DatedHoliday whole = DatedHoliday::between(stored, first, last);
+    if (whole.lastDay() == last)
+        return {whole};
+    // A period from a day to the same day of the next year reads as one day
+    // in month-day form: its last day is stored as a period of its own.
+    return {DatedHoliday::between(stored, first, last.addDays(-1)),
+            DatedHoliday::between(stored, last, last)};
 }
 
-CalendarFile::Contents CalendarFile::parse(const QByteArray &text)
+QList<ExchangedDay> CalendarFile::Event::workdays(int followed) const
 {
-    const QByteArray trimmed = text.trimmed();
-    // libical reads a cut-off file without complaint; a calendar ends itself.
-    if (!trimmed.startsWith("BEGIN:VCALENDAR") || !trimmed.endsWith("END:VCALENDAR") ||
-        text.contains('\0'))
-        return refused(QStringLiteral("它不是完整的 iCalendar 日历文件"));
+    QList<ExchangedDay> days;
+    for (QDate day = first; day <= last; day = day.addDays(1))
+        days << ExchangedDay{day, followed};
+    return days;
+}
 
-    icalerror_set_errors_are_fatal(0);
-    const Component root(icalparser_parse_string(trimmed.constData()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT)
-        return refused(QStringLiteral("它不是 iCalendar 日历文件"));
-    if (icalcomponent_count_errors(root.get()) > 0)
-        return refused(QStringLiteral("文件中有格式错误"));
-
-    Contents contents;
-    for (icalcomponent *event =
-             icalcomponent_get_first_component(root.get(), ICAL_VEVENT_COMPONENT);
-         event; event = icalcomponent_get_next_component(root.get(), ICAL_VEVENT_COMPONENT)) {
-        if (!take(event, contents))
-            return refused(contents.error);
+QList<DatedHoliday> CalendarFile::Contents::holidays() const
+{
+    QList<DatedHoliday> list;
+    for (const Event &event : events) {
+        if (event.kind == Event::Kind::Holiday && event.conflict.isEmpty())
+            list << event.holidays();
     }
-    contents.ok = true;
-    return contents;
+    return list;
+}
+
+QList<ExchangedDay> CalendarFile::Contents::workdays() const
+{
+    QList<ExchangedDay> list;
+    for (const Event &event : events) {
+        if (event.kind == Event::Kind::Workday && event.conflict.isEmpty())
+            list << event.workdays(event.weekday > 0 ? event.weekday : 2);
+    }
+    return list;
+}
+
+QString CalendarFile::Contents::unknownText() const
+{
+    return unknownLines > 0 ? QStringLiteral("跳过 %1 行无法识别的内容").arg(unknownLines)
+                            : QString();
+}
+
+CalendarFile::Contents CalendarFile::read(const QString &path)
+{
+    CalendarFile::Contents contents;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        contents.error = file.errorString();
+        return contents;
+    }
+    if (file.size() > MaxBytes) {
+        contents.error = QStringLiteral("文件太大（%1 KB，最多 %2 KB）")
+                             .arg((file.size() + 1023) / 1024)
+                             .arg(MaxBytes / 1024);
+        return contents;
+    }
+    // A file that grows while it is read is cut at the limit, then refused.
+    const QByteArray text = file.read(MaxBytes + 1);
+    if (text.size() > MaxBytes) {
+        contents.error = QStringLiteral("文件太大（最多 %1 KB）").arg(MaxBytes / 1024);
+        return contents;
+    }
+    return parse(text);
+}
+
+CalendarFile::Contents CalendarFile::parse(const QByteArray &text, QDeadlineTimer deadline)
+{
+    return Reader(deadline).read(text);
 }

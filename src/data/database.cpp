@@ -614,6 +614,13 @@ Database::Result Database::deleteExchangedDay(const QDate &date)
 Database::Result Database::addCalendar(const QList<DatedHoliday> &holidays,
                                        const QList<ExchangedDay> &days, int *added)
 {
+    return importCalendar(QString(), QDate(), holidays, days, added);
+}
+
+Database::Result Database::importCalendar(const QString &file, const QDate &date,
+                                          const QList<DatedHoliday> &holidays,
+                                          const QList<ExchangedDay> &days, int *added)
+{
     if (added)
         *added = 0;
     if (!canWriteCalendar())
@@ -621,21 +628,161 @@ Database::Result Database::addCalendar(const QList<DatedHoliday> &holidays,
     SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());
-    int count = 0;
+    QList<DatedHoliday> newHolidays;
+    QList<ExchangedDay> newDays;
+    if (const Result result = addCalendarRows(holidays, days, &newHolidays, &newDays);
+        result != Result::Done)
+        return result;
+    if (!file.isEmpty() && (!newHolidays.isEmpty() || !newDays.isEmpty()) && hasImportRecord()) {
+        if (const Result result = recordImport(file, date, newHolidays, newDays);
+            result != Result::Done)
+            return result;
+    }
+    const Result result = commit(transaction);
+    if (added && result == Result::Done)
+        *added = int(newHolidays.size() + newDays.size());
+    return result;
+}
+
+Database::Result Database::addCalendarRows(const QList<DatedHoliday> &holidays,
+                                           const QList<ExchangedDay> &days,
+                                           QList<DatedHoliday> *newHolidays,
+                                           QList<ExchangedDay> *newDays)
+{
     for (const DatedHoliday &holiday : holidays) {
         const Result result = insertDatedHoliday(holiday, nullptr);
         if (result == Result::Failed)
             return result;
-        count += result == Result::Done ? 1 : 0;
+        if (result == Result::Done)
+            *newHolidays << holiday;
     }
     for (const ExchangedDay &day : days) {
         const Result result = insertExchangedDay(day, nullptr);
         if (result == Result::Failed)
             return result;
-        count += result == Result::Done ? 1 : 0;
+        if (result == Result::Done)
+            *newDays << day;
     }
-    const Result result = commit(transaction);
-    if (added && result == Result::Done)
-        *added = count;
-    return result;
+    return Result::Done;
+}
+
+bool Database::hasImportRecord() const
+{
+    SqlStatement tables =
+        run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "name IN ('calendarimport', 'calendarimportrow')"),
+            {});
+    return tables.ok() && tables.next() && tables.value(0).toInt() == 2;
+}
+
+Database::Result Database::recordImport(const QString &file, const QDate &date,
+                                        const QList<DatedHoliday> &holidays,
+                                        const QList<ExchangedDay> &days)
+{
+    SqlStatement last =
+        run(QStringLiteral("SELECT max(CAST(importid AS INTEGER)) FROM calendarimport"), {});
+    if (!last.ok() || !last.next())
+        return writeFailed(last.errorText());
+    const int id = last.value(0).toInt() + 1;
+    QStringList added;
+    if (!holidays.isEmpty())
+        added << QStringLiteral("节假日 %1 项").arg(holidays.size());
+    if (!days.isEmpty())
+        added << QStringLiteral("调休日 %1 项").arg(days.size());
+    SqlStatement import =
+        run(QStringLiteral("INSERT INTO calendarimport (importid, filename, importdate, added) "
+                           "VALUES (?, ?, ?, ?)"),
+            {id, file, ExchangedDay::dateText(date), added.join(QStringLiteral("，"))});
+    if (!import.ok())
+        return writeFailed(import.errorText());
+    const QString row = QStringLiteral("INSERT INTO calendarimportrow (importid, hoyear, "
+                                       "startdate, enddate, workdate) VALUES (?, ?, ?, ?, ?)");
+    for (const DatedHoliday &holiday : holidays) {
+        SqlStatement insert =
+            run(row, {id, holiday.year, holiday.startdate, holiday.enddate, QString()});
+        if (!insert.ok())
+            return writeFailed(insert.errorText());
+    }
+    for (const ExchangedDay &day : days) {
+        SqlStatement insert =
+            run(row, {id, 0, QString(), QString(), ExchangedDay::dateText(day.date)});
+        if (!insert.ok())
+            return writeFailed(insert.errorText());
+    }
+    return Result::Done;
+}
+
+QList<Database::CalendarImport> Database::calendarImports(bool *ok) const
+{
+    QList<CalendarImport> imports;
+    if (ok)
+        *ok = false;
+    if (!isReady())
+        return imports;
+    if (!hasImportRecord()) {
+        if (ok)
+            *ok = true;
+        return imports;
+    }
+    SqlStatement select =
+        run(QStringLiteral("SELECT importid, filename, importdate, added FROM calendarimport "
+                           "ORDER BY CAST(importid AS INTEGER) DESC"),
+            {});
+    while (select.next()) {
+        const SqlStatement &q = select;
+        imports << CalendarImport{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
+                                  q.value(3).toString()};
+    }
+    if (!readEnded(select, ok))
+        return {};
+    return imports;
+}
+
+Database::Result Database::undoCalendarImport(int id)
+{
+    if (!canWriteCalendar() || !hasImportRecord())
+        return Result::Failed;
+    SqlTransaction transaction(m_file->connection());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    SqlStatement rows =
+        run(QStringLiteral("SELECT hoyear, startdate, enddate, workdate FROM calendarimportrow "
+                           "WHERE CAST(importid AS INTEGER) = ?"),
+            {id});
+    if (!rows.ok())
+        return writeFailed(rows.errorText());
+    QList<QVariantList> holidays;
+    QStringList days;
+    while (rows.next()) {
+        const SqlStatement &q = rows;
+        if (!q.value(3).toString().isEmpty())
+            days << q.value(3).toString();
+        else
+            holidays << QVariantList{q.value(0).toInt(), q.value(1).toString(),
+                                     q.value(2).toString()};
+    }
+    for (const QVariantList &holiday : std::as_const(holidays)) {
+        SqlStatement remove =
+            run(QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid FROM "
+                               "datedholiday WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 "
+                               "ORDER BY rowid LIMIT 1)")
+                    .arg(equals("startdate"), equals("enddate")),
+                holiday);
+        if (!remove.ok())
+            return writeFailed(remove.errorText());
+    }
+    for (const QString &day : std::as_const(days)) {
+        SqlStatement remove = run(QStringLiteral("DELETE FROM workday WHERE workdate = ?"), {day});
+        if (!remove.ok())
+            return writeFailed(remove.errorText());
+    }
+    SqlStatement forgetRows = run(
+        QStringLiteral("DELETE FROM calendarimportrow WHERE CAST(importid AS INTEGER) = ?"), {id});
+    SqlStatement forget =
+        run(QStringLiteral("DELETE FROM calendarimport WHERE CAST(importid AS INTEGER) = ?"), {id});
+    if (!forgetRows.ok() || !forget.ok())
+        return writeFailed(forget.ok() ? forgetRows.errorText() : forget.errorText());
+    if (forget.rowsAffected() == 0)
+        return Result::NotFound;
+    return commit(transaction);
 }

@@ -163,6 +163,28 @@ public:
     Result addCalendar(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
                        int *added = nullptr);
 
+    // Calendar imports ----------------------------------------------------
+    // One import of a calendar file: what it added, and only that, can be
+    // taken back.
+    struct CalendarImport
+    {
+        int id = 0;
+        QString file;
+        QString date;  // "2026-09-01"
+        QString added; // "节假日 7 项，调休日 4 项"
+    };
+    // addCalendar, recorded as one import of file on date (in the same
+    // transaction) when anything was new.
+    Result importCalendar(const QString &file, const QDate &date,
+                          const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
+                          int *added = nullptr);
+    // Every recorded import, the latest first; empty for a file without the
+    // record (made by another tool).
+    QList<CalendarImport> calendarImports(bool *ok = nullptr) const;
+    // Removes the periods and exchanged days import id added, and its record,
+    // in one transaction; NotFound when there is no such import.
+    Result undoCalendarImport(int id);
+
 private:
     SqlStatement run(const QString &sql, const QVariantList &values) const;
     template<typename Item>
@@ -180,6 +202,11 @@ private:
     Result insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy);
     Result insertExchangedDay(const ExchangedDay &day, int *takenBy);
     Result addToCalendar(const std::function<Result()> &insert);
+    Result addCalendarRows(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
+                           QList<DatedHoliday> *newHolidays, QList<ExchangedDay> *newDays);
+    Result recordImport(const QString &file, const QDate &date, const QList<DatedHoliday> &holidays,
+                        const QList<ExchangedDay> &days);
+    bool hasImportRecord() const;
 
     std::unique_ptr<DatabaseFile> m_file;
     Prompter *m_prompter;

@@ -14,7 +14,7 @@ QString createStatement(const DataSchema::Table &table)
     QStringList definitions;
     for (const QString &column : table.columns) {
         const bool integer = column == QLatin1String("volu") || column == QLatin1String("hoyear") ||
-                             column == QLatin1String("xq");
+                             column == QLatin1String("xq") || column == QLatin1String("importid");
         definitions << QStringLiteral("\"%1\" %2")
                            .arg(column,
                                 integer ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"));
@@ -46,13 +46,24 @@ bool createCalendarTables(const QSqlDatabase &db, QString *error)
     return true;
 }
 
+bool createImportTables(const QSqlDatabase &db, QString *error)
+{
+    for (const DataSchema::Table &table : DataSchema::importTables()) {
+        if (!run(db, createStatement(table), error))
+            return false;
+    }
+    return true;
+}
+
 // Step v brings a file of version v to version v + 1. A new version adds its
 // step here. 1 -> 2: the school calendar's tables; main, list and holiday stay
-// exactly as they are.
+// exactly as they are. 2 -> 3: the record of calendar imports.
 bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
 {
     if (from == 1)
         return createCalendarTables(db, error);
+    if (from == 2)
+        return createImportTables(db, error);
     *error = QStringLiteral("no upgrade from schema version %1").arg(from);
     return false;
 }
@@ -87,6 +98,19 @@ const QList<Table> &calendarTables()
     return all;
 }
 
+const QList<Table> &importTables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("calendarimport"),
+         {QStringLiteral("importid"), QStringLiteral("filename"), QStringLiteral("importdate"),
+          QStringLiteral("added")}},
+        {QStringLiteral("calendarimportrow"),
+         {QStringLiteral("importid"), QStringLiteral("hoyear"), QStringLiteral("startdate"),
+          QStringLiteral("enddate"), QStringLiteral("workdate")}},
+    };
+    return all;
+}
+
 bool create(const QSqlDatabase &db, QString *error)
 {
     SqlTransaction transaction(db);
@@ -98,7 +122,7 @@ bool create(const QSqlDatabase &db, QString *error)
         if (!run(db, createStatement(table), error))
             return false;
     }
-    if (!createCalendarTables(db, error))
+    if (!createCalendarTables(db, error) || !createImportTables(db, error))
         return false;
     if (!setVersion(db, CurrentVersion, error))
         return false;

@@ -9,7 +9,7 @@
 // as it is when its tables have the columns below.
 namespace DataSchema {
 
-inline constexpr int CurrentVersion = 2;
+inline constexpr int CurrentVersion = 3;
 
 struct Table
 {
@@ -24,6 +24,12 @@ const QList<Table> &tables();
 // periods of one year) and workday (exchanged working days). A file made by
 // another tool (version 0) may lack them; it then has no calendar.
 const QList<Table> &calendarTables();
+
+// The record of calendar imports, added by version 3: calendarimport (one
+// row per import: its file, date and what it added) and calendarimportrow
+// (each period or exchanged day an import added, so that one import can be
+// taken back alone).
+const QList<Table> &importTables();
 
 // Creates the three tables in a database that has none and sets the version,
 // in one transaction. false with *error set when it fails.

@@ -106,13 +106,18 @@ std::optional<CalendarFile::Contents> CalendarEditor::readImport(const QString &
 {
     if (path.isEmpty())
         return std::nullopt;
-    CalendarFile::Contents contents = CalendarFile::read(path);
+    return checkImport(path, CalendarFile::read(path));
+}
+
+std::optional<CalendarFile::Contents>
+CalendarEditor::checkImport(const QString &path, const CalendarFile::Contents &contents)
+{
     if (!contents.ok) {
         m_prompter.message(
             QStringLiteral("无法导入“%1”：%2。没有导入任何内容。").arg(path, contents.error));
         return std::nullopt;
     }
-    if (contents.holidays.isEmpty() && contents.workdays.isEmpty()) {
+    if (contents.events.isEmpty()) {
         m_prompter.message(QStringLiteral("“%1”中没有全天的节假日或调休日。").arg(path));
         return std::nullopt;
     }
@@ -120,10 +125,11 @@ std::optional<CalendarFile::Contents> CalendarEditor::readImport(const QString &
 }
 
 bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
-                                 const QList<ExchangedDay> &days)
+                                 const QList<ExchangedDay> &days, const QString &file,
+                                 const QDate &date)
 {
     int added = 0;
-    if (m_database.addCalendar(holidays, days, &added) != Database::Result::Done)
+    if (m_database.importCalendar(file, date, holidays, days, &added) != Database::Result::Done)
         return false;
     const int known = int(holidays.size() + days.size()) - added;
     logChange(QStringLiteral("导入"),
@@ -135,4 +141,29 @@ bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
                            ? QStringLiteral("已导入%1项，%2项已经存在。").arg(added).arg(known)
                            : QStringLiteral("已导入%1项。").arg(added));
     return true;
+}
+
+int CalendarEditor::defaultWeekday() const
+{
+    const QList<ExchangedDay> days = m_database.exchangedDays();
+    return days.isEmpty() ? 2 : days.last().weekday;
+}
+
+QString CalendarEditor::defaultWeekdayReason() const
+{
+    return m_database.exchangedDays().isEmpty() ? QStringLiteral("未注明，默认星期一")
+                                                : QStringLiteral("未注明，沿用上次的选择");
+}
+
+bool CalendarEditor::undoImport(const Database::CalendarImport &import)
+{
+    if (m_prompter.message(QStringLiteral("是否撤销%1导入的“%2”（%3）吗?")
+                               .arg(import.date, import.file, import.added),
+                           QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return false;
+    const Database::Result result = m_database.undoCalendarImport(import.id);
+    if (result == Database::Result::NotFound)
+        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
+                           QStringLiteral("真可笑！"));
+    return result == Database::Result::Done;
 }

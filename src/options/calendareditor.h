@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/calendarfile.h"
+#include "data/database.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 
@@ -9,7 +10,6 @@
 
 #include <optional>
 
-class Database;
 class Prompter;
 class SystemLog;
 
@@ -41,9 +41,22 @@ public:
     // "导入...": the file chosen, read; a refused file is reported and gives
     // none. An empty path (the dialog cancelled) gives none without a message.
     std::optional<CalendarFile::Contents> readImport(const QString &path);
+    // The same for a file read elsewhere (on a worker).
+    std::optional<CalendarFile::Contents> checkImport(const QString &path,
+                                                      const CalendarFile::Contents &contents);
     // Stores what the preview kept ticked, all or nothing, and reports how
     // many entries were new; true when stored.
-    bool storeImport(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days);
+    // With a file, the import is recorded as one unit that can be taken back.
+    bool storeImport(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
+                     const QString &file = QString(), const QDate &date = QDate());
+    // "撤销导入": asks, then removes what that import added and nothing else.
+    bool undoImport(const Database::CalendarImport &import);
+
+    // The weekday a working day of a file follows when the file names none:
+    // the one the operator chose last (the latest exchanged day stored),
+    // else Monday; with the reason the preview shows.
+    int defaultWeekday() const;
+    QString defaultWeekdayReason() const;
 
     static QString importTitle() { return QStringLiteral("导入日历文件"); }
     static QString importFilter() { return QStringLiteral("iCalendar 日历文件(*.ics)|*.ics"); }

@@ -2,36 +2,116 @@
 
 #include "scheduler/schoolcalendar.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
-CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &contents, QWidget *parent)
-    : QDialog(parent), m_contents(contents), m_list(new QListWidget(this))
+namespace {
+
+enum Column { Tick, Kind, Name, Days, Weekday, Note, Columns };
+
+QTableWidgetItem *cell(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+// Weekdays in the order of a school week: 星期一 .. 星期六, 星期天.
+constexpr int WeekOrder[] = {2, 3, 4, 5, 6, 7, 1};
+
+QComboBox *weekdayBox(QWidget *parent, int weekday)
+{
+    auto *box = new QComboBox(parent);
+    for (const int day : WeekOrder)
+        box->addItem(QStringLiteral("按") + ExchangedDay::weekdayName(day), day);
+    box->setCurrentIndex(box->findData(weekday));
+    return box;
+}
+
+QString passedOverText(const CalendarFile::Contents &contents)
+{
+    QStringList parts;
+    if (!contents.unknownText().isEmpty())
+        parts << contents.unknownText() + QStringLiteral("：") +
+                     contents.unknown.join(QStringLiteral("；")) +
+                     (contents.unknownLines > contents.unknown.size() ? QStringLiteral("……")
+                                                                      : QString());
+    if (!contents.skipped.isEmpty())
+        parts << QStringLiteral("跳过 %1 个日期不合理的事件：").arg(contents.skipped.size()) +
+                     contents.skipped.join(QStringLiteral("；"));
+    if (contents.passedOver > 0)
+        parts << QStringLiteral("另有%1个带时刻或重复的事件未导入。").arg(contents.passedOver);
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &contents,
+                                           int defaultWeekday, const QString &defaultReason,
+                                           QWidget *parent)
+    : QDialog(parent), m_contents(contents), m_table(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("calendarimport"));
     setWindowTitle(QStringLiteral("导入日历文件"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    m_list->setObjectName(QStringLiteral("List1"));
+    m_table->setObjectName(QStringLiteral("List1"));
+    m_table->setColumnCount(Columns);
+    m_table->setHorizontalHeaderLabels({QStringLiteral("导入"), QStringLiteral("类型"),
+                                        QStringLiteral("名称"), QStringLiteral("日期"),
+                                        QStringLiteral("打铃"), QStringLiteral("说明")});
+    m_table->verticalHeader()->setVisible(false);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setRowCount(int(m_contents.events.size()));
 
-    auto *caption = new QLabel(QStringLiteral("将导入下列勾选的项目："), this);
-    const auto add = [this](const QString &text) {
-        auto *item = new QListWidgetItem(text, m_list);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Checked);
-    };
-    for (const DatedHoliday &holiday : std::as_const(m_contents.holidays))
-        add(holidayText(holiday));
-    for (const ExchangedDay &day : std::as_const(m_contents.workdays))
-        add(workdayText(day));
+    for (int row = 0; row < m_contents.events.size(); ++row) {
+        const CalendarFile::Event &event = m_contents.events.at(row);
+        const bool workday = event.kind == CalendarFile::Event::Kind::Workday;
+        auto *tick = new QTableWidgetItem;
+        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        tick->setCheckState(event.conflict.isEmpty() ? Qt::Checked : Qt::Unchecked);
+        m_table->setItem(row, Tick, tick);
+        m_table->setItem(row, Kind,
+                         cell(workday ? QStringLiteral("调休上班") : QStringLiteral("节假日")));
+        m_table->setItem(row, Name, cell(event.name));
+        m_table->setItem(row, Days, cell(daysText(event)));
+        QString note;
+        if (workday) {
+            const bool named = event.weekday > 0;
+            QComboBox *box = weekdayBox(m_table, named ? event.weekday : defaultWeekday);
+            box->setObjectName(QStringLiteral("Weekday%1").arg(row));
+            m_table->setCellWidget(row, Weekday, box);
+            m_weekdays << box;
+            note = named ? QStringLiteral("星期取自%1").arg(event.weekdayFrom)
+                         : QStringLiteral("星期%1").arg(defaultReason);
+        } else {
+            m_table->setItem(row, Weekday, cell(QStringLiteral("不打铃")));
+            m_weekdays << nullptr;
+        }
+        if (!event.conflict.isEmpty())
+            note = QStringLiteral("冲突：") + event.conflict + QStringLiteral("，请选择");
+        QTableWidgetItem *noteCell = cell(QStringLiteral("第 %1 行  ").arg(event.line) + note);
+        noteCell->setToolTip(noteCell->text());
+        m_table->setItem(row, Note, noteCell);
+        if (!event.conflict.isEmpty()) {
+            for (int column = 0; column < Columns; ++column) {
+                if (QTableWidgetItem *item = m_table->item(row, column))
+                    item->setBackground(QColor(255, 214, 214));
+            }
+        }
+    }
+    m_table->resizeColumnsToContents();
+    m_table->horizontalHeader()->setStretchLastSection(true);
 
-    auto *passed = new QLabel(
-        m_contents.passedOver > 0
-            ? QStringLiteral("另有%1个带时刻或重复的事件未导入。").arg(m_contents.passedOver)
-            : QString(),
-        this);
+    auto *caption =
+        new QLabel(QStringLiteral("将导入下列勾选的项目（红色的行有冲突，请逐行确认）："), this);
+    auto *passed = new QLabel(passedOverText(m_contents), this);
+    passed->setObjectName(QStringLiteral("PassedOver"));
+    passed->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *ok = buttons->addButton(QStringLiteral("导 入"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("Command1"));
@@ -42,42 +122,63 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caption);
-    layout->addWidget(m_list);
+    layout->addWidget(m_table);
     layout->addWidget(passed);
     layout->addWidget(buttons);
-    resize(420, 360);
+    resize(980, 440);
 }
 
-QString CalendarImportDialog::holidayText(const DatedHoliday &holiday)
+QString CalendarImportDialog::daysText(const CalendarFile::Event &event)
 {
-    return QStringLiteral("节假日  %1  %2").arg(holiday.honame, holiday.daysText());
+    const QString first = event.first.toString(QStringLiteral("yyyy年M月d日"));
+    const QString own = ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(event.first));
+    if (event.first == event.last)
+        return first + QLatin1Char(' ') + own;
+    const QString last = event.last.toString(event.last.year() == event.first.year()
+                                                 ? QStringLiteral("M月d日")
+                                                 : QStringLiteral("yyyy年M月d日"));
+    return QStringLiteral("%1 - %2（%3天）").arg(first, last).arg(event.days());
 }
 
-QString CalendarImportDialog::workdayText(const ExchangedDay &day)
+bool CalendarImportDialog::isTicked(int row) const
 {
-    const QString own = ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date));
-    return QStringLiteral("调休日  %1 %2  按%3")
-        .arg(day.date.toString(QStringLiteral("yyyy年M月d日")), own,
-             ExchangedDay::weekdayName(day.weekday));
+    return m_table->item(row, Tick)->checkState() == Qt::Checked;
+}
+
+int CalendarImportDialog::weekdayOn(int row) const
+{
+    const QComboBox *box = m_weekdays.at(row);
+    return box ? box->currentData().toInt() : 0;
 }
 
 QList<DatedHoliday> CalendarImportDialog::chosenHolidays() const
 {
     QList<DatedHoliday> chosen;
-    for (int i = 0; i < m_contents.holidays.size(); ++i) {
-        if (m_list->item(i)->checkState() == Qt::Checked)
-            chosen << m_contents.holidays.at(i);
+    for (int row = 0; row < m_contents.events.size(); ++row) {
+        const CalendarFile::Event &event = m_contents.events.at(row);
+        if (event.kind == CalendarFile::Event::Kind::Holiday && isTicked(row))
+            chosen << event.holidays();
     }
     return chosen;
 }
 
 QList<ExchangedDay> CalendarImportDialog::chosenWorkdays() const
 {
-    const int offset = int(m_contents.holidays.size());
     QList<ExchangedDay> chosen;
-    for (int i = 0; i < m_contents.workdays.size(); ++i) {
-        if (m_list->item(offset + i)->checkState() == Qt::Checked)
-            chosen << m_contents.workdays.at(i);
+    for (int row = 0; row < m_contents.events.size(); ++row) {
+        const CalendarFile::Event &event = m_contents.events.at(row);
+        if (event.kind == CalendarFile::Event::Kind::Workday && isTicked(row))
+            chosen << event.workdays(weekdayOn(row));
     }
     return chosen;
+}
+
+int CalendarImportDialog::lastChosenWeekday() const
+{
+    int weekday = 0;
+    for (int row = 0; row < m_contents.events.size(); ++row) {
+        if (m_weekdays.at(row) && isTicked(row))
+            weekday = weekdayOn(row);
+    }
+    return weekday;
 }

@@ -3,6 +3,7 @@
 #include "calendareditor.h"
 #include "calendarimportdialog.h"
 #include "common/prompter.h"
+#include "data/calendarfilejob.h"
 #include "data/database.h"
 #include "datedholidaydialog.h"
 #include "exchangeddaydialog.h"
@@ -11,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -56,7 +58,11 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
       m_holidays(table(this, QStringLiteral("DatedGrid"),
                        {tr("节假日名称"), tr("年份"), tr("开始日期"), tr("结束日期")})),
       m_workdays(
-          table(this, QStringLiteral("WorkdayGrid"), {tr("调休日期"), tr("星期"), tr("打铃计划")}))
+          table(this, QStringLiteral("WorkdayGrid"),
+                {tr("调休日期"), tr("星期"), tr("打铃计划")})),
+      m_imports(
+          table(this, QStringLiteral("ImportGrid"),
+                {tr("导入日期"), tr("文件"), tr("导入的内容")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
     auto *holidayBox = new QGroupBox(tr("某一年的节假日（春节、清明、端午、中秋等）"), this);
@@ -77,17 +83,28 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     workdayLayout->addWidget(addWorkday, 1, 1);
     workdayLayout->addWidget(deleteWorkday, 1, 2);
 
-    QPushButton *import = button(this, QStringLiteral("CommandImport"), tr("导入..."));
+    auto *importBox = new QGroupBox(tr("导入记录"), this);
+    auto *importLayout = new QGridLayout(importBox);
+    m_imports->setMaximumHeight(110);
+    importLayout->addWidget(m_imports, 0, 0, 1, 3);
+    QPushButton *import =
+        button(importBox, QStringLiteral("CommandImport"), tr("导入..."));
+    QPushButton *undo =
+        button(importBox, QStringLiteral("CommandUndoImport"), tr("撤销导入"));
+    importLayout->addWidget(import, 1, 1);
+    importLayout->addWidget(undo, 1, 2);
+
     auto *layout = new QGridLayout(this);
     layout->addWidget(holidayBox, 0, 0, 1, 2);
     layout->addWidget(workdayBox, 1, 0, 1, 2);
-    layout->addWidget(import, 2, 1);
+    layout->addWidget(importBox, 2, 0, 1, 2);
 
     connect(addHoliday, &QPushButton::clicked, this, &CalendarPage::addHoliday);
     connect(deleteHoliday, &QPushButton::clicked, this, &CalendarPage::deleteHoliday);
     connect(addWorkday, &QPushButton::clicked, this, &CalendarPage::addExchangedDay);
     connect(deleteWorkday, &QPushButton::clicked, this, &CalendarPage::deleteExchangedDay);
     connect(import, &QPushButton::clicked, this, &CalendarPage::importFile);
+    connect(undo, &QPushButton::clicked, this, &CalendarPage::undoImport);
     reload();
 }
 
@@ -123,6 +140,21 @@ void CalendarPage::reload()
                 ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
                 tr("按") + ExchangedDay::weekdayName(day.weekday)});
     }
+    m_shownImports = m_database.calendarImports();
+    m_imports->setRowCount(int(m_shownImports.size()));
+    for (int row = 0; row < m_shownImports.size(); ++row) {
+        const Database::CalendarImport &import = m_shownImports.at(row);
+        setRow(m_imports, row, {import.date, import.file, import.added});
+    }
+}
+
+void CalendarPage::undoImport()
+{
+    const int row = m_imports->currentRow();
+    if (row < 0 || row >= m_shownImports.size())
+        return;
+    m_editor->undoImport(m_shownImports.at(row));
+    reload();
 }
 
 void CalendarPage::addHoliday()
@@ -159,14 +191,44 @@ void CalendarPage::deleteExchangedDay()
 
 void CalendarPage::importFile()
 {
+    if (m_importing)
+        return;
     const QString path = m_prompter.openFile(CalendarEditor::importTitle(),
                                              CalendarEditor::importFilter(), QString());
-    const std::optional<CalendarFile::Contents> contents = m_editor->readImport(path);
+    if (path.isEmpty())
+        return;
+    // Read on a worker: the schedule clock lives on this thread. A reading
+    // that takes over a second shows a progress bar.
+    auto *job = new CalendarFileJob(this);
+    auto *progress =
+        new QProgressDialog(QStringLiteral("正在读取“%1”……").arg(path), QString(), 0, 0, this);
+    progress->setObjectName(QStringLiteral("ImportProgress"));
+    progress->setWindowTitle(CalendarEditor::importTitle());
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(1000);
+    progress->setValue(0);
+    m_importing = true;
+    connect(job, &CalendarFileJob::finished, this,
+            [this, job, path, progress](const CalendarFile::Contents &contents) {
+                progress->close();
+                progress->deleteLater();
+                job->deleteLater();
+                m_importing = false;
+                previewImport(path, contents);
+            });
+    job->start(path);
+}
+
+void CalendarPage::previewImport(const QString &path, const CalendarFile::Contents &read)
+{
+    const std::optional<CalendarFile::Contents> contents = m_editor->checkImport(path, read);
     if (!contents)
         return;
-    CalendarImportDialog preview(*contents, this);
+    CalendarImportDialog preview(*contents, m_editor->defaultWeekday(),
+                                 m_editor->defaultWeekdayReason(), this);
     if (preview.exec() != QDialog::Accepted)
         return;
-    if (m_editor->storeImport(preview.chosenHolidays(), preview.chosenWorkdays()))
+    if (m_editor->storeImport(preview.chosenHolidays(), preview.chosenWorkdays(), path, m_today))
         reload();
+    Q_EMIT importDone();
 }

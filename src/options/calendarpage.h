@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/calendarfile.h"
+#include "data/database.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 
@@ -7,7 +9,6 @@
 #include <QWidget>
 
 class CalendarEditor;
-class Database;
 class Prompter;
 class SystemLog;
 class QTableWidget;
@@ -30,12 +31,18 @@ public:
     // Refills both lists from data.dat.
     void reload();
 
+Q_SIGNALS:
+    // A file chosen with "导入..." was read, previewed and (if accepted) stored.
+    void importDone();
+
 private:
     void addHoliday();
     void deleteHoliday();
     void addExchangedDay();
     void deleteExchangedDay();
     void importFile();
+    void undoImport();
+    void previewImport(const QString &path, const CalendarFile::Contents &read);
 
     Database &m_database;
     Prompter &m_prompter;
@@ -45,4 +52,7 @@ private:
     QTableWidget *m_workdays;
     QList<DatedHoliday> m_shownHolidays;
     QList<ExchangedDay> m_shownWorkdays;
+    QTableWidget *m_imports;
+    QList<Database::CalendarImport> m_shownImports;
+    bool m_importing = false;
 };

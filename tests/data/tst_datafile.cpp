@@ -103,7 +103,7 @@ private Q_SLOTS:
                 path, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table.name));
             QCOMPARE(columns, table.columns);
         }
-        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"2"});
+        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{QString::number(DataSchema::CurrentVersion)});
         QCOMPARE(SqliteFile::column(path, "PRAGMA journal_mode"), QStringList{"delete"});
 
         Database again(path, &prompter);
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(db.open());
         QCOMPARE(db.addHoliday({"国庆", "10月1日", "10月7日"}), Database::Result::Done);
         QCOMPARE(db.holidayCovering(QDate(2026, 10, 2)), QStringLiteral("国庆"));
-        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"2"});
+        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{QString::number(DataSchema::CurrentVersion)});
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTest::newRow("other tables") << sqliteBytes({"CREATE TABLE notes (x)"}) << foreign;
         QTest::newRow("column missing") << sqliteBytes(ourTables(false)) << foreign;
         QTest::newRow("table missing") << sqliteBytes(ourTables(true, false)) << foreign;
-        QTest::newRow("newer version") << sqliteBytes(ourTables() << "PRAGMA user_version = 3")
+        QTest::newRow("newer version") << sqliteBytes(ourTables() << "PRAGMA user_version = 99")
                                        << QStringLiteral("它由更新版本的本程序创建");
     }
 

@@ -17,8 +17,8 @@
 #include "settings/inifile.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -26,6 +26,42 @@
 #include <QTest>
 
 namespace {
+
+// A holiday feed as the tests make it: 春节 off with its two working days,
+// one of them inside the holiday (a conflict), a line no calendar defines and
+// an event ending before it starts.
+QByteArray feed()
+{
+    const auto event = [](const char *start, const char *end, const char *summary,
+                          const char *extra) {
+        return QByteArray("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:") + start +
+               "\r\nDTEND;VALUE=DATE:" + end + "\r\nSUMMARY:" + summary + "\r\n" + extra +
+               "END:VEVENT\r\n";
+    };
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//feed//ZH\r\n"
+           "LUNAR-CALENDAR:TRUE\r\n" +
+           event("20270206", "20270214", "春节(休)", "X-APPLE-SPECIAL-DAY:WORK-HOLIDAY\r\n") +
+           event("20270131", "20270201", "春节(班)", "X-APPLE-SPECIAL-DAY:ALTERNATE-WORKDAY\r\n") +
+           event("20270213", "20270214", "春节补班（按周五）", "") +
+           event("20270405", "20270404", "清明节(休)", "") + "END:VCALENDAR\r\n";
+}
+
+QString writeFeed(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("feed.ics"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(feed()) < 0)
+        return QString();
+    return path;
+}
+
+QStringList holidayNames(const QList<DatedHoliday> &holidays)
+{
+    QStringList names;
+    for (const DatedHoliday &holiday : holidays)
+        names << holiday.honame;
+    return names;
+}
 
 QString examplePath()
 {
@@ -65,6 +101,10 @@ private Q_SLOTS:
     void changesAreLogged();
     void lookAheadShowsBellNames();
     void import_malformedFileIsRefusedWithNothingStored();
+    void import_weekdayDefaultIsShown_data();
+    void import_weekdayDefaultIsShown();
+    void import_conflictWaitsForTheOperator();
+    void undoImport_takesBackOneImportOnly();
     void dialog_dayListsFollowTheYear();
     void screenshots();
 };
@@ -143,20 +183,25 @@ void TestCalendarEditor::import_previewKeepsOnlyTheTickedEntries()
     Calendar c;
     const std::optional<CalendarFile::Contents> contents = c.editor.readImport(examplePath());
     QVERIFY(contents);
-    CalendarImportDialog preview(*contents);
-    auto *list = preview.findChild<QListWidget *>(QStringLiteral("List1"));
+    CalendarImportDialog preview(*contents, 2, QStringLiteral("未注明，默认星期一"));
+    auto *list = preview.findChild<QTableWidget *>(QStringLiteral("List1"));
     QVERIFY(list);
-    QCOMPARE(list->count(), 11);
-    QCOMPARE(list->item(0)->text(), QStringLiteral("节假日  国庆节  2026年10月1日 - 10月7日"));
-    QCOMPARE(list->item(7)->text(), QStringLiteral("调休日  2026年9月27日 星期天  按星期一"));
-    list->item(4)->setCheckState(Qt::Unchecked); // 劳动节
-    list->item(8)->setCheckState(Qt::Unchecked); // 2026-10-10
-
+    QCOMPARE(list->rowCount(), 11);
+    QCOMPARE(list->item(1, 0)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(1, 2)->text(), QStringLiteral("国庆节"));
+    QCOMPARE(list->item(1, 3)->text(), QStringLiteral("2026年10月1日 - 10月7日（7天）"));
+    QCOMPARE(list->item(0, 3)->text(), QStringLiteral("2026年9月27日 星期天"));
+    auto *weekday = qobject_cast<QComboBox *>(list->cellWidget(0, 4));
+    QVERIFY(weekday);
+    QCOMPARE(weekday->currentText(), QStringLiteral("按星期一"));
+    QVERIFY(list->item(0, 5)->text().contains(QStringLiteral("X-ZORVANE-FOLLOWS")));
+    list->item(7, 0)->setCheckState(Qt::Unchecked); // 劳动节
+    list->item(2, 0)->setCheckState(Qt::Unchecked); // 2026-10-10
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
     QCOMPARE(c.database.datedHolidays().size(), 6);
     QCOMPARE(c.database.exchangedDays().size(), 3);
     QCOMPARE(c.messages(), QStringList{"已导入9项。"});
-    QVERIFY(c.editor.storeImport(contents->holidays, contents->workdays));
+    QVERIFY(c.editor.storeImport(contents->holidays(), contents->workdays()));
     QCOMPARE(c.messages().last(), QStringLiteral("已导入2项，9项已经存在。"));
 }
 
@@ -171,10 +216,122 @@ void TestCalendarEditor::import_malformedFileIsRefusedWithNothingStored()
 
     QVERIFY(!c.editor.readImport(path));
     QVERIFY(!c.editor.readImport(QString())); // cancelled: no message
-    QCOMPARE(c.messages(), QStringList{"无法导入“" + path +
-                                       "”：它不是完整的 iCalendar 日历文件。没有导入任何内容。"});
+    QCOMPARE(c.messages(),
+             QStringList{"无法导入“" + path +
+                         "”：第 2 行的 BEGIN:VEVENT "
+                         "没有结束（END:VEVENT），文件不完整，可能被截断。没有导入任何内容。"});
     QVERIFY(c.database.datedHolidays().isEmpty());
     QVERIFY(c.database.exchangedDays().isEmpty());
+}
+
+// Every working-day row shows the weekday it will follow and why: named by
+// the file, else the operator's last choice, else Monday.
+void TestCalendarEditor::import_weekdayDefaultIsShown_data()
+{
+    QTest::addColumn<bool>("choseBefore");
+    QTest::addColumn<QString>("unnamed");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("nothing stored: Monday") << false << QStringLiteral("按星期一")
+                                            << QStringLiteral("第 11 行  星期未注明，默认星期一");
+    QTest::newRow("the last choice") << true << QStringLiteral("按星期四")
+                                     << QStringLiteral("第 11 行  星期未注明，沿用上次的选择");
+}
+
+void TestCalendarEditor::import_weekdayDefaultIsShown()
+{
+    QFETCH(bool, choseBefore);
+    QFETCH(QString, unnamed);
+    QFETCH(QString, reason);
+
+    Calendar c;
+    if (choseBefore) {
+        QCOMPARE(c.database.addExchangedDay({QDate(2026, 9, 27), 2}), Database::Result::Done);
+        QCOMPARE(c.database.addExchangedDay({QDate(2026, 10, 10), 5}), Database::Result::Done);
+    }
+    const std::optional<CalendarFile::Contents> contents = c.editor.readImport(writeFeed(c.dir));
+    QVERIFY(contents);
+    CalendarImportDialog preview(*contents, c.editor.defaultWeekday(),
+                                 c.editor.defaultWeekdayReason());
+    auto *list = preview.findChild<QTableWidget *>(QStringLiteral("List1"));
+    QCOMPARE(list->rowCount(), 3);
+    const auto weekday = [list](int row) {
+        return qobject_cast<QComboBox *>(list->cellWidget(row, 4))->currentText();
+    };
+    QCOMPARE(weekday(1), unnamed);
+    QCOMPARE(list->item(1, 5)->text(), reason);
+    QCOMPARE(weekday(2), QStringLiteral("按星期五"));
+    QCOMPARE(list->item(1, 0)->checkState(), Qt::Checked);
+
+    // What the operator picks is what is stored.
+    qobject_cast<QComboBox *>(list->cellWidget(1, 4))->setCurrentIndex(5); // 星期六
+    QCOMPARE(preview.chosenWorkdays(), QList<ExchangedDay>({{QDate(2027, 1, 31), 7}}));
+    QCOMPARE(preview.lastChosenWeekday(), 7);
+}
+
+// A working day inside the holiday of the same file: both rows are shown
+// red and unticked with the reason, the rest imported; the operator's tick
+// decides. The preview says what it passed over.
+void TestCalendarEditor::import_conflictWaitsForTheOperator()
+{
+    Calendar c;
+    const std::optional<CalendarFile::Contents> contents = c.editor.readImport(writeFeed(c.dir));
+    QVERIFY(contents);
+    CalendarImportDialog preview(*contents, 2, QStringLiteral("未注明，默认星期一"));
+    auto *list = preview.findChild<QTableWidget *>(QStringLiteral("List1"));
+    QCOMPARE(list->item(0, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(list->item(2, 0)->checkState(), Qt::Unchecked);
+    QVERIFY(list->item(2, 5)->text().contains(
+        QStringLiteral("冲突：落在节假日“春节(休)”（2027年2月6日 - 2月13日，第 5 行）之内")));
+    const QString passed = preview.findChild<QLabel *>(QStringLiteral("PassedOver"))->text();
+    QVERIFY2(
+        passed.contains(QStringLiteral("跳过 1 行无法识别的内容：第 4 行：LUNAR-CALENDAR:TRUE")),
+        qPrintable(passed));
+    QVERIFY2(passed.contains(QStringLiteral("第 22 行“清明节(休)”：结束早于开始")),
+             qPrintable(passed));
+
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    QVERIFY(c.database.datedHolidays().isEmpty());
+    QCOMPARE(c.database.exchangedDays(), QList<ExchangedDay>({{QDate(2027, 1, 31), 2}}));
+    list->item(2, 0)->setCheckState(Qt::Checked); // the operator: 2月13日 is worked
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    QCOMPARE(c.database.exchangedDays(),
+             QList<ExchangedDay>({{QDate(2027, 1, 31), 2}, {QDate(2027, 2, 13), 6}}));
+}
+
+// Two imports and a day entered by hand between them: taking back the first
+// removes what it added, and nothing of the second or of the hand.
+void TestCalendarEditor::undoImport_takesBackOneImportOnly()
+{
+    Calendar c;
+    const std::optional<CalendarFile::Contents> example = c.editor.readImport(examplePath());
+    QVERIFY(example);
+    QVERIFY(c.editor.storeImport(example->holidays(), example->workdays(),
+                                 QStringLiteral("school-year.ics"), QDate(2026, 9, 1)));
+    QVERIFY(c.editor.addExchangedDay(QDate(2027, 1, 31), 3));
+    const QList<DatedHoliday> spring{{"春节", 2027, "2月6日", "2月13日"},
+                                     {"国庆节", 2026, "10月1日", "10月7日"}}; // the second is known
+    QVERIFY(c.editor.storeImport(spring, {{QDate(2027, 2, 20), 6}}, QStringLiteral("feed.ics"),
+                                 QDate(2026, 9, 2)));
+
+    CalendarPage page(c.database, c.prompter, QDate(2026, 9, 3));
+    auto *imports = page.findChild<QTableWidget *>(QStringLiteral("ImportGrid"));
+    QCOMPARE(imports->rowCount(), 2);
+    QCOMPARE(imports->item(0, 1)->text(), QStringLiteral("feed.ics"));
+    QCOMPARE(imports->item(0, 2)->text(), QStringLiteral("节假日 1 项，调休日 1 项"));
+    QCOMPARE(imports->item(1, 0)->text(), QStringLiteral("2026-09-01"));
+    QCOMPARE(imports->item(1, 2)->text(), QStringLiteral("节假日 7 项，调休日 4 项"));
+
+    const QList<Database::CalendarImport> list = c.database.calendarImports();
+    c.prompter.answers << Prompter::Answer::No << Prompter::Answer::Yes;
+    QVERIFY(!c.editor.undoImport(list.at(1)));
+    QCOMPARE(c.database.datedHolidays().size(), 8);
+    QVERIFY(c.editor.undoImport(list.at(1)));
+    QCOMPARE(holidayNames(c.database.datedHolidays()), QStringList{"春节"});
+    QCOMPARE(c.database.exchangedDays(),
+             QList<ExchangedDay>({{QDate(2027, 1, 31), 3}, {QDate(2027, 2, 20), 6}}));
+    QCOMPARE(c.database.calendarImports().size(), 1);
+    QCOMPARE(c.database.undoCalendarImport(list.at(1).id), Database::Result::NotFound);
 }
 
 void TestCalendarEditor::dialog_dayListsFollowTheYear()
@@ -211,13 +368,22 @@ void TestCalendarEditor::screenshots()
     Calendar c;
     const std::optional<CalendarFile::Contents> contents = c.editor.readImport(examplePath());
     QVERIFY(contents);
-    CalendarImportDialog preview(*contents);
-    preview.findChild<QListWidget *>(QStringLiteral("List1"))
-        ->item(4)
+    CalendarImportDialog preview(*contents, 2, QStringLiteral("未注明，默认星期一"));
+    preview.findChild<QTableWidget *>(QStringLiteral("List1"))
+        ->item(7, 0)
         ->setCheckState(Qt::Unchecked);
     preview.show();
     QVERIFY(preview.grab().save(folder + QStringLiteral("/calendar-import-preview.png")));
-    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
+    {
+        const std::optional<CalendarFile::Contents> withConflict =
+            c.editor.readImport(writeFeed(c.dir));
+        QVERIFY(withConflict);
+        CalendarImportDialog conflict(*withConflict, 2, QStringLiteral("未注明，默认星期一"));
+        conflict.show();
+        QVERIFY(conflict.grab().save(folder + QStringLiteral("/calendar-import-conflict.png")));
+    }
+    QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays(),
+                                 QStringLiteral("school-year-2026-2027.ics"), QDate(2026, 9, 1)));
 
     CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
     page.resize(520, 560);

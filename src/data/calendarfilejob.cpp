@@ -1,0 +1,22 @@
+#include "calendarfilejob.h"
+
+#include <QThread>
+
+CalendarFileJob::CalendarFileJob(QObject *parent) : QObject(parent) {}
+
+CalendarFileJob::~CalendarFileJob() = default;
+
+void CalendarFileJob::start(const QString &path)
+{
+    if (m_running)
+        return;
+    m_running = true;
+    auto result = std::make_shared<CalendarFile::Contents>();
+    QThread *worker = QThread::create([path, result] { *result = CalendarFile::read(path); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(worker, &QThread::finished, this, [this, result] {
+        m_running = false;
+        Q_EMIT finished(*result);
+    });
+    worker->start(QThread::LowPriority);
+}
