@@ -1,5 +1,7 @@
 #include "helpercommands.h"
 
+#include "common/wholefile.h"
+
 #include "system/displaymanager.h"
 #include "system/inisection.h"
 
@@ -8,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <pwd.h>
 #include <sys/types.h>
@@ -47,9 +48,8 @@ bool writeFile(const QString &path, const QByteArray &bytes, QString *error)
         *error = QStringLiteral("cannot make the folder of ") + path;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = path + QStringLiteral(": ") + file.errorString();
+    if (const WholeFile::Result result = WholeFile::write(path, bytes); !result.ok) {
+        *error = path + QStringLiteral(": ") + result.reason;
         return false;
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -1,10 +1,12 @@
 #include "signaltones.h"
 
+#include "common/savefailures.h"
+#include "common/wholefile.h"
+
 #include "playback/wavwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -149,9 +151,13 @@ QStringList writeMissing(const QString &folder)
         const QString path = QDir(folder).filePath(fileName(tone));
         if (QFileInfo::exists(path))
             continue;
-        QSaveFile file(path);
-        if (file.open(QIODevice::WriteOnly) && file.write(wavData(tone)) >= 0 && file.commit())
+        // Whole or not at all, like the default bells: a tone cut short by a
+        // full disk would sound as silence in an emergency.
+        const WholeFile::Result result = WholeFile::write(path, wavData(tone));
+        if (result.ok)
             written.append(path);
+        else
+            SaveFailures::report(path, result.reason, result.diskFull());
     }
     return written;
 }

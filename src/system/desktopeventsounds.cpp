@@ -1,12 +1,13 @@
 #include "desktopeventsounds.h"
 
+#include "common/wholefile.h"
+
 #include "inisection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -214,11 +215,11 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffKde() const
             return failed(QStringLiteral("无法读取 %1：%2").arg(path, existing.errorString()));
         text = existing.readAll();
     }
-    QSaveFile file(path);
     const QByteArray changed = IniSection::withKeys(text, "Sounds", {{"Enable", "false"}});
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly) ||
-        file.write(changed) != changed.size() || !file.commit())
-        return failed(QStringLiteral("无法写入 %1：%2").arg(path, file.errorString()));
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return failed(QStringLiteral("无法创建 %1 的文件夹").arg(path));
+    if (const WholeFile::Result result = WholeFile::write(path, changed); !result.ok)
+        return failed(QStringLiteral("无法写入 %1：%2").arg(path, result.reason));
     return done();
 }
 
