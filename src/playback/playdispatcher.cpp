@@ -49,6 +49,11 @@ void PlayDispatcher::play(const PlayRequest &request)
         m_context.log->addLine(QStringLiteral("：没有指定播放的文件！"));
         return;
     }
+    if (m_held) {
+        m_context.log->addLine(QStringLiteral("：") + request.target +
+                               QStringLiteral(" 因紧急信号未播放"));
+        return;
+    }
 
     QString file;
     if (const int bell = BellTable::number(request.target); bell != 0) {

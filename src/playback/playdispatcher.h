@@ -53,6 +53,10 @@ public:
     // None until it is given.
     void setItemCount(std::function<int()> count) { m_itemCount = std::move(count); }
 
+    // While an emergency signal sounds nothing else is heard: a bell button,
+    // a file played by hand or an item is logged ("因紧急信号未播放"), not played.
+    void setHeld(bool held) { m_held = held; }
+
     // What plays now, its stop timer and its fade.
     TimedPlay *timedPlay() const { return m_timedPlay; }
 
@@ -75,4 +79,5 @@ private:
     FolderPlaylist m_folderPlaylist;
     std::function<void()> m_reapplyLockedVolume;
     std::function<int()> m_itemCount;
+    bool m_held = false;
 };

@@ -62,6 +62,12 @@ bool BellScheduler::isPausedByOperator() const
     return m_status->pauseCaption() == BellStatus::pausedCaption();
 }
 
+void BellScheduler::setHeld(bool held)
+{
+    m_held = held;
+    m_dispatcher->setHeld(held);
+}
+
 bool BellScheduler::recordsChanged(const QString &plan)
 {
     if (plan.isEmpty() || plan != m_context.state->CurrentPlan || isPausedByOperator())

@@ -68,7 +68,8 @@ public:
     // While an emergency signal sounds the schedule is held: the clock runs
     // on, but an item due meanwhile is logged ("因紧急信号未播放"), not
     // played. Released, it goes on from the present time.
-    void setHeld(bool held) { m_held = held; }
+    // The dispatcher is held with it, so no bell button sounds over the signal.
+    void setHeld(bool held);
     bool isHeld() const { return m_held; }
 
     // Weekday number of a date: 1 = Sunday .. 7 = Saturday.

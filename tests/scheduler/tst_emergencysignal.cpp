@@ -3,6 +3,7 @@
 // during a signal, all clear, and the input that must not silence a signal.
 #include "fakemediaplayer.h"
 #include "fakemixer.h"
+#include "playback/playdispatcher.h"
 #include "playback/signaltones.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
@@ -193,6 +194,13 @@ void TestEmergencySignal::holdsScheduleAndGoesOnFromNow()
                             day.f.soundFile(QStringLiteral("music/8:00:10.wav")) +
                             QStringLiteral(" 因紧急信号未播放")),
              1);
+    // A bell button pressed meanwhile is not heard over the signal either.
+    const QString fileBefore = day.f.player.file();
+    scheduler.dispatcher()->playitem(QStringLiteral("bell1"), QString(),
+                                     PlayDispatcher::NotAnItem, 100);
+    QCOMPARE(day.f.player.file(), fileBefore);
+    QCOMPARE(day.f.player.state, int(MediaPlayer::Stopped));
+    QCOMPARE(day.f.logCount(QStringLiteral("8:00:20：bell1 因紧急信号未播放")), 1);
 
     day.advanceTo(QStringLiteral("8:00:50"));
     signal.stop(EmergencySignal::traySource());
