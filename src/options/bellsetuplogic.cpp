@@ -264,7 +264,7 @@ void BellSetupLogic::silentScheme()
     if (outcome.done)
         m_context.settings->writeini(Section, QStringLiteral("csound"), One);
     if (m_context.log)
-        m_context.log->addLine(outcome.text);
+        m_context.log->addLine(QStringLiteral("：") + outcome.text);
     m_context.prompter->message(outcome.text);
 }
 
@@ -296,7 +296,7 @@ void BellSetupLogic::clearAutologon()
         if (!self)
             return;
         if (self->m_context.log)
-            self->m_context.log->addLine(outcome.text);
+            self->m_context.log->addLine(QStringLiteral("：") + outcome.text);
         self->m_context.prompter->message(outcome.text);
     });
 }
@@ -304,7 +304,7 @@ void BellSetupLogic::clearAutologon()
 void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome)
 {
     if (m_context.log)
-        m_context.log->addLine(outcome.text);
+        m_context.log->addLine(QStringLiteral("：") + outcome.text);
     if (!outcome.done) {
         m_context.prompter->message(outcome.text);
         return;

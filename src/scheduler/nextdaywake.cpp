@@ -64,6 +64,6 @@ void NextDayWake::arm()
 void NextDayWake::say(bool done, const QString &text)
 {
     if (m_context.log)
-        m_context.log->addLine(text);
+        m_context.log->addLine(QStringLiteral("：") + text); // "7:35:00：下次自动开机：…"
     Q_EMIT settled(done, text);
 }

@@ -145,14 +145,14 @@ void ShutdownCountdown::runOut()
     const BellContext context = m_context;
     Q_EMIT closeMainWindowRequested();
     if (!context.power->poweroff() && context.log)
-        context.log->addLine(QStringLiteral("无法关闭计算机：systemd-logind 拒绝了关机请求"));
+        context.log->addLine(QStringLiteral("：无法关闭计算机：systemd-logind 拒绝了关机请求"));
 }
 
 void ShutdownCountdown::reportRefusal(const BellContext &context, const QString &what,
                                       const QString &reason)
 {
     if (context.log)
-        context.log->addLine(what + reason);
+        context.log->addLine(QStringLiteral("：") + what + reason);
     if (context.prompter)
         context.prompter->message(what + reason);
 }
