@@ -517,7 +517,7 @@ void TestForm1::trayMenuEntries()
         entries << action->objectName() + QLatin1Char('=') +
                        (action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(entries, QStringList({"errora=系统日志", "setupa=铃声设置", "guana=计划管理",
-                                   "xian4=-", "huana=显示主界面", "pausea=暂停", "xian2=-",
+                                   "checka=无人值守检查", "xian4=-", "huana=显示主界面", "pausea=暂停", "xian2=-",
                                    "auboing=关于本软件", "exitsoft=退出系统"}));
     QVERIFY(shell.form->menuForm()->entry(QStringLiteral("pausea"))->isCheckable());
 

@@ -9,6 +9,7 @@
 #include "common/virtualclock.h"
 #include "common/wholefile.h"
 #include "data/database.h"
+#include "data/dataschema.h"
 #include "playback/defaultbells.h"
 #include "playback/folderplaylist.h"
 #include "playback/playlistreader.h"
@@ -350,7 +351,8 @@ void TestFullDisk::upgradeThatCannotBeWrittenReadsFileAsItIs()
     Database database(path, &prompter, &log);
     QVERIFY(database.open());
     QVERIFY(database.hasCalendar());
-    QCOMPARE(SqliteFile::column(path, QStringLiteral("PRAGMA user_version")), QStringList{"2"});
+    QCOMPARE(SqliteFile::column(path, QStringLiteral("PRAGMA user_version")),
+             QStringList{QString::number(DataSchema::CurrentVersion)});
     QCOMPARE(database.planNames(), QStringList{"作息时间"});
 }
 
