@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
     <name>AddHoliday</name>
@@ -115,11 +116,11 @@
     </message>
     <message>
         <source>顺序播放目录内的音乐</source>
-        <translation>Play a folder's music in order</translation>
+        <translation>Play a folder&apos;s music in order</translation>
     </message>
     <message>
         <source>乱序播放目录内的音乐</source>
-        <translation>Play a folder's music shuffled</translation>
+        <translation>Play a folder&apos;s music shuffled</translation>
     </message>
     <message>
         <source>禁用音量控制。(低配置电脑下建议禁用，提高稳定性)</source>
@@ -127,11 +128,11 @@
     </message>
     <message>
         <source>设置Windows操作声为“无声”(win2000及以上版本)</source>
-        <translation>Set the desktop's event sounds to silent</translation>
+        <translation>Set the desktop&apos;s event sounds to silent</translation>
     </message>
     <message>
         <source>避免操作WINDOWS时出现的叮咚的声音广播出去。</source>
-        <translation>Keeps the desktop's chimes off the loudspeakers.</translation>
+        <translation>Keeps the desktop&apos;s chimes off the loudspeakers.</translation>
     </message>
     <message>
         <source>设置Windows登陆为“自动登陆”(win2000及以上版本)</source>
@@ -139,7 +140,7 @@
     </message>
     <message>
         <source>能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，如果是空则留空。</source>
-        <translation>Logs the desktop on automatically: first type the current user's logon password into the password box, or leave it empty if there is none.</translation>
+        <translation>Logs the desktop on automatically: first type the current user&apos;s logon password into the password box, or leave it empty if there is none.</translation>
     </message>
     <message>
         <source>当前登陆用户：</source>
@@ -147,7 +148,39 @@
     </message>
     <message>
         <source>用户登陆密码：</source>
-        <translation>User's logon password:</translation>
+        <translation>User&apos;s logon password:</translation>
+    </message>
+    <message>
+        <source>提前开机</source>
+        <translation>Wake the PC</translation>
+    </message>
+    <message>
+        <source>在下一个要打铃的日子的第一次打铃之前几分钟自动开机</source>
+        <translation>Minutes before the next school day&apos;s first bell at which the PC switches itself on</translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>不自动开机</source>
+        <translation>No automatic wake</translation>
+    </message>
+    <message>
+        <source>取消自动登录</source>
+        <translation>Clear automatic logon</translation>
+    </message>
+    <message>
+        <source>无人值守检查</source>
+        <translation>Unattended check</translation>
+    </message>
+    <message>
+        <source>检查本机无人值守时能否按时开机、登录并打铃</source>
+        <translation>Checks that this PC will switch on, log on and ring on time with nobody at it</translation>
+    </message>
+    <message>
+        <source>紧急信号设置（声音、节奏、音量、快捷键）...</source>
+        <translation>Emergency signals (sounds, rhythm, level, key)...</translation>
     </message>
 </context>
 <context>
@@ -167,6 +200,10 @@
     <message>
         <source>设置</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>本机不支持</source>
+        <translation>Not supported on this PC</translation>
     </message>
 </context>
 <context>
@@ -231,6 +268,26 @@
         <source>按</source>
         <translation>by</translation>
     </message>
+    <message>
+        <source>导入日期</source>
+        <translation>Imported on</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>导入的内容</source>
+        <translation>What it added</translation>
+    </message>
+    <message>
+        <source>导入记录</source>
+        <translation>Imports</translation>
+    </message>
+    <message>
+        <source>撤销导入</source>
+        <translation>Undo import</translation>
+    </message>
 </context>
 <context>
     <name>HolidayList</name>
@@ -255,11 +312,11 @@
     </message>
     <message>
         <source>每年的节假日</source>
-        <translation>Every year's holidays</translation>
+        <translation>Every year&apos;s holidays</translation>
     </message>
     <message>
         <source>校历：某年节假日与调休</source>
-        <translation>School calendar: one year's holidays and exchanged days</translation>
+        <translation>School calendar: one year&apos;s holidays and exchanged days</translation>
     </message>
 </context>
 <context>

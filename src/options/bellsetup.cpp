@@ -122,14 +122,14 @@ QGroupBox *BellSetup::buildBellsPage()
 void BellSetup::buildWakeRow(QWidget *frame, QBoxLayout *layout)
 {
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("提前开机"), frame));
+    row->addWidget(new QLabel(tr("提前开机"), frame));
     m_wakeLead = new QSpinBox(frame);
     m_wakeLead->setObjectName(QStringLiteral("wakeLead"));
     m_wakeLead->setRange(0, 720);
-    m_wakeLead->setToolTip(QStringLiteral("在下一个要打铃的日子的第一次打铃之前几分钟自动开机"));
+    m_wakeLead->setToolTip(tr("在下一个要打铃的日子的第一次打铃之前几分钟自动开机"));
     row->addWidget(m_wakeLead);
-    row->addWidget(new QLabel(QStringLiteral("分钟"), frame));
-    m_noWake = new QCheckBox(QStringLiteral("不自动开机"), frame);
+    row->addWidget(new QLabel(tr("分钟"), frame));
+    m_noWake = new QCheckBox(tr("不自动开机"), frame);
     m_noWake->setObjectName(QStringLiteral("noWake"));
     row->addWidget(m_noWake);
     row->addStretch();
@@ -181,16 +181,16 @@ QGroupBox *BellSetup::buildOptionsPage()
     layout->addWidget(m_autologon);
     connect(m_autologon, &QPushButton::clicked, this, &BellSetup::onAutologon);
 
-    auto *clearLogon = new QPushButton(QStringLiteral("取消自动登录"), frame);
+    auto *clearLogon = new QPushButton(tr("取消自动登录"), frame);
     clearLogon->setObjectName(QStringLiteral("clearAutologon"));
     clearLogon->setAutoDefault(false);
     layout->addWidget(clearLogon);
     connect(clearLogon, &QPushButton::clicked, this, [this] { m_logic.clearAutologon(); });
     m_clearAutologon = clearLogon;
 
-    auto *check = new QPushButton(QStringLiteral("无人值守检查"), frame);
+    auto *check = new QPushButton(tr("无人值守检查"), frame);
     check->setObjectName(QStringLiteral("unattendedCheck"));
-    check->setToolTip(QStringLiteral("检查本机无人值守时能否按时开机、登录并打铃"));
+    check->setToolTip(tr("检查本机无人值守时能否按时开机、登录并打铃"));
     check->setAutoDefault(false);
     layout->addWidget(check);
     connect(check, &QPushButton::clicked, this, &BellSetup::unattendedCheckRequested);
@@ -215,7 +215,7 @@ QGroupBox *BellSetup::buildOptionsPage()
     layout->addLayout(logon);
 
     auto *emergency =
-        new QPushButton(QStringLiteral("紧急信号设置（声音、节奏、音量、快捷键）..."), frame);
+        new QPushButton(tr("紧急信号设置（声音、节奏、音量、快捷键）..."), frame);
     emergency->setObjectName(QStringLiteral("CommandEmergency"));
     emergency->setAutoDefault(false);
     layout->addWidget(emergency);

@@ -242,7 +242,7 @@ QString BellSetupLogic::silentSoundsToolTip() const
     if (supportsSilentSounds())
         return QStringLiteral("避免操作WINDOWS时出现的叮咚的声音广播出去。");
     return m_context.integration ? m_context.integration->silentSoundsUnsupportedText()
-                                 : QStringLiteral("本机不支持");
+                                 : tr("本机不支持");
 }
 
 QString BellSetupLogic::autologonToolTip() const
@@ -251,7 +251,7 @@ QString BellSetupLogic::autologonToolTip() const
         return QStringLiteral("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
                               "如果是空则留空。");
     return m_context.integration ? m_context.integration->autologonUnsupportedText()
-                                 : QStringLiteral("本机不支持");
+                                 : tr("本机不支持");
 }
 
 // csound records only a change that took effect: at every start-up it is

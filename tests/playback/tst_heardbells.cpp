@@ -78,10 +78,12 @@ void TestHeardBells::tickBoxGatesScheduleNotButton()
             qPrintable(QStringLiteral("heard at %1 ms of its start second").arg(onset - startMs)));
         QVERIFY(scheduler.todayList()->status(1) != TodayList::played());
         // Nothing of the play is logged: only the start's warnings about the
-        // other bells, whose files this day does not have.
+        // other bells, whose files this day does not have, and the end of the day.
         const QStringList lines = day.log.text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         for (const QString &line : lines)
-            QVERIFY2(line.endsWith(QStringLiteral(" 不存在，到时将无法播放！")), qPrintable(line));
+            QVERIFY2(line.endsWith(QStringLiteral(" 不存在，到时将无法播放！")) ||
+                         line.endsWith(QStringLiteral("：今日已无待播项目")),
+                     qPrintable(line));
     }
     QVERIFY(!scheduler.isRunning()); // the day went past it all the same
 
