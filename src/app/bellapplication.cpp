@@ -27,8 +27,8 @@
 #include "playback/signaltones.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/emergencysignal.h"
-#include "settings/inifile.h"
 #include "scheduler/nextdaywake.h"
+#include "settings/inifile.h"
 #include "startup/unattendedenvironment.h"
 #include "system/linuxsystemintegration.h"
 #include "system/mastervolumecontrol.h"
@@ -166,11 +166,10 @@ void BellApplication::showSetup(bool modal)
     setup->setAttribute(Qt::WA_DeleteOnClose);
     setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
-    connect(setup, &BellSetup::emergencySettingsRequested, this,
-            [this](QWidget *over) {
-                if (m_emergencyControls)
-                    m_emergencyControls->openSettings(over);
-            });
+    connect(setup, &BellSetup::emergencySettingsRequested, this, [this](QWidget *over) {
+        if (m_emergencyControls)
+            m_emergencyControls->openSettings(over);
+    });
     connect(setup, &BellSetup::unattendedCheckRequested, this,
             [this, setup] { showUnattendedCheck(setup); });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
@@ -312,14 +311,14 @@ void BellApplication::createServices()
     LinuxSystemIntegration::Options integration;
     integration.command = autostartCommand(m_arguments, QCoreApplication::applicationFilePath(),
                                            AppPaths::programFolder());
-    m_integration =
-        std::make_unique<LinuxSystemIntegration>(std::move(integration));
+    m_integration = std::make_unique<LinuxSystemIntegration>(std::move(integration));
     m_context.integration = m_integration.get();
     // A dry run (tests, trial runs) sets no wake alarm either: it only says it would.
-    m_wakeAlarm = new WakeAlarm(qEnvironmentVariableIsEmpty("ZORVANE_POWER_DRY_RUN")
-                                    ? WakeAlarm::installedHelper()
-                                    : QStringList{QStringLiteral("/bin/echo"), QStringLiteral("dry run:")},
-                                this);
+    m_wakeAlarm =
+        new WakeAlarm(qEnvironmentVariableIsEmpty("ZORVANE_POWER_DRY_RUN")
+                          ? WakeAlarm::installedHelper()
+                          : QStringList{QStringLiteral("/bin/echo"), QStringLiteral("dry run:")},
+                      this);
     m_volume = new MasterVolumeControl(
         m_context.state, m_context.settings, m_context.log,
         [] { return std::make_unique<PulseMixer>(); }, this);
@@ -338,8 +337,8 @@ void BellApplication::createEmergencySignal()
     auto *player = new GstMediaPlayer;
     player->warmUp();
     m_signalPlayer.reset(player);
-    m_emergency = std::make_unique<EmergencySignal>(
-        m_context, player, toneFolder, [] { return std::make_unique<PulseMixer>(); });
+    m_emergency = std::make_unique<EmergencySignal>(m_context, player, toneFolder,
+                                                    [] { return std::make_unique<PulseMixer>(); });
     BellScheduler *scheduler = m_scheduler.get();
     m_emergency->setScheduleHold([scheduler](bool held) { scheduler->setHeld(held); });
 }
@@ -349,7 +348,6 @@ void BellApplication::createEmergencySignal()
 void BellApplication::showEmergencySignal()
 {
     m_emergency->resumeAfterRestart();
-    m_emergencyControls =
-        std::make_unique<EmergencyControls>(m_form1, m_emergency.get(), m_context.settings,
-                                            m_context.prompter);
+    m_emergencyControls = std::make_unique<EmergencyControls>(
+        m_form1, m_emergency.get(), m_context.settings, m_context.prompter);
 }

@@ -87,7 +87,7 @@ private:
     BellTable *m_bells = nullptr;
     std::unique_ptr<BellScheduler> m_scheduler;
     std::unique_ptr<ColsewWindow> m_colsew;
-    QString m_lastPickerFolder; // the record editor's pickers open here next time
+    QString m_lastPickerFolder;                  // the record editor's pickers open here next time
     std::unique_ptr<MediaPlayer> m_signalPlayer; // the emergency signals' own player
     std::unique_ptr<EmergencySignal> m_emergency;
     std::unique_ptr<EmergencyControls> m_emergencyControls;

@@ -1,8 +1,8 @@
 #include "lookaheaddialog.h"
 
+#include "common/timeofday.h"
 #include "playback/belltable.h"
 #include "scheduler/daypreview.h"
-#include "common/timeofday.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

@@ -40,8 +40,8 @@ public:
         QString name; // the title, as written (cut to 8 characters on storing)
         QDate first;
         QDate last;
-        int line = 0;    // the line of its BEGIN:VEVENT
-        int weekday = 0; // a working day's weekday as the event names it; 0: none
+        int line = 0;        // the line of its BEGIN:VEVENT
+        int weekday = 0;     // a working day's weekday as the event names it; 0: none
         QString weekdayFrom; // where it names it: "X-ZORVANE-FOLLOWS", "标题", "说明"
         QString conflict;    // why the operator must decide; empty when clear
 
@@ -57,10 +57,10 @@ public:
         bool ok = false;
         QString error; // why the file was refused, for the operator
         QList<Event> events;
-        int passedOver = 0;    // events with a time of day or repeating
-        int unknownLines = 0;  // lines passed over as not understood
-        QStringList unknown;   // the first of them: "第 3 行：FOO:bar"
-        QStringList skipped;   // events that make no sense: "第 12 行“坏日子”：日期无效"
+        int passedOver = 0;   // events with a time of day or repeating
+        int unknownLines = 0; // lines passed over as not understood
+        QStringList unknown;  // the first of them: "第 3 行：FOO:bar"
+        QStringList skipped; // events that make no sense: "第 12 行“坏日子”：日期无效"
 
         // Every event free of conflict, a working day following the weekday
         // it names or Monday.
@@ -71,7 +71,7 @@ public:
     };
 
     static constexpr qint64 MaxBytes = 4 * 1024 * 1024;
-    static constexpr int MaxEvents = 5000; // a school year has a few dozen
+    static constexpr int MaxEvents = 5000;   // a school year has a few dozen
     static constexpr int MaxWorkdays = 3660; // days of all working-day events
     static constexpr int MaxEventDays = 366;
     static constexpr int NamedUnknownLines = 20;

@@ -214,8 +214,7 @@ QGroupBox *BellSetup::buildOptionsPage()
     logon->addWidget(m_password, 1, 1);
     layout->addLayout(logon);
 
-    auto *emergency =
-        new QPushButton(tr("紧急信号设置（声音、节奏、音量、快捷键）..."), frame);
+    auto *emergency = new QPushButton(tr("紧急信号设置（声音、节奏、音量、快捷键）..."), frame);
     emergency->setObjectName(QStringLiteral("CommandEmergency"));
     emergency->setAutoDefault(false);
     layout->addWidget(emergency);

@@ -259,8 +259,9 @@ QString BellSetupLogic::autologonToolTip() const
 void BellSetupLogic::silentScheme()
 {
     const SystemIntegration::Outcome outcome =
-        m_context.integration ? m_context.integration->silentsounds()
-                              : SystemIntegration::Outcome{false, QStringLiteral("无法关闭系统操作声：本机不支持")};
+        m_context.integration
+            ? m_context.integration->silentsounds()
+            : SystemIntegration::Outcome{false, QStringLiteral("无法关闭系统操作声：本机不支持")};
     if (outcome.done)
         m_context.settings->writeini(Section, QStringLiteral("csound"), One);
     if (m_context.log)
@@ -317,7 +318,8 @@ void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome
         return;
     const QString refusal = m_context.power->refusal(PowerControl::Action::Reboot);
     if (!refusal.isEmpty()) {
-        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："), refusal);
+        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："),
+                                         refusal);
         return;
     }
     const qint16 exitMode = m_context.state->ExitMode;

@@ -58,11 +58,9 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
       m_holidays(table(this, QStringLiteral("DatedGrid"),
                        {tr("节假日名称"), tr("年份"), tr("开始日期"), tr("结束日期")})),
       m_workdays(
-          table(this, QStringLiteral("WorkdayGrid"),
-                {tr("调休日期"), tr("星期"), tr("打铃计划")})),
+          table(this, QStringLiteral("WorkdayGrid"), {tr("调休日期"), tr("星期"), tr("打铃计划")})),
       m_imports(
-          table(this, QStringLiteral("ImportGrid"),
-                {tr("导入日期"), tr("文件"), tr("导入的内容")}))
+          table(this, QStringLiteral("ImportGrid"), {tr("导入日期"), tr("文件"), tr("导入的内容")}))
 {
     setObjectName(QStringLiteral("CalendarPage"));
     auto *holidayBox = new QGroupBox(tr("某一年的节假日（春节、清明、端午、中秋等）"), this);
@@ -87,10 +85,8 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     auto *importLayout = new QGridLayout(importBox);
     m_imports->setMaximumHeight(110);
     importLayout->addWidget(m_imports, 0, 0, 1, 3);
-    QPushButton *import =
-        button(importBox, QStringLiteral("CommandImport"), tr("导入..."));
-    QPushButton *undo =
-        button(importBox, QStringLiteral("CommandUndoImport"), tr("撤销导入"));
+    QPushButton *import = button(importBox, QStringLiteral("CommandImport"), tr("导入..."));
+    QPushButton *undo = button(importBox, QStringLiteral("CommandUndoImport"), tr("撤销导入"));
     importLayout->addWidget(import, 1, 1);
     importLayout->addWidget(undo, 1, 2);
 

@@ -89,7 +89,7 @@ private:
     int m_keepvol = 100;
     int m_addcount = 0;
     QStringList m_untouched; // shownEntry() when opened or last saved
-    QString m_typedMusic; // the music text before a picker entry was chosen
+    QString m_typedMusic;    // the music text before a picker entry was chosen
 
     QLineEdit *m_startHour, *m_startMinute, *m_startSecond;
     QLineEdit *m_startColon1, *m_startColon2;

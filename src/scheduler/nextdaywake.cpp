@@ -23,7 +23,8 @@ NextDayWake::NextDayWake(const BellContext &context, WakeAlarm *alarm, QObject *
 int NextDayWake::leadMinutes() const
 {
     bool ok = false;
-    const int lead = m_context.settings->readValues(Section, {leadKey()}).value(0).trimmed().toInt(&ok);
+    const int lead =
+        m_context.settings->readValues(Section, {leadKey()}).value(0).trimmed().toInt(&ok);
     return ok && lead >= 0 && lead <= LongestLeadMinutes ? lead : WakePlanner::DefaultLeadMinutes;
 }
 
@@ -39,16 +40,17 @@ void NextDayWake::arm()
     if (isOff()) {
         m_alarm->set(QDateTime(), [self](const SystemIntegration::Outcome &outcome) {
             if (self)
-                self->say(false, outcome.done ? QStringLiteral("不自动开机（选项“不自动开机”已勾选）")
-                                              : QStringLiteral("无法清除自动开机时间：") + outcome.text);
+                self->say(false, outcome.done
+                                     ? QStringLiteral("不自动开机（选项“不自动开机”已勾选）")
+                                     : QStringLiteral("无法清除自动开机时间：") + outcome.text);
         });
         return;
     }
     const QDateTime now = m_context.clock->now();
     const WakePlanner::Plan plan =
-        m_context.database
-            ? WakePlanner::forPlan(*m_context.database, m_context.state->CurrentPlan, now, leadMinutes())
-            : WakePlanner::Plan{false, {}, {}, QStringLiteral("没有数据文件")};
+        m_context.database ? WakePlanner::forPlan(*m_context.database, m_context.state->CurrentPlan,
+                                                  now, leadMinutes())
+                           : WakePlanner::Plan{false, {}, {}, QStringLiteral("没有数据文件")};
     if (!plan.armed) {
         say(false, QStringLiteral("不设置自动开机：") + plan.reason);
         return;
@@ -56,8 +58,9 @@ void NextDayWake::arm()
     const QDateTime at = plan.at;
     m_alarm->set(at, [self, at](const SystemIntegration::Outcome &outcome) {
         if (self)
-            self->say(outcome.done, outcome.done ? WakePlanner::armedText(at)
-                                                 : QStringLiteral("无法设置自动开机：") + outcome.text);
+            self->say(outcome.done, outcome.done
+                                        ? WakePlanner::armedText(at)
+                                        : QStringLiteral("无法设置自动开机：") + outcome.text);
     });
 }
 
