@@ -173,6 +173,29 @@ void GstMediaPlayer::warmUp()
         target, [target] { target->warmUp(); }, Qt::QueuedConnection);
 }
 
+void GstMediaPlayer::prepare(const QString &path, int hundredthsOfDecibel)
+{
+    if (path.isEmpty())
+        return discardPreparation();
+    // An engine stuck in an open takes no more work; the play at its second
+    // finds a new one.
+    if (m_engine && m_engine->busyForMs() > ReplaceBusyMs)
+        return;
+    PlaybackEngine *target = engine();
+    QMetaObject::invokeMethod(
+        target, [target, path, hundredthsOfDecibel] { target->prepare(path, hundredthsOfDecibel); },
+        Qt::QueuedConnection);
+}
+
+void GstMediaPlayer::discardPreparation()
+{
+    if (!m_engine)
+        return;
+    PlaybackEngine *target = m_engine;
+    QMetaObject::invokeMethod(
+        target, [target] { target->discardPrepared(); }, Qt::QueuedConnection);
+}
+
 void GstMediaPlayer::stop()
 {
     newPlay();
@@ -248,6 +271,9 @@ void GstMediaPlayer::customEvent(QEvent *event)
         // What a play that was stopped or replaced meanwhile reports is stale.
         if (report->generation == m_link->generation.load() && m_state == Playing)
             Q_EMIT playFailed(report->file, report->reason, report->wholePlay);
+        break;
+    case PlayerReport::PrepareFailed:
+        Q_EMIT prepareFailed(report->file, report->reason);
         break;
     case PlayerReport::Finished:
         if (report->generation == m_link->generation.load())

@@ -45,6 +45,8 @@ public:
     double length() const override;
     bool lengthPending() const override;
     void setStartupOptions(bool autoStart, bool autoRewind) override;
+    void prepare(const QString &path, int hundredthsOfDecibel) override;
+    void discardPreparation() override;
 
     // Readies the sound path before the first bell (the playback plugins
     // loaded, the sound server connected), so the first play starts as fast

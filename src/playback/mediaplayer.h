@@ -35,6 +35,18 @@ public:
     // Set true once at start-up: a set file then starts playing by itself.
     virtual void setStartupOptions(bool autoStart, bool autoRewind) = 0;
 
+    // Readies path ahead of its play, silently: opened, its first entry
+    // decoded up to its first sound at the attenuation given, the output
+    // open and kept awake. A later setFile(path) then only has to start it.
+    // What plays meanwhile plays on. A player that cannot prepare ignores it.
+    virtual void prepare(const QString &path, int hundredthsOfDecibel)
+    {
+        Q_UNUSED(path)
+        Q_UNUSED(hundredthsOfDecibel)
+    }
+    // Drops what prepare() readied and lets the output sleep again.
+    virtual void discardPreparation() {}
+
 Q_SIGNALS:
     // The length of the file just set is known now.
     void lengthChanged(double seconds);
@@ -43,4 +55,7 @@ Q_SIGNALS:
     // once per set file. wholePlay: the play ended with it (nothing could be
     // heard, or the output broke off); otherwise the next entry plays on.
     void playFailed(const QString &file, const QString &reason, bool wholePlay);
+    // The file prepare() was given (or its first entry) could not be readied;
+    // reason says why in plain words. Its play will be tried all the same.
+    void prepareFailed(const QString &file, const QString &reason);
 };

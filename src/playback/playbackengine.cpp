@@ -10,6 +10,7 @@
 #include <QLoggingCategory>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
@@ -34,6 +35,17 @@ constexpr guint PlayFlagSoftVolume = 1u << 4;
 constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
 constexpr GstClockTime WarmUpTimeout = 2 * GST_SECOND;
 constexpr int WarmUpSilenceMs = 20;
+// A bell starts on an output stream with a short buffer: a new stream is
+// heard once its buffer has been filled, and long music is not what a bell
+// plays. (pulsesink's defaults are 200 ms and 10 ms.)
+constexpr gint64 BellBufferTimeUs = 60000;
+constexpr gint64 BellLatencyTimeUs = 10000;
+// What an output that does not wait for the clock still holds at the end
+// (its buffer, and the sound server's).
+constexpr int UnsyncedDrainMs = int(BellBufferTimeUs / 1000) + 40;
+// The silent stream stays a moment after the prepared play started, until
+// the play's own stream surely keeps the output busy.
+constexpr int AwakeAfterStartMs = 1000;
 // A playlist of thousands of broken entries must not flood the log: the
 // first few are reported, and the end of the play always.
 constexpr int MaxEntryReports = 10;
@@ -201,6 +213,40 @@ private:
 
 struct PlaybackEngine::Callbacks
 {
+    // Every element playbin makes, also inside the automatic output: a
+    // PulseAudio output gets the short buffer of a bell.
+    static void onElementSetup(GstElement *, GstElement *element, gpointer unsynced)
+    {
+        GstElementFactory *factory = gst_element_get_factory(element);
+        if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "pulsesink") != 0)
+            return;
+        g_object_set(element, "buffer-time", BellBufferTimeUs, "latency-time", BellLatencyTimeUs,
+                     nullptr);
+        if (unsynced)
+            g_object_set(element, "sync", FALSE, nullptr);
+    }
+
+    // A preparation's bus: only its first error matters (why it failed);
+    // nothing of it belongs to the play under way.
+    static GstBusSyncReply onPrepareMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        auto *engine = static_cast<PlaybackEngine *>(data);
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+            const QString reason = reasonOf(message, false);
+            QMutexLocker locker(&engine->m_errorMutex);
+            if (engine->m_prepareError.isEmpty())
+                engine->m_prepareError = reason;
+        }
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+
+    static GstBusSyncReply dropMessage(GstBus *, GstMessage *message, gpointer)
+    {
+        gst_message_unref(message);
+        return GST_BUS_DROP;
+    }
+
     // Runs in whichever thread posts: hands the messages that matter to the
     // engine's thread and drops every message, which it must then release.
     static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
@@ -243,6 +289,31 @@ struct PlaybackEngine::Callbacks
         return GST_BUS_DROP;
     }
 };
+
+namespace {
+
+void setBusHandler(GstElement *pipeline, GstBusSyncHandler handler, gpointer data)
+{
+    GstBus *bus = gst_element_get_bus(pipeline);
+    // A handler is replaced by clearing the one before.
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    if (handler)
+        gst_bus_set_sync_handler(bus, handler, data, nullptr);
+    gst_object_unref(bus);
+}
+
+// NULL joins every streaming thread, so no callback runs after this.
+void dispose(GstElement *&pipeline)
+{
+    if (!pipeline)
+        return;
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    setBusHandler(pipeline, nullptr, nullptr);
+    gst_object_unref(pipeline);
+    pipeline = nullptr;
+}
+
+} // namespace
 
 PlaybackEngine::PlaybackEngine(std::shared_ptr<PlayerLink> link) : m_link(std::move(link)) {}
 
@@ -295,6 +366,10 @@ void PlaybackEngine::play(quint64 generation, const QString &path, int repeat)
         finish();
         return;
     }
+    GstElement *replaced = m_playbin;
+    m_startPrepared = adoptPrepared(m_entries.first().uri);
+    if (!m_startPrepared)
+        replaced = nullptr;
     ensurePipeline();
     if (!m_playbin) {
         reportFailure({path, {}}, QStringLiteral("播放组件不可用"), true);
@@ -302,6 +377,149 @@ void PlaybackEngine::play(quint64 generation, const QString &path, int repeat)
         return;
     }
     playFrom(0);
+    // The pipeline the prepared one replaced goes once the sound has started.
+    dispose(replaced);
+}
+
+// The prepared pipeline becomes the play's when it holds the play's first
+// entry; a preparation of something else (a bell rung by hand just before an
+// item) stays for its own play.
+bool PlaybackEngine::adoptPrepared(const QByteArray &uri)
+{
+    if (!m_prepared) {
+        letOutputSleep(AwakeAfterStartMs);
+        return false;
+    }
+    if (m_preparedUri != uri)
+        return false;
+    m_playbin = std::exchange(m_prepared, nullptr);
+    m_unsynced = true;
+    m_preparedUri.clear();
+    setBusHandler(m_playbin, &Callbacks::onBusMessage, this);
+    letOutputSleep(AwakeAfterStartMs);
+    return true;
+}
+
+void PlaybackEngine::prepare(const QString &path, int hundredthsOfDecibel)
+{
+    if (m_abandoned)
+        return;
+    QByteArray uri;
+    {
+        BusyScope busy(this);
+        for (const QString &entry : PlayerMedia::entriesOf(path)) {
+            uri = PlayerMedia::uriFor(entry);
+            if (!uri.isEmpty())
+                break;
+        }
+    }
+    if (uri.isEmpty()) {
+        discardPrepared();
+        reportPrepareFailure(path, QStringLiteral("播放列表里没有可以播放的文件"));
+        return;
+    }
+    keepOutputAwake();
+    if (m_prepared && m_preparedUri == uri) {
+        g_object_set(m_prepared, "volume", gainFor(hundredthsOfDecibel), nullptr);
+        return;
+    }
+    dispose(m_prepared);
+    m_preparedUri.clear();
+    GstElement *pipeline = makePlaybin("prepared", true);
+    if (!pipeline) {
+        reportPrepareFailure(path, QStringLiteral("播放组件不可用"));
+        return;
+    }
+    {
+        QMutexLocker locker(&m_errorMutex);
+        m_prepareError.clear();
+    }
+    setBusHandler(pipeline, &Callbacks::onPrepareMessage, this);
+    g_object_set(pipeline, "uri", uri.constData(), "volume", gainFor(hundredthsOfDecibel), nullptr);
+    GstStateChangeReturn result;
+    {
+        BusyScope busy(this);
+        result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
+        if (result == GST_STATE_CHANGE_ASYNC)
+            result = gst_element_get_state(pipeline, nullptr, nullptr,
+                                           GstClockTime(PrepareTimeoutMs) * GST_MSECOND);
+    }
+    if (result == GST_STATE_CHANGE_SUCCESS) {
+        m_prepared = pipeline;
+        m_preparedUri = uri;
+        return;
+    }
+    dispose(pipeline);
+    QString reason;
+    {
+        QMutexLocker locker(&m_errorMutex);
+        reason = std::exchange(m_prepareError, QString());
+    }
+    if (reason.isEmpty())
+        reason = result == GST_STATE_CHANGE_ASYNC ? QStringLiteral("文件打开后没有响应")
+                                                  : reasonFor(nullptr, false, false);
+    reportPrepareFailure(path, reason);
+}
+
+void PlaybackEngine::discardPrepared()
+{
+    dispose(m_prepared);
+    m_preparedUri.clear();
+    letOutputSleep(0);
+}
+
+void PlaybackEngine::reportPrepareFailure(const QString &file, const QString &reason)
+{
+    auto *report = new PlayerReport(PlayerReport::PrepareFailed, 0);
+    report->file = file;
+    report->reason = reason;
+    m_link->post(report);
+}
+
+// A live silent stream: a sound server suspends an output only while no
+// stream plays on it (a prepared stream, paused, does not count).
+void PlaybackEngine::keepOutputAwake()
+{
+    const quint64 token = ++m_awakeToken;
+    QTimer::singleShot(KeepAwakeMs, this, [this, token] {
+        if (token == m_awakeToken)
+            letOutputSleep(0);
+    });
+    if (m_keepAwake)
+        return;
+    GError *error = nullptr;
+    m_keepAwake = gst_parse_launch("audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
+                                   "audioconvert ! audioresample ! autoaudiosink",
+                                   &error);
+    if (!m_keepAwake) {
+        qCInfo(lcEngine) << "no silent stream to keep the output awake:"
+                         << (error ? error->message : "");
+        g_clear_error(&error);
+        return;
+    }
+    g_clear_error(&error);
+    gst_object_ref_sink(m_keepAwake);
+    setBusHandler(m_keepAwake, &Callbacks::dropMessage, nullptr);
+    if (gst_element_set_state(m_keepAwake, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        qCInfo(lcEngine) << "the silent stream that keeps the output awake did not start";
+        dispose(m_keepAwake);
+    }
+}
+
+void PlaybackEngine::letOutputSleep(int afterMs)
+{
+    if (!m_keepAwake)
+        return;
+    if (afterMs > 0) {
+        const quint64 token = ++m_awakeToken;
+        QTimer::singleShot(afterMs, this, [this, token] {
+            if (token == m_awakeToken)
+                letOutputSleep(0);
+        });
+        return;
+    }
+    ++m_awakeToken;
+    dispose(m_keepAwake);
 }
 
 void PlaybackEngine::halt(bool release)
@@ -348,15 +566,10 @@ void PlaybackEngine::warmUp()
 
 void PlaybackEngine::shutdown()
 {
-    if (m_playbin) {
-        // NULL joins every streaming thread, so no callback runs after this.
-        gst_element_set_state(m_playbin, GST_STATE_NULL);
-        GstBus *bus = gst_element_get_bus(m_playbin);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-        gst_object_unref(bus);
-        gst_object_unref(m_playbin);
-        m_playbin = nullptr;
-    }
+    dispose(m_playbin);
+    dispose(m_prepared);
+    m_preparedUri.clear();
+    dispose(m_keepAwake);
     m_playing = false;
     QThread *own = thread();
     const QCoreApplication *app = QCoreApplication::instance();
@@ -381,21 +594,29 @@ void PlaybackEngine::customEvent(QEvent *event)
         handleMessage(busEvent->message());
 }
 
+GstElement *PlaybackEngine::makePlaybin(const char *name, bool unsynced)
+{
+    GstElement *pipeline = gst_element_factory_make("playbin", name);
+    if (!pipeline) {
+        qCWarning(lcEngine) << "GStreamer has no playbin element; nothing can be played";
+        return nullptr;
+    }
+    gst_object_ref_sink(pipeline);
+    g_object_set(pipeline, "flags", PlayFlagAudio | PlayFlagSoftVolume, "volume",
+                 gainFor(m_link->volume.load()), nullptr);
+    g_signal_connect(pipeline, "element-setup", G_CALLBACK(&Callbacks::onElementSetup),
+                     unsynced ? pipeline : nullptr);
+    return pipeline;
+}
+
 void PlaybackEngine::ensurePipeline()
 {
     if (m_playbin)
         return;
-    m_playbin = gst_element_factory_make("playbin", "player");
-    if (!m_playbin) {
-        qCWarning(lcEngine) << "GStreamer has no playbin element; nothing can be played";
-        return;
-    }
-    gst_object_ref_sink(m_playbin);
-    g_object_set(m_playbin, "flags", PlayFlagAudio | PlayFlagSoftVolume, "volume",
-                 gainFor(m_link->volume.load()), nullptr);
-    GstBus *bus = gst_element_get_bus(m_playbin);
-    gst_bus_set_sync_handler(bus, &Callbacks::onBusMessage, this, nullptr);
-    gst_object_unref(bus);
+    m_playbin = makePlaybin("player", false);
+    m_unsynced = false;
+    if (m_playbin)
+        setBusHandler(m_playbin, &Callbacks::onBusMessage, this);
 }
 
 // Entry after entry, and the whole list again until the repeat count is used
@@ -417,17 +638,22 @@ void PlaybackEngine::playFrom(qint64 position)
     finish();
 }
 
-// From READY straight to PLAYING: a pipeline held in PAUSED first would start late.
+// From READY straight to PLAYING, or from the prepared pipeline's PAUSED
+// (startPrepared).
 bool PlaybackEngine::startEntry(qint64 position, QString *reason)
 {
-    haltPipeline(false);
+    const bool prepared = std::exchange(m_startPrepared, false) && position == 0;
+    if (!prepared)
+        haltPipeline(false);
     m_position = position;
-    g_object_set(m_playbin, "uri", currentEntry().uri.constData(), nullptr);
+    if (!prepared)
+        g_object_set(m_playbin, "uri", currentEntry().uri.constData(), nullptr);
     takeLastError();
     GstStateChangeReturn result;
     {
         BusyScope busy(this);
-        result = gst_element_set_state(m_playbin, GST_STATE_PLAYING);
+        result = prepared ? GstStateChangeReturn(startPrepared())
+                          : gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     }
     if (isStale()) {
         // Replaced or left behind while the file opened: not a sound of it.
@@ -435,8 +661,10 @@ bool PlaybackEngine::startEntry(qint64 position, QString *reason)
         return true;
     }
     if (result != GST_STATE_CHANGE_FAILURE) {
-        // Each entry opens a new sound server stream, which starts at full volume.
-        applyVolume();
+        // Each entry opens a new sound server stream, which starts at full
+        // volume; a prepared one has its level already.
+        if (!prepared)
+            applyVolume();
         return true;
     }
     m_failed = true;
@@ -444,6 +672,16 @@ bool PlaybackEngine::startEntry(qint64 position, QString *reason)
     if (reason->isEmpty())
         *reason = reasonFor(nullptr, false, false);
     return false;
+}
+
+// A prepared pipeline's output does not wait for the clock: sound that waits
+// for it in PAUSED would be timed as if it were late by the time it waited
+// (measured: the bell is heard late by that time, whatever the base time or
+// the clock). Nothing else plays in the pipeline, so the output simply plays
+// what it is given, at once.
+int PlaybackEngine::startPrepared()
+{
+    return gst_element_set_state(m_playbin, GST_STATE_PLAYING);
 }
 
 // A single file that is to play again goes back to its start where it is:
@@ -473,6 +711,12 @@ void PlaybackEngine::haltPipeline(bool toNull)
     }
     m_failed = false;
     ++m_run;
+}
+
+void PlaybackEngine::entryEnded()
+{
+    if (!repeatInPlace())
+        playFrom(m_position + 1);
 }
 
 void PlaybackEngine::finish()
@@ -521,8 +765,17 @@ void PlaybackEngine::handleMessage(GstMessage *message)
         applyVolume();
         break;
     case GST_MESSAGE_EOS:
-        if (!repeatInPlace())
-            playFrom(m_position + 1);
+        if (m_unsynced) {
+            // An output that does not wait for the clock says the end when it
+            // has been given the last sound, not when that has been heard.
+            const quint64 run = m_run.load();
+            QTimer::singleShot(UnsyncedDrainMs, this, [this, run] {
+                if (run == m_run.load() && m_playing && !isStale())
+                    entryEnded();
+            });
+        } else {
+            entryEnded();
+        }
         break;
     case GST_MESSAGE_ERROR:
     case GST_MESSAGE_WARNING: {

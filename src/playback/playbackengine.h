@@ -39,7 +39,7 @@ struct PlayerLink
 class PlayerReport final : public QEvent
 {
 public:
-    enum Kind { Failed, Finished, Length };
+    enum Kind { Failed, Finished, Length, PrepareFailed };
 
     PlayerReport(Kind kind, quint64 generation)
         : QEvent(eventType()), kind(kind), generation(generation)
@@ -81,6 +81,23 @@ public:
     // Releases the pipeline and ends the engine's thread.
     void shutdown();
 
+    // Readies path's first entry in a pipeline of its own, beside the one
+    // that may be playing: opened, prerolled to PAUSED at the attenuation
+    // given, its output stream open; and keeps the output awake with a
+    // silent stream until a play starts (or KeepAwakeMs at most). A play of
+    // the same first entry then only switches it to PLAYING. A failure is
+    // reported at once as PlayerReport::PrepareFailed.
+    void prepare(const QString &path, int hundredthsOfDecibel);
+    // Drops the prepared pipeline and the silent stream.
+    void discardPrepared();
+    // The prepared entry's URI, "" when nothing is prepared (for tests).
+    QByteArray preparedUri() const { return m_preparedUri; }
+
+    // A preparation that has not prerolled after this long failed.
+    static constexpr int PrepareTimeoutMs = 2000;
+    // The silent stream ends after this long even when no play comes.
+    static constexpr int KeepAwakeMs = 15000;
+
     // Any thread. How long the engine has been inside one call that may block
     // (0 when it is not).
     qint64 busyForMs() const;
@@ -102,11 +119,18 @@ private:
     class BusyScope;
 
     bool isStale() const;
+    GstElement *makePlaybin(const char *name, bool unsynced);
     void ensurePipeline();
+    bool adoptPrepared(const QByteArray &uri);
+    int startPrepared(); // a GstStateChangeReturn
+    void reportPrepareFailure(const QString &file, const QString &reason);
+    void keepOutputAwake();
+    void letOutputSleep(int afterMs);
     void playFrom(qint64 position);
     bool repeatInPlace();
     bool startEntry(qint64 position, QString *reason);
     void haltPipeline(bool toNull);
+    void entryEnded();
     void finish();
     void handleMessage(GstMessage *message);
     void reportFailure(const Entry &entry, const QString &reason, bool wholePlay);
@@ -115,6 +139,12 @@ private:
 
     std::shared_ptr<PlayerLink> m_link;
     GstElement *m_playbin = nullptr;
+    GstElement *m_prepared = nullptr; // prerolled in PAUSED, muted to nobody: it waits
+    QByteArray m_preparedUri;
+    bool m_startPrepared = false;      // the play's first entry is the prepared pipeline
+    bool m_unsynced = false;           // m_playbin was prepared: its output ignores the clock
+    GstElement *m_keepAwake = nullptr; // a silent stream that keeps the output from sleeping
+    quint64 m_awakeToken = 0;
     quint64 m_generation = 0; // the play this engine works on
     QList<Entry> m_entries;
     int m_repeatCount = 1;
@@ -128,6 +158,7 @@ private:
     std::atomic<quint64> m_run{0};
     QMutex m_errorMutex;
     QString m_lastError;
+    QString m_prepareError; // the first error of the preparation under way
     std::atomic<qint64> m_busySinceMs{0};
     std::atomic<bool> m_abandoned{false};
 };

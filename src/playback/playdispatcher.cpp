@@ -2,6 +2,7 @@
 
 #include "common/systemlog.h"
 #include "playback/belltable.h"
+#include "playback/mediaplayer.h"
 #include "playback/playtarget.h"
 #include "playback/timedplay.h"
 
@@ -69,6 +70,73 @@ void PlayDispatcher::play(const PlayRequest &request)
     if (m_reapplyLockedVolume)
         m_reapplyLockedVolume();
     m_timedPlay->start(file, request);
+    if (preparationKey(request) == m_preparedKey)
+        m_preparedKey.clear(); // the play took it
+}
+
+QString PlayDispatcher::preparationKey(const PlayRequest &request)
+{
+    return request.target + QLatin1Char('\n') + QString::number(request.volume);
+}
+
+void PlayDispatcher::prepare(const PlayRequest &request)
+{
+    const QString key = preparationKey(request);
+    if (key == m_preparedKey)
+        return;
+    discardPreparation();
+    if (m_held || request.target.trimmed().isEmpty())
+        return;
+    QString target = request.target.trimmed();
+    if (const int bell = BellTable::number(request.target); bell != 0) {
+        if (!m_bells->allowInPlan(bell))
+            return;
+        target = m_bells->path(bell).trimmed();
+    }
+    m_preparedKey = key;
+    const QString file = preparedFile(target);
+    if (!file.isEmpty())
+        m_timedPlay->prepare(file, request);
+}
+
+void PlayDispatcher::discardPreparation()
+{
+    m_preparedFolder.clear();
+    m_preparedPlaylist.clear();
+    if (m_preparedKey.isEmpty())
+        return;
+    m_preparedKey.clear();
+    m_context.player->discardPreparation();
+}
+
+// What resolvetarget() will open, found without starting anything: a folder
+// gets its playlist now, which its play then uses.
+QString PlayDispatcher::preparedFile(const QString &target)
+{
+    QString examined = target;
+    switch (PlayTarget::filekind(examined)) {
+    case PlayTarget::Sound:
+        return PlayTarget::fullpath(target);
+    case PlayTarget::Folder: {
+        const QString folder = PlayTarget::fullpath(target);
+        const QString playlist = m_folderPlaylist.makeplaylist(folder);
+        if (playlist.isEmpty())
+            return {};
+        m_preparedFolder = folder;
+        m_preparedPlaylist = playlist;
+        return playlist;
+    }
+    case PlayTarget::Program:
+        return {};
+    default: {
+        // Told once a day: the day's build has told of files missing then.
+        const QString missing =
+            QStringLiteral("：") + target + QStringLiteral(" 不存在，到时将无法播放！");
+        if (!m_context.log->text().contains(missing))
+            m_context.log->addLine(missing);
+        return {};
+    }
+    }
 }
 
 QString PlayDispatcher::resolvetarget(const QString &target)
@@ -82,7 +150,11 @@ QString PlayDispatcher::resolvetarget(const QString &target)
         m_context.log->addLine(QStringLiteral(":铃声播放成功！"));
         return PlayTarget::fullpath(trimmed);
     case PlayTarget::Folder: {
-        const QString playlist = m_folderPlaylist.makeplaylist(PlayTarget::fullpath(trimmed));
+        const QString folder = PlayTarget::fullpath(trimmed);
+        const QString playlist = folder == m_preparedFolder
+                                     ? std::exchange(m_preparedPlaylist, QString())
+                                     : m_folderPlaylist.makeplaylist(folder);
+        m_preparedFolder.clear();
         if (!playlist.isEmpty())
             m_context.log->addLine(QStringLiteral(":铃声播放成功！"));
         return playlist;

@@ -35,6 +35,15 @@ public:
     void playitem(const QString &target, const QString &stoptime, int position, int volume);
     void play(const PlayRequest &request);
 
+    // Readies the sound of a request that is due in a few seconds, so that
+    // its play only has to start it: a bell or sound file, a playlist's or
+    // folder's first entry. A program is never started early, and a bell
+    // that may not ring in plans is not prepared. Asking again for the same
+    // target and volume keeps what is ready; anything else replaces it.
+    void prepare(const PlayRequest &request);
+    // Drops what prepare() readied (nothing when nothing is).
+    void discardPreparation();
+
     // The path the player is to open, or "" when nothing is to be played (a
     // program was started, or the target is unusable). Logs the outcome.
     QString resolvetarget(const QString &target);
@@ -71,6 +80,8 @@ Q_SIGNALS:
 
 private:
     QString startProgram(const QString &target, const QString &programPath);
+    QString preparedFile(const QString &target);
+    static QString preparationKey(const PlayRequest &request);
     bool isTodaysItem(int position) const;
 
     BellContext m_context;
@@ -80,4 +91,8 @@ private:
     std::function<void()> m_reapplyLockedVolume;
     std::function<int()> m_itemCount;
     bool m_held = false;
+    QString m_preparedKey; // of the request prepared, "" when none
+    // A folder's playlist made when it was prepared, used by its play.
+    QString m_preparedFolder;
+    QString m_preparedPlaylist;
 };

@@ -24,6 +24,8 @@ TimedPlay::TimedPlay(Clock &clock, MediaPlayer *player, SystemLog *log, QObject 
     connect(m_stopTimer, &Timer::timeout, this, &TimedPlay::onStopTick);
     if (m_player)
         connect(m_player, &MediaPlayer::playFailed, this, &TimedPlay::onPlayFailed);
+    if (m_player)
+        connect(m_player, &MediaPlayer::prepareFailed, this, &TimedPlay::onPrepareFailed);
 }
 
 int TimedPlay::fadeLevel(int secondsLeft)
@@ -42,6 +44,11 @@ void TimedPlay::start(const QString &file, const PlayRequest &request)
     m_stopTimer->setInterval(request.isTimed() ? FirstStopTick : 0);
     m_position = request.position;
     Q_EMIT played(request.position);
+}
+
+void TimedPlay::prepare(const QString &file, const PlayRequest &request)
+{
+    m_player->prepare(file, attenuation(request.volume));
 }
 
 // Whole seconds of the time of day: the stop second is the one the stop time
@@ -79,4 +86,11 @@ void TimedPlay::onPlayFailed(const QString &file, const QString &reason, bool wh
     m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 播放出错：") + reason);
     if (wholePlay)
         Q_EMIT failed(m_position);
+}
+
+// Seconds before the item is due, while somebody may still mend it.
+void TimedPlay::onPrepareFailed(const QString &file, const QString &reason)
+{
+    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 无法预先打开（") + reason +
+                   QStringLiteral("），到时将无法播放！"));
 }

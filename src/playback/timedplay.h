@@ -29,6 +29,10 @@ public:
     // once, or until its stop time when it has one; arms the stop timer for
     // that stop time, or disarms it. Emits played(request.position).
     void start(const QString &file, const PlayRequest &request);
+    // Has the player ready file (the request's target made openable) at the
+    // request's volume, so that start() of it only has to switch it on. A
+    // preparation that fails is logged at once.
+    void prepare(const QString &file, const PlayRequest &request);
 
     // The stop time of what plays, "" when it has none.
     QString stopTime() const { return m_stopTime; }
@@ -51,6 +55,7 @@ Q_SIGNALS:
 private:
     void onStopTick();
     void onPlayFailed(const QString &file, const QString &reason, bool wholePlay);
+    void onPrepareFailed(const QString &file, const QString &reason);
 
     Clock &m_clock;
     MediaPlayer *m_player;

@@ -66,6 +66,7 @@ void BellScheduler::setHeld(bool held)
 {
     m_held = held;
     m_dispatcher->setHeld(held);
+    prepareDueItem();
 }
 
 bool BellScheduler::recordsChanged(const QString &plan)
@@ -155,6 +156,7 @@ void BellScheduler::loadtoday(int weekday)
     }
     tellNothingToCome(QString());
     runScheduleClock(FirstTickAfterBuild);
+    prepareDueItem();
     m_todayList->showtoday(m_schedule);
     warnMissing();
     restoreMarks();
@@ -344,12 +346,7 @@ void BellScheduler::onScheduleTick()
             m_context.log->addLine(QStringLiteral("：") + s.CurrentTarget +
                                    QStringLiteral(" 因紧急信号未播放"));
         } else {
-            PlayRequest request;
-            request.target = s.CurrentTarget;
-            request.stopTime = s.CurrentStopTime;
-            request.position = s.Pos;
-            request.volume = s.CurrentVolume;
-            m_dispatcher->play(request);
+            m_dispatcher->play(currentRequest());
         }
         nextitem();
         runScheduleClock(AfterPlay);
@@ -359,6 +356,30 @@ void BellScheduler::onScheduleTick()
         nextitem();
         runScheduleClock(AfterMiss);
     }
+    prepareDueItem();
+}
+
+PlayRequest BellScheduler::currentRequest() const
+{
+    PlayRequest request;
+    request.target = m_schedule.CurrentTarget;
+    request.stopTime = m_schedule.CurrentStopTime;
+    request.position = m_schedule.Pos;
+    request.volume = m_schedule.CurrentVolume;
+    return request;
+}
+
+// A few seconds before the pending item's second its sound is readied; what
+// was readied for anything else (an item a rebuild, a pause or the end of
+// the day took away) is dropped.
+void BellScheduler::prepareDueItem()
+{
+    const bool pending = isRunning() && !m_held && !m_schedule.CurrentStartTime.isEmpty();
+    const int left = pending ? secondsUntil(m_schedule.CurrentStartTime) : 0;
+    if (left >= 1 && left <= PrepareAheadSeconds)
+        m_dispatcher->prepare(currentRequest());
+    else
+        m_dispatcher->discardPreparation();
 }
 
 // The clock's ticks fall on one phase of the wall clock, a small margin after
@@ -395,6 +416,7 @@ void BellScheduler::endplan()
     // faded and stopped at it like every other item.
     m_scheduleClock->setInterval(0);
     m_schedule.clearCurrent();
+    m_dispatcher->discardPreparation();
     Q_EMIT dayEnded();
     AppState &state = *m_context.state;
     if (state.ShutdownAfterPlan != 0) {
@@ -411,6 +433,7 @@ void BellScheduler::waitForData(int weekday)
     m_schedule.Count = 0;
     m_schedule.clearCurrent();
     m_scheduleClock->setInterval(0);
+    m_dispatcher->discardPreparation();
     m_status->hideHoliday();
     m_retryWeekday = weekday;
     if (!m_dataRetry->isRunning())
@@ -436,6 +459,7 @@ void BellScheduler::pauseresume()
 {
     if (m_status->isRunning()) {
         m_scheduleClock->setInterval(0);
+        m_dispatcher->discardPreparation();
         m_dataRetry->setInterval(0); // resuming reads today's schedule again
         m_status->showPaused();
         m_status->setTrayTip(BellStatus::pausedTip());

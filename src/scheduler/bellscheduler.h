@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "playback/playrequest.h"
 #include "scheduler/todayschedule.h"
 
 #include <QDate>
@@ -72,6 +73,10 @@ public:
     void setHeld(bool held);
     bool isHeld() const { return m_held; }
 
+    // The pending item is prepared this many seconds before its second (and
+    // after a rebuild inside them), so its play only has to start it.
+    static constexpr int PrepareAheadSeconds = 5;
+
     // Weekday number of a date: 1 = Sunday .. 7 = Saturday.
     static int weekdayNumber(const QDate &date);
 
@@ -90,6 +95,8 @@ Q_SIGNALS:
 private:
     void onScheduleTick();
     void runScheduleClock(int interval);
+    PlayRequest currentRequest() const;
+    void prepareDueItem();
     bool readItems(int weekday);
     void warnMissing();
     static bool targetExists(const QString &target);

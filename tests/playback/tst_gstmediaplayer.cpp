@@ -63,6 +63,12 @@ private Q_SLOTS:
     void measuringPlaysNothing();
     void otherFormatsPlay_data();
     void otherFormatsPlay();
+    void preparedPlayStartsFromItsStart_data();
+    void preparedPlayStartsFromItsStart();
+    void preparingLeavesWhatPlays();
+    void preparedPlayRepeatsWhole();
+    void failedPreparationIsToldAndPlayStillTried_data();
+    void failedPreparationIsToldAndPlayStillTried();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -463,6 +469,119 @@ void TestGstMediaPlayer::otherFormatsPlay()
     QVERIFY2(onset != SoundRecorder::Never, "nothing was heard");
     if (!encoder.isEmpty())
         QVERIFY(qAbs(m_recorder.frequencyHz(onset + 200, onset + 800) - 440) < 10);
+}
+
+void TestGstMediaPlayer::preparedPlayStartsFromItsStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("playlist"); // entries of the file, when it is one
+    QTest::newRow("wav") << "opening.wav" << QByteArray();
+    QTest::newRow("playlist: its first entry")
+        << "opening.m3u" << QByteArray("opening.wav\ngap.wav\n");
+    QTest::newRow("mp3") << "opening.mp3" << QByteArray();
+}
+
+// A file prepared seconds ahead and then played is heard at once and whole:
+// not late by the time it waited, and with nothing of its opening lost.
+void TestGstMediaPlayer::preparedPlayStartsFromItsStart()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, playlist);
+    // 200 ms at 880 Hz, then 600 ms at 440 Hz: a lost opening shows.
+    QVERIFY(ToneFile::writeWav(path("opening.wav"), {Tone{880, 200}, Tone{440, 600}}));
+    QVERIFY(ToneFile::writeWav(path("gap.wav"), {Tone{0, 300}, Tone{660, 200}}));
+    if (file.endsWith(QLatin1String(".mp3"))) {
+        if (!ToneFile::hasElements({"lamemp3enc", "id3v2mux"}))
+            QSKIP("no mp3 encoder to make a sample");
+        QVERIFY(ToneFile::encode(path("opening.wav"), path(file), "lamemp3enc ! id3v2mux"));
+    }
+    if (!playlist.isEmpty()) {
+        QFile list(path(file));
+        QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        list.write(playlist);
+    }
+    QSignalSpy failures(m_player.get(), &MediaPlayer::prepareFailed);
+
+    const qint64 prepared = SoundRecorder::nowMs();
+    m_player->prepare(path(file), -20);
+    QTest::qWait(3000);
+    m_recorder.waitUntilRecorded(SoundRecorder::nowMs());
+    QVERIFY2(m_recorder.isSilent(prepared, SoundRecorder::nowMs(), -100), "preparing was heard");
+
+    const qint64 start = SoundRecorder::nowMs();
+    m_player->setFile(path(file));
+    const qint64 onset = m_recorder.waitForSound(Audible, start);
+    QVERIFY2(onset != SoundRecorder::Never, "the prepared file was never heard");
+    // Well inside its second; late by the 3 s it waited it would be far out.
+    QVERIFY2(onset - start < 500, qPrintable(QString::number(onset - start)));
+    m_recorder.waitUntilRecorded(onset + 1000);
+    const QList<SoundRecorder::Segment> heard = m_recorder.segments(start, onset + 1000, Audible);
+    QVERIFY(!heard.isEmpty());
+    // Nothing of its opening is lost: 20 ms less would show.
+    QVERIFY2(heard.first().durationMs() > 785 && heard.first().durationMs() < 860,
+             qPrintable(QString::number(heard.first().durationMs())));
+    const double opening = m_recorder.frequencyHz(onset + 30, onset + 170);
+    const double rest = m_recorder.frequencyHz(onset + 300, onset + 700);
+    QVERIFY2(qAbs(opening - 880) < 15 && qAbs(rest - 440) < 10,
+             qPrintable(QStringLiteral("%1 Hz, %2 Hz").arg(opening).arg(rest)));
+    QCOMPARE(failures.count(), 0);
+    waitStopped();
+}
+
+// The preparation waits beside what plays; the play then replaces it.
+void TestGstMediaPlayer::preparingLeavesWhatPlays()
+{
+    m_player->setFile(path("long440.wav"));
+    QVERIFY(m_recorder.waitForSound(Audible, SoundRecorder::nowMs()) != SoundRecorder::Never);
+    m_player->prepare(path("long880.wav"), -20);
+    QTest::qWait(1000);
+    const qint64 at = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(at + 500);
+    QVERIFY(qAbs(m_recorder.frequencyHz(at, at + 500) - 440) < 10);
+    QVERIFY(m_recorder.steadyLevelDb(at, at + 500) > ToneLevel - 2);
+
+    m_player->setFile(path("long880.wav"));
+    const qint64 switched = SoundRecorder::nowMs();
+    m_recorder.waitUntilRecorded(switched + 800);
+    QVERIFY(qAbs(m_recorder.frequencyHz(switched + 300, switched + 800) - 880) < 10);
+    m_player->stop();
+}
+
+// A timed item repeats its file until stopped: every repeat of a prepared
+// play is heard whole.
+void TestGstMediaPlayer::preparedPlayRepeatsWhole()
+{
+    m_player->prepare(path("beep.wav"), -20);
+    QTest::qWait(1000);
+    const qint64 start = playToEnd(path("beep.wav"), 3);
+    QCOMPARE(pitchesHeard(start), QList<int>(3, 660));
+    for (const auto &beep : m_recorder.segments(start, SoundRecorder::nowMs(), Audible, MinGapMs))
+        QVERIFY2(beep.durationMs() > 235, qPrintable(QString::number(beep.durationMs())));
+}
+
+void TestGstMediaPlayer::failedPreparationIsToldAndPlayStillTried_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("not a sound") << "音乐/broken.mp3";
+    QTest::newRow("missing") << "音乐/none.wav";
+}
+
+// Told at once, seconds before the play; the play is tried all the same and
+// fails on its own.
+void TestGstMediaPlayer::failedPreparationIsToldAndPlayStillTried()
+{
+    QFETCH(QString, file);
+    QSignalSpy prepareFailures(m_player.get(), &MediaPlayer::prepareFailed);
+    QSignalSpy playFailures(m_player.get(), &MediaPlayer::playFailed);
+    m_player->prepare(path(file), -20);
+    QTRY_COMPARE_WITH_TIMEOUT(prepareFailures.count(), 1, EndTimeoutMs);
+    QCOMPARE(prepareFailures.first().at(0).toString(), path(file));
+    QVERIFY(!prepareFailures.first().at(1).toString().isEmpty());
+    QCOMPARE(playFailures.count(), 0);
+
+    m_player->setFile(path(file));
+    QTRY_COMPARE_WITH_TIMEOUT(playFailures.count(), 1, EndTimeoutMs);
+    waitStopped();
 }
 
 // Qt's Unix event dispatcher rather than GLib's: the player must not depend on

@@ -6,6 +6,7 @@
 #include "scheduler/todaylist.h"
 #include "schedulerfixture.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -79,6 +80,12 @@ class TestBellScheduler final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void prepare_aheadOfItsSecondOnceThenPlayed();
+    void prepare_droppedWhenNoLongerDue_data();
+    void prepare_droppedWhenNoLongerDue();
+    void prepare_folderPlaysThePlaylistPrepared();
+    void prepare_programIsNotStartedEarly();
+    void prepare_failureIsLoggedAtOnce();
     void build_findsFirstPendingItem_data();
     void build_findsFirstPendingItem();
     void build_selectsWeekdayColumn_data();
@@ -290,6 +297,120 @@ void TestBellScheduler::clock_intervalFollowsSecondsLeft_data()
     QTest::newRow("5 s") << 5 << 1000;
     QTest::newRow("3 s") << 3 << 600;
     QTest::newRow("1 s") << 1 << 200;
+}
+
+void TestBellScheduler::prepare_aheadOfItsSecondOnceThenPlayed()
+{
+    Day day(at(Monday, "7:59:40"));
+    const QString file = day.add("8:00:00", QString(), 80);
+    day.add("8:30:00");
+    day.start();
+
+    day.advanceTo(Monday, "7:59:54.900");
+    QCOMPARE(day.f.player.preparations, QStringList());
+    day.advanceTo(Monday, "7:59:59.900");
+    QCOMPARE(day.f.player.preparations, QStringList{"prepare(" + file + ",-820)"});
+    QVERIFY(day.f.player.calls.filter("setFile").isEmpty());
+
+    day.advanceTo(Monday, "8:00:00.300");
+    QCOMPARE(day.f.player.calls.filter("setFile"), QStringList{"setFile(" + file + ")"});
+    day.advanceTo(Monday, "8:29:50");
+    // The played item took its preparation: nothing is left to drop.
+    QCOMPARE(day.f.player.preparations, QStringList{"prepare(" + file + ",-820)"});
+}
+
+void TestBellScheduler::prepare_droppedWhenNoLongerDue_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("pause") << "pause" << true;
+    QTest::newRow("emergency signal") << "hold" << true;
+    QTest::newRow("holiday from today") << "holiday" << true;
+    QTest::newRow("rebuild with the same item") << "rebuild" << false;
+}
+
+// What no longer matches the pending item is dropped; what still does is kept.
+void TestBellScheduler::prepare_droppedWhenNoLongerDue()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, dropped);
+    Day day(at(Monday, "7:59:40"), {"8:00:00"});
+    BellScheduler &s = day.start();
+    day.advanceTo(Monday, "7:59:57");
+    QCOMPARE(day.f.player.preparations.size(), 1);
+
+    if (change == "pause") {
+        s.pauseresume();
+    } else if (change == "hold") {
+        s.setHeld(true);
+    } else if (change == "holiday") {
+        QVERIFY(day.f.addHoliday(QStringLiteral("假期"), QStringLiteral("3月2日"),
+                                 QStringLiteral("3月3日")));
+        s.loadtoday(0);
+    } else {
+        s.loadtoday(0);
+    }
+    day.advanceTo(Monday, "7:59:59.900");
+    QCOMPARE(day.f.player.preparations.size(), dropped ? 2 : 1);
+    if (dropped)
+        QCOMPARE(day.f.player.preparations.last(), QStringLiteral("discard"));
+}
+
+void TestBellScheduler::prepare_folderPlaysThePlaylistPrepared()
+{
+    Day day(at(Monday, "7:59:40"));
+    day.f.soundFile(QStringLiteral("music/folder/a.wav"));
+    day.f.soundFile(QStringLiteral("music/folder/b.mp3"));
+    day.f.addRecord(Plan, "8:00:00", QStringLiteral("music\\folder\\"), EveryDay);
+    day.start();
+    day.advanceTo(Monday, "7:59:58");
+    QCOMPARE(day.f.player.preparations.size(), 1);
+    const QString prepared = day.f.player.preparations.first();
+    QVERIFY2(prepared.contains(".m3u,"), qPrintable(prepared));
+
+    day.advanceTo(Monday, "8:00:00.300");
+    const QString played = day.f.player.calls.filter("setFile").value(0);
+    QCOMPARE(played.mid(8, played.size() - 9), prepared.mid(8, prepared.indexOf(',') - 8));
+}
+
+void TestBellScheduler::prepare_programIsNotStartedEarly()
+{
+    Day day(at(Monday, "7:59:40"));
+    const QString program = day.f.tree.file(QStringLiteral("run.sh"), "#!/bin/sh\nexit 0\n");
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    day.f.addRecord(Plan, "8:00:00", program, EveryDay);
+    day.start();
+    day.advanceTo(Monday, "7:59:59.900");
+    QCOMPARE(day.f.player.preparations, QStringList());
+    QVERIFY2(!day.f.log.text().contains(QStringLiteral("执行")), qPrintable(day.f.log.text()));
+    day.advanceTo(Monday, "8:00:00.300");
+    QVERIFY2(day.f.log.text().contains(QStringLiteral("执行成功")), qPrintable(day.f.log.text()));
+}
+
+// A file gone since the day was built is told when it is prepared, and a
+// file the player could not ready as soon as it says so: seconds before the
+// bell, while it can still be mended. The play is tried all the same.
+void TestBellScheduler::prepare_failureIsLoggedAtOnce()
+{
+    Day day(at(Monday, "7:59:40"));
+    const QString gone = day.add("8:00:00");
+    const QString broken = day.add("8:00:10");
+    day.start();
+    QVERIFY(QFile::remove(gone));
+    day.advanceTo(Monday, "7:59:57");
+    QCOMPARE(day.f.logCount(QStringLiteral("7:59:55：") + gone +
+                            QStringLiteral(" 不存在，到时将无法播放！")),
+             1);
+
+    day.advanceTo(Monday, "8:00:06");
+    QCOMPARE(day.f.player.preparations.last(), "prepare(" + broken + ",-20)");
+    Q_EMIT day.f.player.prepareFailed(broken, QStringLiteral("文件无法解码"));
+    QVERIFY2(day.f.log.text().contains(
+                 QStringLiteral("8:00:06：") + broken +
+                 QStringLiteral(" 无法预先打开（文件无法解码），到时将无法播放！")),
+             qPrintable(day.f.log.text()));
+    day.advanceTo(Monday, "8:00:10.300");
+    QCOMPARE(day.f.player.calls.filter("setFile").last(), "setFile(" + broken + ")");
 }
 
 void TestBellScheduler::clock_intervalFollowsSecondsLeft()

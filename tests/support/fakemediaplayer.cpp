@@ -47,3 +47,13 @@ void FakeMediaPlayer::arrive(double seconds)
     lengths.remove(m_file);
     Q_EMIT lengthChanged(seconds);
 }
+
+void FakeMediaPlayer::prepare(const QString &path, int hundredthsOfDecibel)
+{
+    preparations.append(QStringLiteral("prepare(%1,%2)").arg(path).arg(hundredthsOfDecibel));
+}
+
+void FakeMediaPlayer::discardPreparation()
+{
+    preparations.append(QStringLiteral("discard"));
+}

@@ -34,6 +34,11 @@ public:
     int repeatCount() const override { return m_repeatCount; }
     double length() const override { return pendingLength ? 0 : lengths.value(m_file, fileLength); }
     void setStartupOptions(bool autoStart, bool autoRewind) override;
+    // Kept apart from calls, so that tests of the order of plays need not
+    // know about preparations: "prepare(/x.wav,-20)", "discard".
+    QStringList preparations;
+    void prepare(const QString &path, int hundredthsOfDecibel) override;
+    void discardPreparation() override;
 
     // The file or playlist came to its natural end.
     void finish() { state = Stopped; }
