@@ -3,9 +3,20 @@
 // two seconds, and the null sink's recording gives each tone's first audible
 // moment, as milliseconds after the beginning of its second.
 // Needs a PulseAudio server: eval "$(scripts/sound-env.sh start)".
+//
+// The conditions of a school's PC:
+//   --format wav|mp3|wma|mid     the bells' kind of file
+//   --step 32 --items 6          30 s of silence before each bell; with a server
+//   --source test_sink.monitor   started by sound-env.sh --suspend-on-idle 5, an
+//                                output that sleeps between bells
+//   ZORVANE_PREPARE_AHEAD=0      the program without preparing items ahead
+// A normal user: run it under `prlimit --rtprio=0 --nice=0 setpriv
+// --inh-caps=-sys_nice --bounding-set=-sys_nice`; a busy machine: two busy
+// loops beside it.
 #include "belldayfolder.h"
 #include "soundrecorder.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -14,8 +25,6 @@
 
 namespace {
 
-constexpr int Items = 24;
-constexpr int StepSeconds = 2;
 constexpr int LeadSeconds = 12;
 constexpr int ToneMs = 400;
 constexpr double Audible = -40;
@@ -25,16 +34,28 @@ constexpr double Audible = -40;
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOptions({
+        {"format", "wav, mp3, wma or mid", "format", "wav"},
+        {"items", "bells rung", "count", "24"},
+        {"step", "seconds from one bell to the next", "seconds", "2"},
+        {"source", "what is recorded", "source", "@DEFAULT_MONITOR@"},
+    });
+    parser.process(application);
+    const int Items = parser.value("items").toInt();
+    const int StepSeconds = parser.value("step").toInt();
     if (BellDayFolder::executable().isEmpty()) {
         std::fprintf(stderr, "BELL_EXECUTABLE does not name the built program\n");
         return 1;
     }
-    SoundRecorder recorder;
+    SoundRecorder recorder(parser.value("source"));
     if (!recorder.start() || !recorder.waitForData()) {
         std::fprintf(stderr, "%s\n", qPrintable(SoundRecorder::skipMessage()));
         return 1;
     }
     BellDayFolder folder;
+    folder.setFormat(parser.value("format"));
     const QList<QTime> times = BellDayFolder::startTimes(Items, LeadSeconds, StepSeconds);
     if (times.last() < times.first()) {
         std::fprintf(stderr, "the bells would run past midnight; start again in a minute\n");
@@ -54,6 +75,7 @@ int main(int argc, char *argv[])
     const qint64 now = SoundRecorder::nowMs();
     const QDateTime wallNow = recorder.wallClockAt(now);
     QList<double> latencies;
+    QList<qint64> lengths; // of each tone as heard: a lost opening shows
     int outside = 0;
     for (const QTime &time : times) {
         const QDateTime second(wallNow.date(), time);
@@ -67,7 +89,12 @@ int main(int argc, char *argv[])
             continue;
         }
         const qint64 late = second.msecsTo(recorder.wallClockAt(onset));
-        std::printf("%s  %+lld ms\n", qPrintable(time.toString()), static_cast<long long>(late));
+        recorder.waitUntilRecorded(onset + ToneMs + 300);
+        const auto heard = recorder.segments(onset - 5, onset + ToneMs + 300, Audible);
+        const qint64 length = heard.isEmpty() ? 0 : heard.first().durationMs();
+        lengths.append(length);
+        std::printf("%s  %+lld ms, heard %lld ms\n", qPrintable(time.toString()),
+                    static_cast<long long>(late), static_cast<long long>(length));
         if (late < 0 || late >= 1000)
             ++outside;
         latencies.append(double(late));
@@ -83,5 +110,8 @@ int main(int argc, char *argv[])
                     "best %.0f ms\n",
                     latencies.at(latencies.size() / 2), latencies.constLast(),
                     latencies.constFirst());
+    if (!lengths.isEmpty())
+        std::printf("each tone of %d ms heard for at least %lld ms\n", ToneMs,
+                    static_cast<long long>(*std::min_element(lengths.cbegin(), lengths.cend())));
     return outside == 0 ? 0 : 2;
 }

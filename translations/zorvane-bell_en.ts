@@ -538,6 +538,17 @@
     </message>
 </context>
 <context>
+    <name>UnattendedEnvironment</name>
+    <message>
+        <source>实时优先级（RealtimeKit）</source>
+        <translation>real-time priority (RealtimeKit)</translation>
+    </message>
+    <message>
+        <source>提高的优先级（RealtimeKit）</source>
+        <translation>raised priority (RealtimeKit)</translation>
+    </message>
+</context>
+<context>
     <name>ViewWindow</name>
     <message>
         <source>计划管理</source>

@@ -1,5 +1,7 @@
 #include "threadpriority.h"
 
+#include "realtimekit.h"
+
 #include <QLoggingCategory>
 
 #include <atomic>
@@ -30,6 +32,30 @@ bool setRaisedNice()
     return ::setpriority(PRIO_PROCESS, ::gettid(), RaisedNice) == 0;
 }
 
+// Once RealtimeKit is found missing it is not asked again: a streaming
+// thread that starts must not wait for a bus that does not answer.
+std::atomic<bool> g_noRealtimeKit{false};
+std::atomic<int> g_obtained{int(Obtained::Nothing)};
+
+void record(Obtained obtained)
+{
+    int best = g_obtained.load();
+    while (int(obtained) > best && !g_obtained.compare_exchange_weak(best, int(obtained))) {
+    }
+}
+
+bool askRealtimeKit(bool realTime)
+{
+    if (g_noRealtimeKit.load())
+        return false;
+    const RealtimeKit::Answer answer =
+        realTime ? RealtimeKit::makeRealTime(::gettid(), PlaybackRealTimePriority)
+                 : RealtimeKit::makeHighPriority(::gettid(), RaisedNice);
+    if (answer == RealtimeKit::Answer::NoService)
+        g_noRealtimeKit = true;
+    return answer == RealtimeKit::Answer::Granted;
+}
+
 Level refused(int error)
 {
     static std::atomic<bool> reported{false};
@@ -43,13 +69,37 @@ Level refused(int error)
 
 } // namespace
 
+// The process's own right first; where it has none, RealtimeKit, which
+// grants real-time to a desktop user as it does to the sound server.
 Level raisePlaybackThread()
 {
-    if (current() == Level::RealTime || setRealTime())
+    if (current() == Level::RealTime)
         return Level::RealTime;
-    if (current() == Level::High || setRaisedNice())
+    if (setRealTime()) {
+        record(Obtained::RealTime);
+        return Level::RealTime;
+    }
+    const int error = errno;
+    if (askRealtimeKit(true) && current() == Level::RealTime) {
+        record(Obtained::RealTimeByRealtimeKit);
+        return Level::RealTime;
+    }
+    if (current() == Level::High)
         return Level::High;
-    return refused(errno);
+    if (setRaisedNice()) {
+        record(Obtained::High);
+        return Level::High;
+    }
+    if (askRealtimeKit(false) && current() == Level::High) {
+        record(Obtained::HighByRealtimeKit);
+        return Level::High;
+    }
+    return refused(error);
+}
+
+Obtained obtained()
+{
+    return Obtained(g_obtained.load());
 }
 
 Level raiseClockThread()

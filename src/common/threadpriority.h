@@ -10,10 +10,14 @@
 // or rtprio and nice limits in /etc/security/limits.d): the playback threads
 // real-time scheduling at the lowest real-time priority (below the sound
 // server's), else a raised nice value; the window thread a raised nice value
-// only. Without any right the threads keep their priority and one line says so.
+// only. Where the process may not, the playback threads ask the desktop's
+// RealtimeKit (see RealtimeKit). Without any of these the threads keep their
+// priority and one line says so.
 namespace ThreadPriority {
 
 enum class Level { Normal, High, RealTime };
+// The best a playback thread of this process got so far, and from whom.
+enum class Obtained { Nothing, HighByRealtimeKit, High, RealTimeByRealtimeKit, RealTime };
 
 constexpr int PlaybackRealTimePriority = 1;
 constexpr int RaisedNice = -11;
@@ -27,5 +31,7 @@ Level raiseClockThread();
 
 // The level the calling thread runs at.
 Level current();
+
+Obtained obtained();
 
 } // namespace ThreadPriority

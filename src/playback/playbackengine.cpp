@@ -42,7 +42,7 @@ constexpr gint64 BellBufferTimeUs = 60000;
 constexpr gint64 BellLatencyTimeUs = 10000;
 // What an output that does not wait for the clock still holds at the end
 // (its buffer, and the sound server's).
-constexpr int UnsyncedDrainMs = int(BellBufferTimeUs / 1000) + 40;
+constexpr int UnsyncedDrainMs = int(BellBufferTimeUs / 1000) + 190;
 // The silent stream stays a moment after the prepared play started, until
 // the play's own stream surely keeps the output busy.
 constexpr int AwakeAfterStartMs = 1000;
@@ -231,7 +231,9 @@ struct PlaybackEngine::Callbacks
     static GstBusSyncReply onPrepareMessage(GstBus *, GstMessage *message, gpointer data)
     {
         auto *engine = static_cast<PlaybackEngine *>(data);
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        // An output that could not be opened may only warn, and play into nothing.
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ||
+            (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING && isAudioOutput(message))) {
             const QString reason = reasonOf(message, false);
             QMutexLocker locker(&engine->m_errorMutex);
             if (engine->m_prepareError.isEmpty())
@@ -444,17 +446,17 @@ void PlaybackEngine::prepare(const QString &path, int hundredthsOfDecibel)
             result = gst_element_get_state(pipeline, nullptr, nullptr,
                                            GstClockTime(PrepareTimeoutMs) * GST_MSECOND);
     }
-    if (result == GST_STATE_CHANGE_SUCCESS) {
-        m_prepared = pipeline;
-        m_preparedUri = uri;
-        return;
-    }
-    dispose(pipeline);
     QString reason;
     {
         QMutexLocker locker(&m_errorMutex);
         reason = std::exchange(m_prepareError, QString());
     }
+    if (result == GST_STATE_CHANGE_SUCCESS && reason.isEmpty()) {
+        m_prepared = pipeline;
+        m_preparedUri = uri;
+        return;
+    }
+    dispose(pipeline);
     if (reason.isEmpty())
         reason = result == GST_STATE_CHANGE_ASYNC ? QStringLiteral("文件打开后没有响应")
                                                   : reasonFor(nullptr, false, false);

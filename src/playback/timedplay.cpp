@@ -91,6 +91,6 @@ void TimedPlay::onPlayFailed(const QString &file, const QString &reason, bool wh
 // Seconds before the item is due, while somebody may still mend it.
 void TimedPlay::onPrepareFailed(const QString &file, const QString &reason)
 {
-    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 无法预先打开（") + reason +
-                   QStringLiteral("），到时将无法播放！"));
+    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 无法预先打开：") + reason +
+                   QStringLiteral("，到时将无法播放！"));
 }

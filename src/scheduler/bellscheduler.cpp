@@ -372,11 +372,16 @@ PlayRequest BellScheduler::currentRequest() const
 // A few seconds before the pending item's second its sound is readied; what
 // was readied for anything else (an item a rebuild, a pause or the end of
 // the day took away) is dropped.
+// ZORVANE_PREPARE_AHEAD=0 turns it off (for a sound device that does not
+// bear a stream held open, and for measuring what it gains).
 void BellScheduler::prepareDueItem()
 {
+    static const int ahead = qEnvironmentVariableIsSet("ZORVANE_PREPARE_AHEAD")
+                                 ? qEnvironmentVariableIntValue("ZORVANE_PREPARE_AHEAD")
+                                 : PrepareAheadSeconds;
     const bool pending = isRunning() && !m_held && !m_schedule.CurrentStartTime.isEmpty();
     const int left = pending ? secondsUntil(m_schedule.CurrentStartTime) : 0;
-    if (left >= 1 && left <= PrepareAheadSeconds)
+    if (left >= 1 && left <= ahead)
         m_dispatcher->prepare(currentRequest());
     else
         m_dispatcher->discardPreparation();

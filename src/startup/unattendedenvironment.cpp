@@ -4,6 +4,8 @@
 #include "system/linuxsystemintegration.h"
 #include "system/pulsemixer.h"
 
+#include <QCoreApplication>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -11,18 +13,30 @@
 
 namespace UnattendedEnvironment {
 
-// The same rights ThreadPriority uses: root, or rtprio / nice limits.
+// What the playback threads got from RealtimeKit, else the same rights
+// ThreadPriority uses: root, or rtprio / nice limits.
 QString timelyRights()
 {
+    switch (ThreadPriority::obtained()) {
+    case ThreadPriority::Obtained::RealTimeByRealtimeKit:
+        return QCoreApplication::translate("UnattendedEnvironment", "实时优先级（RealtimeKit）");
+    case ThreadPriority::Obtained::HighByRealtimeKit:
+        return QCoreApplication::translate("UnattendedEnvironment", "提高的优先级（RealtimeKit）");
+    default:
+        break;
+    }
     if (geteuid() == 0)
         return QStringLiteral("实时优先级（root）");
     rlimit limit{};
     if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 &&
-        (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(ThreadPriority::PlaybackRealTimePriority)))
-        return QStringLiteral("实时优先级（rtprio %1）").arg(ThreadPriority::PlaybackRealTimePriority);
+        (limit.rlim_cur == RLIM_INFINITY ||
+         limit.rlim_cur >= rlim_t(ThreadPriority::PlaybackRealTimePriority)))
+        return QStringLiteral("实时优先级（rtprio %1）")
+            .arg(ThreadPriority::PlaybackRealTimePriority);
     // RLIMIT_NICE is 20 - the lowest nice value allowed.
     if (getrlimit(RLIMIT_NICE, &limit) == 0 &&
-        (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(20 - ThreadPriority::RaisedNice)))
+        (limit.rlim_cur == RLIM_INFINITY ||
+         limit.rlim_cur >= rlim_t(20 - ThreadPriority::RaisedNice)))
         return QStringLiteral("提高的优先级（nice %1）").arg(ThreadPriority::RaisedNice);
     return QString();
 }

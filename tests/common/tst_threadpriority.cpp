@@ -90,6 +90,9 @@ class TestThreadPriority final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The refused cases are about this process's own rights: no RealtimeKit
+    // of the machine's system bus steps in (tst_realtimekit covers it).
+    void initTestCase() { qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/bus"); }
     void playbackThreadsRunRealTime();
     void clockThreadIsRaisedAlone();
     void withoutTheRightThreadsKeepWhatTheyMay_data();

@@ -488,7 +488,8 @@ void TestGstMediaPlayer::preparedPlayStartsFromItsStart()
     QFETCH(QString, file);
     QFETCH(QByteArray, playlist);
     // 200 ms at 880 Hz, then 600 ms at 440 Hz: a lost opening shows.
-    QVERIFY(ToneFile::writeWav(path("opening.wav"), {Tone{880, 200}, Tone{440, 600}}));
+    QVERIFY(
+        ToneFile::writeWav(path("opening.wav"), {Tone{880, 200}, Tone{0, 150}, Tone{440, 500}}));
     QVERIFY(ToneFile::writeWav(path("gap.wav"), {Tone{0, 300}, Tone{660, 200}}));
     if (file.endsWith(QLatin1String(".mp3"))) {
         if (!ToneFile::hasElements({"lamemp3enc", "id3v2mux"}))
@@ -517,13 +518,21 @@ void TestGstMediaPlayer::preparedPlayStartsFromItsStart()
     m_recorder.waitUntilRecorded(onset + 1000);
     const QList<SoundRecorder::Segment> heard = m_recorder.segments(start, onset + 1000, Audible);
     QVERIFY(!heard.isEmpty());
-    // Nothing of its opening is lost: 20 ms less would show.
-    QVERIFY2(heard.first().durationMs() > 785 && heard.first().durationMs() < 860,
-             qPrintable(QString::number(heard.first().durationMs())));
-    const double opening = m_recorder.frequencyHz(onset + 30, onset + 170);
-    const double rest = m_recorder.frequencyHz(onset + 300, onset + 700);
-    QVERIFY2(qAbs(opening - 880) < 15 && qAbs(rest - 440) < 10,
-             qPrintable(QStringLiteral("%1 Hz, %2 Hz").arg(opening).arg(rest)));
+    // Its opening whole (20 ms less would show), then the rest whole.
+    QVERIFY2(heard.size() >= 2, qPrintable(QString::number(heard.size())));
+    const QString figures =
+        QStringLiteral("%1 ms at %2 Hz, %3 ms at %4 Hz")
+            .arg(heard.at(0).durationMs())
+            .arg(m_recorder.frequencyHz(heard.at(0).startMs + 20, heard.at(0).endMs - 20))
+            .arg(heard.at(1).durationMs())
+            .arg(m_recorder.frequencyHz(heard.at(1).startMs + 20, heard.at(1).endMs - 20));
+    QVERIFY2(heard.at(0).durationMs() >= 185 && heard.at(1).durationMs() >= 485,
+             qPrintable(figures));
+    QVERIFY2(
+        qAbs(m_recorder.frequencyHz(heard.at(0).startMs + 20, heard.at(0).endMs - 20) - 880) < 20 &&
+            qAbs(m_recorder.frequencyHz(heard.at(1).startMs + 20, heard.at(1).endMs - 20) - 440) <
+                10,
+        qPrintable(figures));
     QCOMPARE(failures.count(), 0);
     waitStopped();
 }

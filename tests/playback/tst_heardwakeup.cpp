@@ -66,7 +66,8 @@ void TestHeardWakeUp::initTestCase()
     m_recorder = std::make_unique<SoundRecorder>(QStringLiteral("test_sink.monitor"));
     QVERIFY2(m_recorder->start(), qPrintable(m_recorder->errorString()));
     QVERIFY2(m_recorder->waitForData(), "the recording receives no data");
-    QVERIFY(ToneFile::writeWav(m_dir.filePath("bell.wav"), {Tone{880, 200}, Tone{440, 600}}));
+    QVERIFY(ToneFile::writeWav(m_dir.filePath("bell.wav"),
+                               {Tone{880, 200}, Tone{0, 150}, Tone{440, 500}}));
 }
 
 void TestHeardWakeUp::cleanupTestCase()
@@ -128,9 +129,21 @@ void TestHeardWakeUp::preparedBellKeepsOutputAwakeAndIsHeardWhole()
     QVERIFY(qAbs(m_recorder->frequencyHz(onset, onset + 100) - 880) < 20);
     const QList<SoundRecorder::Segment> heard = m_recorder->segments(start, onset + 1000, Audible);
     QVERIFY(!heard.isEmpty());
-    // Nothing of its opening is lost: 20 ms less would show.
-    QVERIFY2(heard.first().durationMs() > 785 && heard.first().durationMs() < 860,
-             qPrintable(QString::number(heard.first().durationMs())));
+    // Its opening whole (20 ms less would show), then the rest whole.
+    QVERIFY2(heard.size() >= 2, qPrintable(QString::number(heard.size())));
+    const QString figures =
+        QStringLiteral("%1 ms at %2 Hz, %3 ms at %4 Hz")
+            .arg(heard.at(0).durationMs())
+            .arg(m_recorder->frequencyHz(heard.at(0).startMs + 20, heard.at(0).endMs - 20))
+            .arg(heard.at(1).durationMs())
+            .arg(m_recorder->frequencyHz(heard.at(1).startMs + 20, heard.at(1).endMs - 20));
+    QVERIFY2(heard.at(0).durationMs() >= 185 && heard.at(1).durationMs() >= 485,
+             qPrintable(figures));
+    QVERIFY2(qAbs(m_recorder->frequencyHz(heard.at(0).startMs + 20, heard.at(0).endMs - 20) - 880) <
+                     20 &&
+                 qAbs(m_recorder->frequencyHz(heard.at(1).startMs + 20, heard.at(1).endMs - 20) -
+                      440) < 10,
+             qPrintable(figures));
 
     // Once the bell is over the output may sleep again.
     QTRY_COMPARE_WITH_TIMEOUT(player.playState(), int(MediaPlayer::Stopped), 5000);

@@ -405,10 +405,10 @@ void TestBellScheduler::prepare_failureIsLoggedAtOnce()
     day.advanceTo(Monday, "8:00:06");
     QCOMPARE(day.f.player.preparations.last(), "prepare(" + broken + ",-20)");
     Q_EMIT day.f.player.prepareFailed(broken, QStringLiteral("文件无法解码"));
-    QVERIFY2(day.f.log.text().contains(
-                 QStringLiteral("8:00:06：") + broken +
-                 QStringLiteral(" 无法预先打开（文件无法解码），到时将无法播放！")),
-             qPrintable(day.f.log.text()));
+    QVERIFY2(
+        day.f.log.text().contains(QStringLiteral("8:00:06：") + broken +
+                                  QStringLiteral(" 无法预先打开：文件无法解码，到时将无法播放！")),
+        qPrintable(day.f.log.text()));
     day.advanceTo(Monday, "8:00:10.300");
     QCOMPARE(day.f.player.calls.filter("setFile").last(), "setFile(" + broken + ")");
 }

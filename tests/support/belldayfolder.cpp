@@ -46,9 +46,12 @@ bool BellDayFolder::writeDay(const QString &plan, const QList<QTime> &times, int
         return false;
     }
     const int today = weekday > 0 ? weekday : BellScheduler::weekdayNumber(QDate::currentDate());
+    const QString source = filePath(QStringLiteral("music/source.") + m_format);
+    if (!writeSource(source, toneMs, frequencyHz))
+        return false;
     for (int i = 0; i < times.size(); ++i) {
-        const QString tone = filePath(QStringLiteral("music/tone%1.wav").arg(i + 1));
-        if (!ToneFile::writeTone(tone, frequencyHz, toneMs)) {
+        const QString tone = filePath(QStringLiteral("music/tone%1.").arg(i + 1) + m_format);
+        if (!QFile::copy(source, tone)) {
             m_error = QStringLiteral("cannot write ") + tone;
             return false;
         }
@@ -64,6 +67,25 @@ bool BellDayFolder::writeDay(const QString &plan, const QList<QTime> &times, int
         }
     }
     return true;
+}
+
+bool BellDayFolder::writeSource(const QString &source, int toneMs, double frequencyHz)
+{
+    const QString wav = filePath(QStringLiteral("music/source.wav"));
+    bool written = false;
+    if (m_format == QLatin1String("mid"))
+        written = ToneFile::writeMidi(source, {81}, toneMs);
+    else if (!ToneFile::writeTone(wav, frequencyHz, toneMs))
+        written = false;
+    else if (m_format == QLatin1String("wav"))
+        written = true;
+    else if (m_format == QLatin1String("mp3"))
+        written = ToneFile::encode(wav, source, QStringLiteral("lamemp3enc ! id3v2mux"));
+    else if (m_format == QLatin1String("wma"))
+        written = ToneFile::encode(wav, source, QStringLiteral("avenc_wmav2 ! asfmux"));
+    if (!written)
+        m_error = QStringLiteral("cannot write ") + source;
+    return written;
 }
 
 std::unique_ptr<QProcess> BellDayFolder::launch(QProcess::ProcessChannelMode errorChannel) const

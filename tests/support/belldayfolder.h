@@ -32,6 +32,9 @@ public:
     bool writeDay(const QString &plan, const QList<QTime> &times, int toneMs = 1000,
                   double frequencyHz = 880, int weekday = 0);
     QString errorString() const { return m_error; }
+    // The kind of sound file writeDay() writes: "wav" (the default), "mp3",
+    // "wma" (encoded from the tone) or "mid" (a short MIDI note instead).
+    void setFormat(const QString &format) { m_format = format; }
 
     // Starts the program on this folder, offscreen, with prompts answered, a
     // dry-run power control and the sound server of this process.
@@ -43,6 +46,9 @@ public:
     bool waitForStartUp(int timeoutMs = 30000) const;
 
 private:
+    bool writeSource(const QString &source, int toneMs, double frequencyHz);
+
     QTemporaryDir m_dir;
     QString m_error;
+    QString m_format = QStringLiteral("wav");
 };
