@@ -19,15 +19,51 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr int LeadSeconds = 12;
 constexpr int ToneMs = 400;
 constexpr double Audible = -40;
+
+// CPU time of a process, all its threads, in seconds.
+double cpuSecondsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) /
+           double(::sysconf(_SC_CLK_TCK));
+}
+
+// What the program cost over the bells: its CPU time against the time they
+// took, and its peak and present memory.
+void reportCost(qint64 pid, qint64 sinceMs, double cpuBefore)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return;
+    const double cpuSeconds = cpuSecondsOf(pid) - cpuBefore;
+    const double wallSeconds = double(SoundRecorder::nowMs() - sinceMs) / 1000;
+    QByteArray peak, resident;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            peak = line.mid(6).trimmed();
+        else if (line.startsWith("VmRSS:"))
+            resident = line.mid(6).trimmed();
+    }
+    std::printf("program: %.2f s CPU over %.0f s (%.2f %%), peak RSS %s, RSS now %s\n", cpuSeconds,
+                wallSeconds, 100 * cpuSeconds / wallSeconds, peak.constData(),
+                resident.constData());
+}
 
 } // namespace
 
@@ -72,6 +108,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    const qint64 programStart = SoundRecorder::nowMs();
+    const double cpuBefore = cpuSecondsOf(program->processId());
     const qint64 now = SoundRecorder::nowMs();
     const QDateTime wallNow = recorder.wallClockAt(now);
     QList<double> latencies;
@@ -99,6 +137,7 @@ int main(int argc, char *argv[])
             ++outside;
         latencies.append(double(late));
     }
+    reportCost(program->processId(), programStart, cpuBefore);
     program->kill();
     program->waitForFinished(10000);
 
