@@ -182,7 +182,6 @@ void GstMediaPlayer::prepare(const QString &path, int hundredthsOfDecibel)
     if (m_engine && m_engine->busyForMs() > ReplaceBusyMs)
         return;
     PlaybackEngine *target = engine();
-    m_engineFile = path; // what a preparation that never returns is stuck in
     QMetaObject::invokeMethod(
         target, [target, path, hundredthsOfDecibel] { target->prepare(path, hundredthsOfDecibel); },
         Qt::QueuedConnection);

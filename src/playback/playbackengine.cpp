@@ -407,13 +407,21 @@ void PlaybackEngine::prepare(const QString &path, int hundredthsOfDecibel)
     if (m_abandoned)
         return;
     QByteArray uri;
+    bool special = false;
     {
         BusyScope busy(this);
         for (const QString &entry : PlayerMedia::entriesOf(path)) {
             uri = PlayerMedia::uriFor(entry);
+            special = isSpecialLocalFile(entry);
             if (!uri.isEmpty())
                 break;
         }
+    }
+    // A FIFO or a device may never open: its play at its second deals with it
+    // (and gives up on it) as with any file that does not open.
+    if (special) {
+        discardPrepared();
+        return;
     }
     if (uri.isEmpty()) {
         discardPrepared();
