@@ -18,6 +18,8 @@ PACKAGES=(
   xvfb xauth trayer fonts-wqy-microhei fonts-arphic-uming x11-apps imagemagick sqlite3 dbus-daemon xdotool
   # unattended PC: polkit, automatic logon, desktop event sounds; D-Bus mocks for their tests
   polkitd pkexec accountsservice xfconf libxfconf-0-3 libkf5config-bin python3-dbusmock
+  # the console in the browser: HTTP and WebSocket server, password hashing
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev
 )
 
 missing=()
