@@ -15,7 +15,7 @@ ConnectionWatch::ConnectionWatch(QTcpSocket *socket, const Limits &limits)
 
 void ConnectionWatch::onReadyRead()
 {
-    if (m_upgraded)
+    if (m_upgraded || !m_socket->isOpen())
         return;
     if (m_closing) {
         m_socket->readAll(); // nothing more reaches the parser

@@ -106,6 +106,7 @@ WebConsole::WebConsole(Clock *clock, SystemLog *log, ConsoleBackend *backend, QO
       m_backend(backend),
       m_sessions(clock),
       m_throttle(clock),
+      m_apiThrottle(clock),
       m_push(new QTimer(this)),
       m_refresh(new QTimer(this))
 {
@@ -123,6 +124,12 @@ WebConsole::WebConsole(Clock *clock, SystemLog *log, ConsoleBackend *backend, QO
 
 WebConsole::~WebConsole()
 {
+    // The sockets go with the server, before the tables their ends would touch.
+    for (const QPointer<QWebSocket> &socket : std::as_const(m_sockets)) {
+        if (socket)
+            disconnect(socket, nullptr, this, nullptr);
+    }
+    m_server.stop();
     m_hashing.clear();
     m_hashing.waitForDone();
 }
@@ -401,7 +408,7 @@ void WebConsole::handleSessionRequest(const WebRequest &request, const WebServer
 void WebConsole::handleApi(const WebRequest &request, const WebServer::Answer &answer)
 {
     const QString address = request.peer.toString();
-    if (const qint64 wait = m_throttle.waitFor(address); wait > 0) {
+    if (const qint64 wait = m_apiThrottle.waitFor(address); wait > 0) {
         WebReply reply = error(429, QStringLiteral("密钥错误次数过多，请%1秒后再试").arg(wait));
         reply.headers.append(header("Retry-After", QByteArray::number(wait)));
         answer(reply);
@@ -415,7 +422,7 @@ void WebConsole::handleApi(const WebRequest &request, const WebServer::Answer &a
     const QString name = key.isEmpty() ? QString()
                                        : m_settings.apiKeyName(PasswordHash::keyDigest(QString::fromLatin1(key)));
     if (name.isEmpty()) {
-        m_throttle.failed(address);
+        m_apiThrottle.failed(address);
         log(QStringLiteral("：网页控制台：%1的接口请求被拒绝（密钥无效）").arg(address));
         answer(error(401, QStringLiteral("缺少或无效的接口密钥")));
         return;

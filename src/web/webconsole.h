@@ -76,7 +76,8 @@ private:
     WebServer m_server;
     WebConsoleSettings m_settings;
     SessionStore m_sessions;
-    LoginThrottle m_throttle;
+    LoginThrottle m_throttle;    // log-ins
+    LoginThrottle m_apiThrottle; // wrong interface keys
     QThreadPool m_hashing;
     QSet<QString> m_pendingLogins; // addresses with a log-in being checked
     QList<QPointer<QWebSocket>> m_sockets;

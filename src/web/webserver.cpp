@@ -18,6 +18,10 @@ public:
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
     {
+        // Qt hands a WebSocket upgrade to its WebSocket server itself after
+        // this call: no HTTP answer may go before its handshake.
+        if (request.value("upgrade").toLower() == "websocket")
+            return true;
         WebRequest web;
         web.method = methodName(request.method());
         web.path = request.url().path();
