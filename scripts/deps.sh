@@ -20,6 +20,8 @@ PACKAGES=(
   polkitd pkexec accountsservice xfconf libxfconf-0-3 libkf5config-bin python3-dbusmock
   # the console in the browser: HTTP and WebSocket server, password hashing
   qt6-httpserver-dev qt6-websockets-dev libsodium-dev
+  # its browser test: Debian's Chromium driven by puppeteer-core (npm, see tests/browser)
+  chromium
 )
 
 missing=()
