@@ -110,16 +110,18 @@ class TestWebConsoleProgram : public QObject
 
 private Q_SLOTS:
     void aPageAndACallerRunTheBells();
+    void aBrowserRunsTheConsole();
+
+private:
+    // A program folder whose bell rings leadSeconds from now, with the console on.
+    static bool prepare(BellDayFolder &folder, int leadSeconds, quint16 *port);
 };
 
-void TestWebConsoleProgram::aPageAndACallerRunTheBells()
+bool TestWebConsoleProgram::prepare(BellDayFolder &folder, int leadSeconds, quint16 *port)
 {
-    if (BellDayFolder::executable().isEmpty())
-        QSKIP("BELL_EXECUTABLE does not name the built program");
-    BellDayFolder folder;
-    QVERIFY(folder.isValid());
-    QVERIFY2(folder.writeDay(QStringLiteral("作息"), BellDayFolder::startTimes(1, 12, 1)),
-             qPrintable(folder.errorString()));
+    if (!folder.isValid()
+        || !folder.writeDay(QStringLiteral("作息"), BellDayFolder::startTimes(1, leadSeconds, 1)))
+        return false;
     WebConsoleSettings console;
     console.enabled = true;
     console.port = freePort();
@@ -127,11 +129,19 @@ void TestWebConsoleProgram::aPageAndACallerRunTheBells()
     console.adminHash = PasswordHash::hash(AdminPassword);
     console.apiKeys = {{QStringLiteral("报警"), PasswordHash::keyDigest(ApiKey)}};
     IniFile ini(folder.filePath(QStringLiteral("bell.ini")));
-    QVERIFY(console.write(ini));
+    *port = quint16(console.port);
+    return console.write(ini);
+}
 
+void TestWebConsoleProgram::aPageAndACallerRunTheBells()
+{
+    if (BellDayFolder::executable().isEmpty())
+        QSKIP("BELL_EXECUTABLE does not name the built program");
+    BellDayFolder folder;
+    quint16 port = 0;
+    QVERIFY(prepare(folder, 12, &port));
     const auto program = folder.launch();
     QVERIFY(program->waitForStarted());
-    const quint16 port = quint16(console.port);
     Page page(port);
     QVERIFY(QTest::qWaitFor([&] { return send(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").status == 200; }, 30000));
     QCOMPARE(page.login(), 200);
@@ -173,6 +183,46 @@ void TestWebConsoleProgram::aPageAndACallerRunTheBells()
     QVERIFY(!log.contains(AdminPassword));
     program->kill();
     program->waitForFinished(10000);
+}
+
+// Debian's Chromium through puppeteer-core (installed by scripts/deps.sh into
+// tests/browser): log-ins, a viewer refused, pause and resume, a cross-site
+// form refused, the list updating when the bell rings, a bell and a drill.
+// BELL_SCREENSHOT names where its phone-sized picture goes.
+void TestWebConsoleProgram::aBrowserRunsTheConsole()
+{
+    const QString browserDir = QStringLiteral(BELL_SOURCE_DIR "/tests/browser");
+    if (BellDayFolder::executable().isEmpty())
+        QSKIP("BELL_EXECUTABLE does not name the built program");
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium"))
+        || !QFile::exists(browserDir + QStringLiteral("/node_modules/puppeteer-core")))
+        QSKIP("Chromium or puppeteer-core is not installed (scripts/deps.sh)");
+    BellDayFolder folder;
+    quint16 port = 0;
+    QVERIFY(prepare(folder, 25, &port));
+    const auto program = folder.launch();
+    QVERIFY(program->waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return send(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").status == 200; }, 30000));
+
+    QProcess browser;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("BELL_CONSOLE_URL"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    environment.insert(QStringLiteral("BELL_ADMIN_PASSWORD"), AdminPassword);
+    browser.setProcessEnvironment(environment);
+    browser.setWorkingDirectory(browserDir);
+    browser.setProcessChannelMode(QProcess::MergedChannels);
+    browser.start(QStringLiteral("node"), {QStringLiteral("console.mjs")});
+    QVERIFY(browser.waitForStarted());
+    const bool finished = browser.waitForFinished(120000);
+    if (!finished) {
+        browser.kill();
+        browser.waitForFinished(10000);
+    }
+    const QByteArray output = browser.readAll();
+    qInfo().noquote() << output;
+    program->kill();
+    program->waitForFinished(10000);
+    QVERIFY2(finished && browser.exitCode() == 0, output.constData());
 }
 
 QTEST_MAIN(TestWebConsoleProgram)
