@@ -23,9 +23,7 @@
 #include <memory>
 
 WebConsoleDialog::WebConsoleDialog(IniFile *settings, Prompter *prompter, QWidget *parent)
-    : QDialog(parent),
-      m_settings(settings),
-      m_prompter(prompter),
+    : QDialog(parent), m_settings(settings), m_prompter(prompter),
       m_setup(WebConsoleSettings::read(*settings))
 {
     setObjectName(QStringLiteral("WebConsoleDialog"));
@@ -60,7 +58,8 @@ WebConsoleDialog::WebConsoleDialog(IniFile *settings, Prompter *prompter, QWidge
     m_viewerOpen->setObjectName(QStringLiteral("WebViewerOpen"));
     form->addRow(m_viewerOpen);
     m_viewerPassword = passwordField(QStringLiteral("WebViewerPassword"));
-    m_viewerPassword->setPlaceholderText(current.viewerHash.isEmpty() ? QString() : tr("（不改请留空）"));
+    m_viewerPassword->setPlaceholderText(current.viewerHash.isEmpty() ? QString()
+                                                                      : tr("（不改请留空）"));
     m_viewerRepeat = passwordField(QStringLiteral("WebViewerRepeat"));
     form->addRow(tr("查看密码："), m_viewerPassword);
     form->addRow(tr("再输一次："), m_viewerRepeat);
@@ -78,7 +77,8 @@ WebConsoleDialog::WebConsoleDialog(IniFile *settings, Prompter *prompter, QWidge
         row->addWidget(field);
         auto *button = new QPushButton(tr("浏览..."), this);
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, field, title] { browse(field, title); });
+        connect(button, &QPushButton::clicked, this,
+                [this, field, title] { browse(field, title); });
         row->addWidget(button);
         return row;
     };
@@ -132,8 +132,8 @@ QLineEdit *WebConsoleDialog::passwordField(const QString &name)
 
 void WebConsoleDialog::browse(QLineEdit *field, const QString &title)
 {
-    const QString file = m_prompter->openFile(title, tr("PEM文件|*.pem;*.crt;*.key|所有文件|*"),
-                                              QString());
+    const QString file =
+        m_prompter->openFile(title, tr("PEM文件|*.pem;*.crt;*.key|所有文件|*"), QString());
     if (!file.isEmpty())
         field->setText(file);
 }

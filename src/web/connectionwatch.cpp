@@ -15,7 +15,7 @@ ConnectionWatch::ConnectionWatch(QTcpSocket *socket, const Limits &limits)
 
 void ConnectionWatch::onReadyRead()
 {
-    if (m_upgraded || !m_socket->isOpen())
+    if (m_upgraded || !m_socket->isReadable())
         return;
     if (m_closing) {
         m_socket->readAll(); // nothing more reaches the parser
@@ -110,9 +110,9 @@ void ConnectionWatch::refuse(const QByteArray &statusLine)
     m_closing = true;
     m_deadline->stop();
     m_socket->readAll();
-    m_socket->write("HTTP/1.1 " + statusLine
-                    + "\r\nContent-Type: text/plain\r\nContent-Length: 0\r\nConnection: "
-                      "close\r\n\r\n");
+    m_socket->write("HTTP/1.1 " + statusLine +
+                    "\r\nContent-Type: text/plain\r\nContent-Length: 0\r\nConnection: "
+                    "close\r\n\r\n");
     m_socket->disconnectFromHost();
     // Whatever the peer does, the connection is gone a second later.
     QTimer::singleShot(1000, this, &ConnectionWatch::close);

@@ -14,8 +14,8 @@ class ConsoleBackend
 public:
     struct Result
     {
-        int status = 200;  // as HTTP says it: 200 done, 404 no such thing, 409 not now
-        QString message;   // said to the caller
+        int status = 200; // as HTTP says it: 200 done, 404 no such thing, 409 not now
+        QString message;  // said to the caller
     };
 
     virtual ~ConsoleBackend() = default;

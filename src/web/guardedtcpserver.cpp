@@ -6,8 +6,7 @@
 GuardedTcpServer::GuardedTcpServer(const Limits &limits, std::optional<QSslConfiguration> tls,
                                    QObject *parent)
     : QTcpServer(parent), m_limits(limits), m_tls(std::move(tls))
-{
-}
+{}
 
 int GuardedTcpServer::openConnections()
 {
@@ -34,8 +33,8 @@ void GuardedTcpServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    if (openConnections() >= m_limits.maxConnections
-        || connectionsFrom(socket->peerAddress()) >= m_limits.perAddress) {
+    if (openConnections() >= m_limits.maxConnections ||
+        connectionsFrom(socket->peerAddress()) >= m_limits.perAddress) {
         refuse(socket);
         return;
     }

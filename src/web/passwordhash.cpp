@@ -14,8 +14,8 @@ QString PasswordHash::hash(const QString &password)
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
         return {};
     return QString::fromLatin1(out);
 }
@@ -28,8 +28,8 @@ bool PasswordHash::verify(const QString &stored, const QString &password)
     if (hashText.size() >= crypto_pwhash_STRBYTES)
         return false;
     const QByteArray utf8 = password.toUtf8();
-    return crypto_pwhash_str_verify(hashText.constData(), utf8.constData(), quint64(utf8.size()))
-           == 0;
+    return crypto_pwhash_str_verify(hashText.constData(), utf8.constData(), quint64(utf8.size())) ==
+           0;
 }
 
 QString PasswordHash::randomText(int bytes)

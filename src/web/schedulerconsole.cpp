@@ -68,9 +68,10 @@ QJsonObject SchedulerConsole::today() const
     QJsonObject next;
     if (m_scheduler->isRunning() && !schedule.CurrentStartTime.isEmpty()) {
         const QTime start = TimeOfDay::parse(schedule.CurrentStartTime);
-        next = {{QStringLiteral("time"), schedule.CurrentStartTime},
-                {QStringLiteral("what"), m_scheduler->todayList()->bellcaption(schedule.CurrentTarget)},
-                {QStringLiteral("secondsLeft"), start.isValid() ? now.time().secsTo(start) : 0}};
+        next = {
+            {QStringLiteral("time"), schedule.CurrentStartTime},
+            {QStringLiteral("what"), m_scheduler->todayList()->bellcaption(schedule.CurrentTarget)},
+            {QStringLiteral("secondsLeft"), start.isValid() ? now.time().secsTo(start) : 0}};
     }
     QJsonArray bells;
     for (int n = 1; m_bells && n <= BellTable::Count; ++n)
@@ -86,7 +87,8 @@ QJsonObject SchedulerConsole::today() const
         {QStringLiteral("plan"), m_context.state ? m_context.state->CurrentPlan : QString()},
         {QStringLiteral("state"), status->stateText()},
         {QStringLiteral("note"), status->dayNote()},
-        {QStringLiteral("holiday"), status->holidayVisible() ? status->holidayCaption() : QString()},
+        {QStringLiteral("holiday"),
+         status->holidayVisible() ? status->holidayCaption() : QString()},
         {QStringLiteral("paused"), m_scheduler->isPausedByOperator()},
         {QStringLiteral("items"), todayRows()},
         {QStringLiteral("next"), next},

@@ -39,8 +39,8 @@ std::optional<WebSession> SessionStore::use(const QString &id)
 bool SessionStore::expired(const WebSession &session) const
 {
     const QDateTime now = m_clock->now();
-    return session.lastUsed.secsTo(now) >= IdleSeconds
-           || session.loggedIn.secsTo(now) >= LongestSeconds || now < session.loggedIn;
+    return session.lastUsed.secsTo(now) >= IdleSeconds ||
+           session.loggedIn.secsTo(now) >= LongestSeconds || now < session.loggedIn;
 }
 
 void SessionStore::dropExpired()

@@ -2,8 +2,8 @@
 
 #include "web/websession.h"
 
-#include <QHash>
 #include <optional>
+#include <QHash>
 
 class Clock;
 

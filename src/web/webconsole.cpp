@@ -100,15 +100,8 @@ QByteArray mimeOf(const QString &name)
 } // namespace
 
 WebConsole::WebConsole(Clock *clock, SystemLog *log, ConsoleBackend *backend, QObject *parent)
-    : QObject(parent),
-      m_clock(clock),
-      m_log(log),
-      m_backend(backend),
-      m_sessions(clock),
-      m_throttle(clock),
-      m_apiThrottle(clock),
-      m_push(new QTimer(this)),
-      m_refresh(new QTimer(this))
+    : QObject(parent), m_clock(clock), m_log(log), m_backend(backend), m_sessions(clock),
+      m_throttle(clock), m_apiThrottle(clock), m_push(new QTimer(this)), m_refresh(new QTimer(this))
 {
     // One hash at a time: a storm of log-ins costs one core and 64 MB, no more.
     m_hashing.setMaxThreadCount(1);
@@ -171,8 +164,8 @@ bool WebConsole::start(const WebConsoleSettings &settings, int port)
         configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
         tls = configuration;
     }
-    const QHostAddress address =
-        settings.localNetwork ? QHostAddress(QHostAddress::Any) : QHostAddress(QHostAddress::LocalHost);
+    const QHostAddress address = settings.localNetwork ? QHostAddress(QHostAddress::Any)
+                                                       : QHostAddress(QHostAddress::LocalHost);
     const quint16 wanted = quint16(port >= 0 ? port : settings.port);
     QString reason;
     if (!m_server.start(address, wanted, tls, &reason)) {
@@ -182,7 +175,8 @@ bool WebConsole::start(const WebConsoleSettings &settings, int port)
     m_refresh->start();
     log(QStringLiteral("：网页控制台已开启：%1://%2:%3")
             .arg(tls ? QStringLiteral("https") : QStringLiteral("http"),
-                 settings.localNetwork ? QStringLiteral("本机及局域网") : QStringLiteral("127.0.0.1"))
+                 settings.localNetwork ? QStringLiteral("本机及局域网")
+                                       : QStringLiteral("127.0.0.1"))
             .arg(m_server.port()));
     return true;
 }
@@ -216,8 +210,24 @@ void WebConsole::log(const QString &message)
         m_log->addLine(message);
 }
 
+// Listening on this PC only, a request must also name this PC: a page of
+// another site whose name was pointed at 127.0.0.1 (DNS rebinding) is refused.
+bool WebConsole::addressedToThisPc(const WebRequest &request) const
+{
+    if (m_settings.localNetwork)
+        return true;
+    QByteArray host = request.header("host").toLower();
+    if (const qsizetype colon = host.lastIndexOf(':'); colon >= 0 && !host.endsWith(']'))
+        host.truncate(colon);
+    return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
+}
+
 void WebConsole::handle(const WebRequest &request, const WebServer::Answer &answer)
 {
+    if (!addressedToThisPc(request)) {
+        answer(error(421, QStringLiteral("此控制台只接受本机地址（127.0.0.1）的访问")));
+        return;
+    }
     const QString &path = request.path;
     if (path.startsWith(QLatin1String("/api/"))) {
         handleApi(request, answer);
@@ -227,9 +237,9 @@ void WebConsole::handle(const WebRequest &request, const WebServer::Answer &answ
         handleLogin(request, answer);
         return;
     }
-    if (path == QLatin1String("/logout") || path == QLatin1String("/state")
-        || path == QLatin1String("/log") || path == QLatin1String("/lookahead")
-        || path.startsWith(QLatin1String("/action/"))) {
+    if (path == QLatin1String("/logout") || path == QLatin1String("/state") ||
+        path == QLatin1String("/log") || path == QLatin1String("/lookahead") ||
+        path.startsWith(QLatin1String("/action/"))) {
         handleSessionRequest(request, answer);
         return;
     }
@@ -244,7 +254,8 @@ void WebConsole::handle(const WebRequest &request, const WebServer::Answer &answ
 // no "..", nothing from the disk.
 WebReply WebConsole::serveFile(const QString &path) const
 {
-    static const QRegularExpression plainName(QStringLiteral("^/[a-z0-9-]+\\.(html|js|css|svg|png)$"));
+    static const QRegularExpression plainName(
+        QStringLiteral("^/[a-z0-9-]+\\.(html|js|css|svg|png)$"));
     const QString name = path == QLatin1String("/") ? QStringLiteral("/index.html") : path;
     QFile file(QStringLiteral(":/web") + name);
     if (!plainName.match(name).hasMatch() || !file.open(QIODevice::ReadOnly))
@@ -291,7 +302,8 @@ void WebConsole::handleLogin(const WebRequest &request, const WebServer::Answer 
     const QString address = request.peer.toString();
     const qint64 wait = m_throttle.waitFor(address);
     if (wait > 0 || m_pendingLogins.contains(address)) {
-        WebReply reply = error(429, QStringLiteral("登录失败次数过多，请%1秒后再试").arg(std::max<qint64>(wait, 1)));
+        WebReply reply = error(
+            429, QStringLiteral("登录失败次数过多，请%1秒后再试").arg(std::max<qint64>(wait, 1)));
         reply.headers.append(header("Retry-After", QByteArray::number(std::max<qint64>(wait, 1))));
         answer(reply);
         return;
@@ -305,8 +317,9 @@ void WebConsole::handleLogin(const WebRequest &request, const WebServer::Answer 
     const QJsonObject body = document.object();
     const QString roleName = body.value(QStringLiteral("role")).toString();
     const QJsonValue password = body.value(QStringLiteral("password"));
-    if (parseError.error != QJsonParseError::NoError || !document.isObject() || !password.isString()
-        || (roleName != roleText(WebRole::Admin) && roleName != roleText(WebRole::Viewer))) {
+    if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
+        !password.isString() ||
+        (roleName != roleText(WebRole::Admin) && roleName != roleText(WebRole::Viewer))) {
         answer(error(400, QStringLiteral("请求格式不对：需要role（查看或管理）和password")));
         return;
     }
@@ -318,16 +331,17 @@ void WebConsole::handleLogin(const WebRequest &request, const WebServer::Answer 
     const bool secure = request.secure;
     // The answer moves back to the window thread with the result: the
     // connection's objects are never touched or freed on the worker.
-    m_hashing.start([self, stored, typed = password.toString(), address, role, secure,
-                     answer]() mutable {
-        const bool ok = PasswordHash::verify(stored, typed);
-        QMetaObject::invokeMethod(
-            qApp, [self, address, role, ok, secure, answer = std::move(answer)] {
-                if (self)
-                    self->finishLogin(address, role, ok, secure, answer);
-            },
-            Qt::QueuedConnection);
-    });
+    m_hashing.start(
+        [self, stored, typed = password.toString(), address, role, secure, answer]() mutable {
+            const bool ok = PasswordHash::verify(stored, typed);
+            QMetaObject::invokeMethod(
+                qApp,
+                [self, address, role, ok, secure, answer = std::move(answer)] {
+                    if (self)
+                        self->finishLogin(address, role, ok, secure, answer);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void WebConsole::finishLogin(const QString &address, WebRole role, bool ok, bool secure,
@@ -336,17 +350,18 @@ void WebConsole::finishLogin(const QString &address, WebRole role, bool ok, bool
     m_pendingLogins.remove(address);
     if (!ok) {
         m_throttle.failed(address);
-        log(QStringLiteral("：网页控制台：%1以“%2”登录失败（密码不对）").arg(address, roleText(role)));
+        log(QStringLiteral("：网页控制台：%1以“%2”登录失败（密码不对）")
+                .arg(address, roleText(role)));
         answer(error(401, QStringLiteral("密码不对")));
         return;
     }
     m_throttle.succeeded(address);
     const WebSession session = m_sessions.open(role);
     log(QStringLiteral("：网页控制台：%1以“%2”登录").arg(address, roleText(role)));
-    WebReply reply = json(200, {{QStringLiteral("role"), roleText(role)},
-                                {QStringLiteral("token"), session.token}});
-    QByteArray cookie = sessionCookie().toLatin1() + '=' + session.id.toLatin1()
-                        + "; Path=/; HttpOnly; SameSite=Strict";
+    WebReply reply = json(
+        200, {{QStringLiteral("role"), roleText(role)}, {QStringLiteral("token"), session.token}});
+    QByteArray cookie = sessionCookie().toLatin1() + '=' + session.id.toLatin1() +
+                        "; Path=/; HttpOnly; SameSite=Strict";
     if (secure)
         cookie += "; Secure";
     reply.headers.append(header("Set-Cookie", cookie));
@@ -361,7 +376,8 @@ void WebConsole::handleSessionRequest(const WebRequest &request, const WebServer
         return;
     }
     const QString &path = request.path;
-    const bool changing = path == QLatin1String("/logout") || path.startsWith(QLatin1String("/action/"));
+    const bool changing =
+        path == QLatin1String("/logout") || path.startsWith(QLatin1String("/action/"));
     if (changing) {
         if (request.method != "POST") {
             answer(error(405, QStringLiteral("请用POST")));
@@ -419,8 +435,9 @@ void WebConsole::handleApi(const WebRequest &request, const WebServer::Answer &a
         key = key.mid(7).trimmed();
     else
         key = request.header("x-api-key").trimmed();
-    const QString name = key.isEmpty() ? QString()
-                                       : m_settings.apiKeyName(PasswordHash::keyDigest(QString::fromLatin1(key)));
+    const QString name =
+        key.isEmpty() ? QString()
+                      : m_settings.apiKeyName(PasswordHash::keyDigest(QString::fromLatin1(key)));
     if (name.isEmpty()) {
         m_apiThrottle.failed(address);
         log(QStringLiteral("：网页控制台：%1的接口请求被拒绝（密钥无效）").arg(address));
@@ -442,8 +459,8 @@ WebReply WebConsole::act(const QString &action, const QString &source)
         result = m_backend->pause(source);
     } else if (action == QLatin1String("resume")) {
         result = m_backend->resume(source);
-    } else if (action == QLatin1String("stop") || action == QStringLiteral("signal/停止")
-               || action == QLatin1String("signal/stop")) {
+    } else if (action == QLatin1String("stop") || action == QStringLiteral("signal/停止") ||
+               action == QLatin1String("signal/stop")) {
         result = m_backend->stopSignal(source);
     } else if (action.startsWith(QLatin1String("bell/"))) {
         bool ok = false;
@@ -474,8 +491,8 @@ void WebConsole::onWebSocket(QWebSocket *socket)
     const QString expectedOrigin = QString::fromLatin1((secure ? "https://" : "http://") + host);
     const std::optional<WebSession> session = sessionOf(request.rawHeader("Cookie"));
     m_sockets.removeIf([](const QPointer<QWebSocket> &open) { return open.isNull(); });
-    if (socket->requestUrl().path() != QLatin1String("/ws") || host.isEmpty()
-        || socket->origin() != expectedOrigin || !session || m_sockets.size() >= MaxWebSockets) {
+    if (socket->requestUrl().path() != QLatin1String("/ws") || host.isEmpty() ||
+        socket->origin() != expectedOrigin || !session || m_sockets.size() >= MaxWebSockets) {
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated);
         socket->deleteLater();
         return;

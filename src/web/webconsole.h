@@ -65,6 +65,7 @@ private:
     WebReply serveFile(const QString &path) const;
     std::optional<WebSession> sessionOf(const QByteArray &cookieHeader);
     static bool sameOrigin(const WebRequest &request);
+    bool addressedToThisPc(const WebRequest &request) const;
     void onWebSocket(QWebSocket *socket);
     void pushState();
     QByteArray stateMessage() const;

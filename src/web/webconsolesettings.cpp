@@ -5,14 +5,38 @@
 
 namespace {
 
-QString enabledKey() { return QStringLiteral("启用"); }
-QString portKey() { return QStringLiteral("端口"); }
-QString networkKey() { return QStringLiteral("局域网"); }
-QString viewerKey() { return QStringLiteral("查看密码"); }
-QString adminKey() { return QStringLiteral("管理密码"); }
-QString certificateKey() { return QStringLiteral("证书"); }
-QString privateKeyKey() { return QStringLiteral("私钥"); }
-QString apiKeyKey(int i) { return QStringLiteral("接口%1").arg(i); }
+QString enabledKey()
+{
+    return QStringLiteral("启用");
+}
+QString portKey()
+{
+    return QStringLiteral("端口");
+}
+QString networkKey()
+{
+    return QStringLiteral("局域网");
+}
+QString viewerKey()
+{
+    return QStringLiteral("查看密码");
+}
+QString adminKey()
+{
+    return QStringLiteral("管理密码");
+}
+QString certificateKey()
+{
+    return QStringLiteral("证书");
+}
+QString privateKeyKey()
+{
+    return QStringLiteral("私钥");
+}
+QString apiKeyKey(int i)
+{
+    return QStringLiteral("接口%1").arg(i);
+}
 
 QStringList allKeys()
 {
@@ -82,7 +106,7 @@ QString WebConsoleSettings::apiKeyName(const QString &digest) const
 bool WebConsoleSettings::isValidKeyName(const QString &name)
 {
     const QString trimmed = name.trimmed();
-    return !trimmed.isEmpty() && trimmed == name && name.size() <= MaxKeyNameLength
-           && !name.contains(QLatin1Char(':')) && !name.contains(QLatin1Char(';'))
-           && !name.contains(QLatin1Char('\n'));
+    return !trimmed.isEmpty() && trimmed == name && name.size() <= MaxKeyNameLength &&
+           !name.contains(QLatin1Char(':')) && !name.contains(QLatin1Char(';')) &&
+           !name.contains(QLatin1Char('\n'));
 }

@@ -16,11 +16,11 @@ QString WebConsoleSetup::check(const Input &input) const
         return QStringLiteral("管理密码至少要%1个字符").arg(MinAdminPasswordLength);
     if (input.enabled && input.adminPassword.isEmpty() && m_settings.adminHash.isEmpty())
         return QStringLiteral("第一次开启网页控制台时，请设置管理密码");
-    if (input.enabled && !input.viewerOpen && input.viewerPassword.isEmpty()
-        && m_settings.viewerHash.isEmpty())
+    if (input.enabled && !input.viewerOpen && input.viewerPassword.isEmpty() &&
+        m_settings.viewerHash.isEmpty())
         return QStringLiteral("请设置查看密码，或选择“查看无需密码”");
-    if (!input.adminPassword.isEmpty() && !input.viewerOpen
-        && input.adminPassword == input.viewerPassword)
+    if (!input.adminPassword.isEmpty() && !input.viewerOpen &&
+        input.adminPassword == input.viewerPassword)
         return QStringLiteral("管理密码不能与查看密码相同");
     if (input.certificateFile.isEmpty() != input.keyFile.isEmpty())
         return QStringLiteral("使用HTTPS时，证书文件和私钥文件都要选择");
@@ -45,9 +45,9 @@ bool WebConsoleSetup::apply(const Input &input, const Hasher &hasher)
         next.viewerHash = hasher(QString());
     else if (!input.viewerPassword.isEmpty())
         next.viewerHash = hasher(input.viewerPassword);
-    const bool hashed = (input.adminPassword.isEmpty() || !next.adminHash.isEmpty())
-                        && ((!input.viewerOpen && input.viewerPassword.isEmpty())
-                            || !next.viewerHash.isEmpty());
+    const bool hashed =
+        (input.adminPassword.isEmpty() || !next.adminHash.isEmpty()) &&
+        ((!input.viewerOpen && input.viewerPassword.isEmpty()) || !next.viewerHash.isEmpty());
     if (!hashed)
         return false;
     m_settings = next;
@@ -58,7 +58,8 @@ QString WebConsoleSetup::createApiKey(const QString &name, QString *error)
 {
     QString reason;
     if (!WebConsoleSettings::isValidKeyName(name))
-        reason = QStringLiteral("名称应为1到%1个字符，不含冒号和分号").arg(WebConsoleSettings::MaxKeyNameLength);
+        reason = QStringLiteral("名称应为1到%1个字符，不含冒号和分号")
+                     .arg(WebConsoleSettings::MaxKeyNameLength);
     else if (m_settings.apiKeys.size() >= WebConsoleSettings::MaxApiKeys)
         reason = QStringLiteral("最多%1个接口密钥").arg(WebConsoleSettings::MaxApiKeys);
     for (const WebConsoleSettings::ApiKey &key : std::as_const(m_settings.apiKeys)) {
@@ -78,6 +79,5 @@ QString WebConsoleSetup::createApiKey(const QString &name, QString *error)
 bool WebConsoleSetup::revokeApiKey(const QString &name)
 {
     return m_settings.apiKeys.removeIf(
-               [&](const WebConsoleSettings::ApiKey &key) { return key.name == name; })
-           > 0;
+               [&](const WebConsoleSettings::ApiKey &key) { return key.name == name; }) > 0;
 }

@@ -49,9 +49,11 @@ Answer send(quint16 port, const QByteArray &raw)
             continue;
         const QByteArray head = data.left(end);
         const qsizetype at = head.toLower().indexOf("content-length:");
-        const qint64 length = at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
+        const qint64 length =
+            at < 0 ? 0 : head.mid(at + 15, head.indexOf('\r', at) - at - 15).trimmed().toLongLong();
         if (data.size() >= end + 4 + length)
-            return {head.mid(9, 3).toInt(), head, QJsonDocument::fromJson(data.mid(end + 4, length)).object()};
+            return {head.mid(9, 3).toInt(), head,
+                    QJsonDocument::fromJson(data.mid(end + 4, length)).object()};
     }
     return {};
 }
@@ -64,8 +66,10 @@ public:
     int login()
     {
         const QByteArray body = R"({"role":"管理","password":")" + AdminPassword.toUtf8() + "\"}";
-        const Answer answer = send(m_port, "POST /login HTTP/1.1\r\nHost: " + m_host + "\r\nOrigin: http://" + m_host
-                                               + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        const Answer answer =
+            send(m_port, "POST /login HTTP/1.1\r\nHost: " + m_host + "\r\nOrigin: http://" +
+                             m_host + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                             "\r\n\r\n" + body);
         const qsizetype at = answer.head.indexOf("zb_session=");
         m_cookie = answer.head.mid(at, answer.head.indexOf(';', at) - at);
         m_token = answer.json.value("token").toString().toLatin1();
@@ -73,13 +77,14 @@ public:
     }
     Answer get(const QByteArray &path)
     {
-        return send(m_port, "GET " + path + " HTTP/1.1\r\nHost: " + m_host + "\r\nCookie: " + m_cookie + "\r\n\r\n");
+        return send(m_port, "GET " + path + " HTTP/1.1\r\nHost: " + m_host +
+                                "\r\nCookie: " + m_cookie + "\r\n\r\n");
     }
     Answer post(const QByteArray &path)
     {
-        return send(m_port, "POST " + path + " HTTP/1.1\r\nHost: " + m_host + "\r\nOrigin: http://" + m_host
-                                + "\r\nCookie: " + m_cookie + "\r\nX-Bell-Token: " + m_token
-                                + "\r\nContent-Length: 0\r\n\r\n");
+        return send(m_port, "POST " + path + " HTTP/1.1\r\nHost: " + m_host +
+                                "\r\nOrigin: http://" + m_host + "\r\nCookie: " + m_cookie +
+                                "\r\nX-Bell-Token: " + m_token + "\r\nContent-Length: 0\r\n\r\n");
     }
 
 private:
@@ -119,8 +124,8 @@ private:
 
 bool TestWebConsoleProgram::prepare(BellDayFolder &folder, int leadSeconds, quint16 *port)
 {
-    if (!folder.isValid()
-        || !folder.writeDay(QStringLiteral("作息"), BellDayFolder::startTimes(1, leadSeconds, 1)))
+    if (!folder.isValid() ||
+        !folder.writeDay(QStringLiteral("作息"), BellDayFolder::startTimes(1, leadSeconds, 1)))
         return false;
     WebConsoleSettings console;
     console.enabled = true;
@@ -143,7 +148,9 @@ void TestWebConsoleProgram::aPageAndACallerRunTheBells()
     const auto program = folder.launch();
     QVERIFY(program->waitForStarted());
     Page page(port);
-    QVERIFY(QTest::qWaitFor([&] { return send(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").status == 200; }, 30000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return send(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").status == 200; },
+        30000));
     QCOMPARE(page.login(), 200);
 
     Answer state = page.get("/state");
@@ -159,26 +166,37 @@ void TestWebConsoleProgram::aPageAndACallerRunTheBells()
     QVERIFY(!page.get("/state").json.value("paused").toBool());
 
     QCOMPARE(page.post(QUrl::toPercentEncoding("/action/signal/疏散演练", "/")).status, 200);
-    QCOMPARE(page.get("/state").json.value("signal").toObject().value("name").toString(), QStringLiteral("疏散演练"));
+    QCOMPARE(page.get("/state").json.value("signal").toObject().value("name").toString(),
+             QStringLiteral("疏散演练"));
     QCOMPARE(page.post("/action/stop").status, 200);
     QVERIFY(page.get("/state").json.value("signal").toObject().isEmpty());
 
-    const Answer rung = send(port, "POST /api/bell/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer "
-                                       + ApiKey.toLatin1() + "\r\nContent-Length: 0\r\n\r\n");
+    const Answer rung =
+        send(port, "POST /api/bell/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
+                       ApiKey.toLatin1() + "\r\nContent-Length: 0\r\n\r\n");
     QCOMPARE(rung.status, 200);
 
     // The scheduled bell comes and the list says so.
-    QVERIFY(QTest::qWaitFor([&] {
-        const QString row = page.get("/state").json.value("items").toArray().at(0).toObject().value("state").toString();
-        return row == QLatin1String("played") || row == QLatin1String("failed");
-    }, 30000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QString row = page.get("/state")
+                                    .json.value("items")
+                                    .toArray()
+                                    .at(0)
+                                    .toObject()
+                                    .value("state")
+                                    .toString();
+            return row == QLatin1String("played") || row == QLatin1String("failed");
+        },
+        30000));
 
-    const QString log = readText(folder.filePath(QStringLiteral("log/")
-                                                 + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                                 + QStringLiteral(".log")));
+    const QString log = readText(folder.filePath(
+        QStringLiteral("log/") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+        QStringLiteral(".log")));
     QVERIFY2(log.contains(QStringLiteral("网页控制台已开启")), qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("网页：管理 暂停了今天的铃声")), qPrintable(log));
-    QVERIFY2(log.contains(QStringLiteral("网页：管理")) && log.contains(QStringLiteral("疏散演练")), qPrintable(log));
+    QVERIFY2(log.contains(QStringLiteral("网页：管理")) && log.contains(QStringLiteral("疏散演练")),
+             qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("接口：报警 打铃")), qPrintable(log));
     QVERIFY(!log.contains(AdminPassword));
     program->kill();
@@ -194,19 +212,22 @@ void TestWebConsoleProgram::aBrowserRunsTheConsole()
     const QString browserDir = QStringLiteral(BELL_SOURCE_DIR "/tests/browser");
     if (BellDayFolder::executable().isEmpty())
         QSKIP("BELL_EXECUTABLE does not name the built program");
-    if (!QFile::exists(QStringLiteral("/usr/bin/chromium"))
-        || !QFile::exists(browserDir + QStringLiteral("/node_modules/puppeteer-core")))
+    if (!QFile::exists(QStringLiteral("/usr/bin/chromium")) ||
+        !QFile::exists(browserDir + QStringLiteral("/node_modules/puppeteer-core")))
         QSKIP("Chromium or puppeteer-core is not installed (scripts/deps.sh)");
     BellDayFolder folder;
     quint16 port = 0;
     QVERIFY(prepare(folder, 25, &port));
     const auto program = folder.launch();
     QVERIFY(program->waitForStarted());
-    QVERIFY(QTest::qWaitFor([&] { return send(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n").status == 200; }, 30000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return send(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n").status == 200; },
+        30000));
 
     QProcess browser;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("BELL_CONSOLE_URL"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    environment.insert(QStringLiteral("BELL_CONSOLE_URL"),
+                       QStringLiteral("http://127.0.0.1:%1/").arg(port));
     environment.insert(QStringLiteral("BELL_ADMIN_PASSWORD"), AdminPassword);
     browser.setProcessEnvironment(environment);
     browser.setWorkingDirectory(browserDir);
