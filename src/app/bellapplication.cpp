@@ -370,11 +370,9 @@ void BellApplication::showWebConsoleSettings(QWidget *over)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
     connect(dialog, &WebConsoleDialog::saved, this, [this](const WebConsoleSettings &settings) {
-        if (!m_webConsole)
-            return;
-        // A changed port, scope or certificate needs a new listener; keys and
-        // passwords take effect at once.
-        if (settings.enabled != m_webConsole->isRunning() || settings.enabled)
+        // Started again as saved (or stopped): a new port, scope, certificate,
+        // password or key applies at once, and every page logs in again.
+        if (m_webConsole)
             m_webConsole->start(settings);
     });
     dialog->show();

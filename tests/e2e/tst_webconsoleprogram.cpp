@@ -236,8 +236,12 @@ void TestWebConsoleProgram::aBrowserRunsTheConsole()
     QVERIFY(browser.waitForStarted());
     const bool finished = browser.waitForFinished(120000);
     if (!finished) {
-        browser.kill();
-        browser.waitForFinished(10000);
+        // puppeteer closes its Chromium on SIGTERM; a kill would leave it running.
+        browser.terminate();
+        if (!browser.waitForFinished(10000)) {
+            browser.kill();
+            browser.waitForFinished(10000);
+        }
     }
     const QByteArray output = browser.readAll();
     qInfo().noquote() << output;
