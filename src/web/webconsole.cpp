@@ -197,13 +197,6 @@ void WebConsole::stop()
         log(QStringLiteral("：网页控制台已关闭"));
 }
 
-void WebConsole::updateSettings(const WebConsoleSettings &settings)
-{
-    if (settings.viewerHash != m_settings.viewerHash || settings.adminHash != m_settings.adminHash)
-        m_sessions.closeAll();
-    m_settings = settings;
-}
-
 void WebConsole::log(const QString &message)
 {
     if (m_log)

@@ -44,9 +44,6 @@ public:
     // reason in the log when it could not. port overrides settings.port.
     bool start(const WebConsoleSettings &settings, int port = -1);
     void stop();
-    // New passwords or keys take effect at once; a changed password ends
-    // every session.
-    void updateSettings(const WebConsoleSettings &settings);
     bool isRunning() const { return m_server.isListening(); }
     quint16 port() const { return m_server.port(); }
 
