@@ -442,6 +442,10 @@
         <source>%1 - %2（%3天）</source>
         <translation>%1 - %2 (%3 days)</translation>
     </message>
+    <message>
+        <source>标题</source>
+        <translation>title</translation>
+    </message>
 </context>
 <context>
     <name>CalendarPage</name>
@@ -630,6 +634,21 @@
     <message>
         <source>%1可在计划中播放</source>
         <translation>%1 may ring in the plan</translation>
+    </message>
+</context>
+<context>
+    <name>Database</name>
+    <message>
+        <source>数据文件“%1”无法使用，所做的更改没有保存。</source>
+        <translation>The data file &quot;%1&quot; cannot be used: the changes were not saved.</translation>
+    </message>
+    <message>
+        <source>数据文件“%1”正被其他程序使用，所做的更改没有保存。</source>
+        <translation>The data file &quot;%1&quot; is in use by another program: the changes were not saved.</translation>
+    </message>
+    <message>
+        <source>无法保存到数据文件“%1”：%2</source>
+        <translation>Cannot save to the data file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -1406,6 +1425,13 @@
     <message>
         <source>出现未知错误，请与作者联系。错误代码：121</source>
         <translation>An unknown error occurred. Please contact the author. Error code: 121</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFailures</name>
+    <message>
+        <source>磁盘已满，设置没有保存：%1</source>
+        <translation>The disk is full: the settings were not saved: %1</translation>
     </message>
 </context>
 <context>

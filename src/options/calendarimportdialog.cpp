@@ -24,6 +24,12 @@ QTableWidgetItem *cell(const QString &text)
     return item;
 }
 
+// Where a working day's event names its weekday, as the reader reports it
+// (the title, the description, or the program's own property).
+[[maybe_unused]] constexpr const char *WeekdayPlaces[] = {
+    QT_TRANSLATE_NOOP("CalendarImportDialog", "标题"),
+    QT_TRANSLATE_NOOP("CalendarImportDialog", "说明")};
+
 // Weekdays in the order of a school week: 星期一 .. 星期六, 星期天.
 constexpr int WeekOrder[] = {2, 3, 4, 5, 6, 7, 1};
 
@@ -97,8 +103,8 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
             AccessibleNames::name(box, tr("第 %1 行的打铃计划").arg(row + 1));
             m_table->setCellWidget(row, Weekday, box);
             m_weekdays << box;
-            note =
-                named ? tr("星期取自%1").arg(event.weekdayFrom) : tr("星期%1").arg(defaultReason);
+            note = named ? tr("星期取自%1").arg(tr(event.weekdayFrom.toUtf8().constData()))
+                         : tr("星期%1").arg(defaultReason);
         } else {
             m_table->setItem(row, Weekday, cell(tr("不打铃")));
             m_weekdays << nullptr;

@@ -89,14 +89,20 @@ struct Windows
         }
         if (name == QLatin1String("emergency settings"))
             return std::make_unique<EmergencySettingsDialog>(&day.settings, &day.prompter);
-        if (name == QLatin1String("unattended check"))
-            return std::make_unique<UnattendedCheckWindow>([] {
-                return QList<UnattendedCheck::Line>{
-                    {true, UnattendedCheck::tr("登录时启动"), UnattendedCheck::tr("没有设置"), {}},
-                    {false, UnattendedCheck::tr("声音输出"), UnattendedCheck::tr("无法检查"),
-                     UnattendedCheck::tr(
-                         "接好音箱或功放，在桌面的声音设置里选择输出设备并取消静音")}};
-            });
+        if (name == QLatin1String("unattended check")) {
+            // This bell day checked, with the machine's answers given.
+            UnattendedCheck::Environment environment;
+            environment.root = day.tree.root();
+            environment.programFolder = day.tree.root();
+            environment.autostartFile = day.tree.root() + QStringLiteral("/bell.desktop");
+            environment.user = QStringLiteral("teacher");
+            environment.now = Morning;
+            environment.soundOutput = [] { return QString(); };
+            environment.autologon = [] { return QString(); };
+            environment.timelyRights = [] { return QStringLiteral("SCHED_RR 1"); };
+            return std::make_unique<UnattendedCheckWindow>(
+                [environment] { return UnattendedCheck(environment).run(); });
+        }
         if (name == QLatin1String("look-ahead"))
             return std::make_unique<LookAheadDialog>(day.database, QStringLiteral("作息"),
                                                      Morning.date(), nullptr, &day.bells);
@@ -115,6 +121,8 @@ struct Windows
             work.kind = CalendarFile::Event::Kind::Workday;
             work.first = work.last = QDate(2027, 1, 3);
             work.line = 9;
+            work.weekday = 2; // "按星期一" in its title
+            work.weekdayFrom = QStringLiteral("标题");
             contents.events = {off, work};
             contents.passedOver = 1;
             return std::make_unique<CalendarImportDialog>(contents, 2,
@@ -272,9 +280,11 @@ void TestWindowLanguages::windows_data()
         << "exchanged day" << QStringList{"增加调休日", "调休日期：", "按星期一", "按星期天"}
         << QStringList{"Add an exchanged day", "As Monday"};
     QTest::newRow("calendar import")
-        << "calendar import"
-        << QStringList{"导入日历文件", "导 入", "节假日", "调休上班", "按星期一"}
-        << QStringList{"Import a calendar file", "&Import", "Holiday", "Working day", "As Monday"};
+        << "calendar import" << QStringList{"导入日历文件", "导 入",    "节假日",
+                                            "调休上班",     "按星期一", "第 9 行  星期取自标题"}
+        << QStringList{
+               "Import a calendar file",        "&Import", "Holiday", "Working day", "As Monday",
+               "Line 9  Weekday from the title"};
 }
 
 void TestWindowLanguages::windows()
