@@ -554,7 +554,7 @@
     </message>
     <message>
         <source>今天计划已经执行完毕,要求关机.</source>
-        <translation>Today&apos;s plan is complete; the computer is to shut down.</translation>
+        <translation>Today&apos;s plan is done; shutting down.</translation>
     </message>
     <message>
         <source>取消</source>
@@ -601,7 +601,7 @@
     </message>
     <message>
         <source>临时调用</source>
-        <translation>Other &amp;weekday</translation>
+        <translation>&amp;Weekday...</translation>
     </message>
     <message>
         <source>计划管理</source>
@@ -881,11 +881,11 @@
     </message>
     <message>
         <source>演练信号：%1  %2 起  来源：%3</source>
-        <translation>Drill: %1  since %2  from: %3</translation>
+        <translation>Drill signal: %1  since %2  from %3</translation>
     </message>
     <message>
         <source>紧急信号：%1  %2 起  来源：%3</source>
-        <translation>Emergency signal: %1  since %2  from: %3</translation>
+        <translation>Emergency signal: %1  since %2  from %3</translation>
     </message>
     <message>
         <source>Zorvane音乐打铃系统</source>

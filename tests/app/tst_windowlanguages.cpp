@@ -62,7 +62,10 @@ struct Windows
     QWidget *open(const QString &name)
     {
         window = create(name);
-        window->show();
+        if (auto *emergency = qobject_cast<EmergencyWindow *>(window.get()))
+            emergency->open(EmergencySignal::controlPanelSource()); // sized to its texts
+        else
+            window->show();
         return window.get();
     }
 
@@ -220,6 +223,7 @@ private Q_SLOTS:
     void namesAndTabOrder();
     void messages_data();
     void messages();
+    void screenshots();
 
 private:
     static QString message(const QString &name, SchedulerFixture &day);
@@ -243,9 +247,8 @@ void TestWindowLanguages::windows_data()
                        "锁定",
                        "紧急",
                        "勾选允许刻铃声在计划中播放。"}
-        << QStringList{"Manual control", "Play &file", "S&top",     "Management",
-                       "Other &weekday", "&Plans",     "&Holidays", "Master volume",
-                       "&Lock",          "&Emergency"};
+        << QStringList{"Manual control", "Play &file", "S&top",         "Management", "&Weekday...",
+                       "&Plans",         "&Holidays",  "Master volume", "&Lock",      "&Emergency"};
     QTest::newRow("log") << "log" << QStringList{"系统日志"} << QStringList{"System log"};
     QTest::newRow("about") << "about" << QStringList{"Zorvane音乐打铃系统"}
                            << QStringList{"Zorvane Music Bell System"};
@@ -422,6 +425,28 @@ void TestWindowLanguages::messages()
     const Language language(QStringLiteral("en"));
     Windows windows;
     QCOMPARE(this->message(message, windows.day), english);
+}
+
+// With BELL_SCREENSHOT_DIR set: the windows in English, for the documentation.
+void TestWindowLanguages::screenshots()
+{
+    const QString shots = qEnvironmentVariable("BELL_SCREENSHOT_DIR");
+    if (shots.isEmpty())
+        QSKIP("BELL_SCREENSHOT_DIR names no folder for the pictures");
+    const Language language(QStringLiteral("en"));
+    for (const QString &name :
+         {QStringLiteral("control panel"), QStringLiteral("countdown"), QStringLiteral("emergency"),
+          QStringLiteral("emergency settings"), QStringLiteral("unattended check"),
+          QStringLiteral("look-ahead"), QStringLiteral("calendar import")}) {
+        Windows windows;
+        QWidget *window = windows.open(name);
+        // The offscreen screen is small: the picture shows the window at its own size.
+        window->resize(window->size().expandedTo(window->sizeHint()));
+        QTest::qWait(50);
+        QString file = name;
+        file.replace(QLatin1Char(' '), QLatin1Char('-'));
+        QVERIFY(window->grab().save(shots + QLatin1Char('/') + file + QStringLiteral("-en.png")));
+    }
 }
 
 QTEST_MAIN(TestWindowLanguages)
