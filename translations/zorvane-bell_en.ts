@@ -1648,6 +1648,33 @@
     </message>
 </context>
 <context>
+    <name>UnattendedEnvironment</name>
+    <message>
+        <source>实时优先级（root）</source>
+        <translation>Real-time priority (root)</translation>
+    </message>
+    <message>
+        <source>实时优先级（rtprio %1）</source>
+        <translation>Real-time priority (rtprio %1)</translation>
+    </message>
+    <message>
+        <source>提高的优先级（nice %1）</source>
+        <translation>Raised priority (nice %1)</translation>
+    </message>
+    <message>
+        <source>没有可用的声音输出（%1）</source>
+        <translation>No sound output available (%1)</translation>
+    </message>
+    <message>
+        <source>读不到音量（%1）</source>
+        <translation>The volume cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>音量为 0</source>
+        <translation>The volume is 0</translation>
+    </message>
+</context>
+<context>
     <name>ViewWindow</name>
     <message>
         <source>计划管理</source>
@@ -1760,6 +1787,17 @@
     <message>
         <source>不会吧，竟然找不到这个记录！！！</source>
         <translation>This record cannot be found any more!</translation>
+    </message>
+</context>
+<context>
+    <name>WakePlanner</name>
+    <message>
+        <source>一年之内没有要打铃的日子</source>
+        <translation>No day with bells within a year</translation>
+    </message>
+    <message>
+        <source>无法读取数据文件</source>
+        <translation>The data file cannot be read</translation>
     </message>
 </context>
 <context>

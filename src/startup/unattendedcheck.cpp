@@ -227,7 +227,9 @@ UnattendedCheck::Line UnattendedCheck::nextBell() const
     }
     const WakePlanner::Plan coming = WakePlanner::forPlan(database, plan, m_env.now, 0);
     if (!coming.armed)
-        return line(false, tr("下一次打铃"), coming.reason,
+        return line(false, tr("下一次打铃"),
+                    // The log keeps the planner's Chinese; the window shows its language.
+                    QCoreApplication::translate("WakePlanner", coming.reason.toUtf8().constData()),
                     tr("在计划管理里选一个当前计划并加入打铃记录"));
     return line(true, tr("下一次打铃"), dayText(coming.firstBell));
 }
