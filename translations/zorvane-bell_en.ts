@@ -64,6 +64,17 @@
     </message>
 </context>
 <context>
+    <name>BellApplication</name>
+    <message>
+        <source>该程序已经运行!</source>
+        <translation>The program is already running!</translation>
+    </message>
+    <message>
+        <source>正在导入旧版数据文件，请稍候……</source>
+        <translation>Importing the old data file, please wait...</translation>
+    </message>
+</context>
+<context>
     <name>BellSetup</name>
     <message>
         <source>设置</source>
@@ -649,6 +660,55 @@
     <message>
         <source>无法保存到数据文件“%1”：%2</source>
         <translation>Cannot save to the data file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseFile</name>
+    <message>
+        <source>无法打开数据文件“%1”：%2。
+该文件没有被改动，程序将在没有计划的情况下继续运行。</source>
+        <translation>Cannot open the data file &quot;%1&quot;: %2.
+The file was not changed; the program goes on without plans.</translation>
+    </message>
+    <message>
+        <source>无法创建数据文件“%1”：%2。
+程序将在没有计划的情况下继续运行。</source>
+        <translation>Cannot create the data file &quot;%1&quot;: %2.
+The program goes on without plans.</translation>
+    </message>
+    <message>
+        <source>数据文件“%1”正被其他程序使用，暂时无法读取。
+程序每隔几秒会自动重试，读取成功后即按计划打铃；该文件不会被改动。</source>
+        <translation>The data file &quot;%1&quot; is in use by another program and cannot be read for now.
+The program tries again every few seconds and rings as planned once it can read it; the file is not changed.</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>它不是本程序能使用的数据库（可能是 Access 等其他格式的文件）</source>
+        <translation>it is not a database this program can use (perhaps an Access file or another format)</translation>
+    </message>
+    <message>
+        <source>文件已损坏</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>其中没有本程序所需的计划、记录和节假日数据表</source>
+        <translation>it has no tables of plans, records and holidays</translation>
+    </message>
+    <message>
+        <source>它由更新版本的本程序创建</source>
+        <translation>it was made by a newer version of this program</translation>
+    </message>
+    <message>
+        <source>无法读取该文件</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>它正被其他程序使用</source>
+        <translation>it is in use by another program</translation>
     </message>
 </context>
 <context>

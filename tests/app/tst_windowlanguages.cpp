@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRegularExpression>
@@ -389,6 +390,14 @@ void TestWindowLanguages::messages_data()
     QTest::newRow("a holiday's look-ahead") << "look-ahead"
                                             << "2027/2/1 星期一  节假日：寒假  不打铃"
                                             << "2027/2/1 Monday  Holiday: 寒假  no bells";
+    QTest::newRow("a data file of another program")
+        << "foreign data file"
+        << "无法打开数据文件“<path>”：它不是本程序能使用的数据库（可能是 Access "
+           "等其他格式的文件）。\n"
+           "该文件没有被改动，程序将在没有计划的情况下继续运行。"
+        << "Cannot open the data file \"<path>\": it is not a database this program can use "
+           "(perhaps an Access file or another format).\nThe file was not changed; the program "
+           "goes on without plans.";
     QTest::newRow("a music file's length") << "media"
                                            << "文件：找不到该文件!"
                                            << "File: not found!";
@@ -408,6 +417,16 @@ QString TestWindowLanguages::message(const QString &name, SchedulerFixture &day)
     }
     if (name == QLatin1String("look-ahead"))
         return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 2, 1)).summary();
+    if (name == QLatin1String("foreign data file")) {
+        const QString path = day.tree.root() + QStringLiteral("/other.dat");
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(4096, 'x')) != 4096)
+            return QStringLiteral("cannot write ") + path;
+        file.close();
+        Database other(path);
+        other.open();
+        return other.failureMessage().replace(path, QStringLiteral("<path>"));
+    }
     FakeMediaPlayer player;
     return mediainfo(QStringLiteral("music/没有.wav"), day.settings, day.bells, player).fileLine;
 }
