@@ -418,14 +418,6 @@
         <translation>No bells</translation>
     </message>
     <message>
-        <source>冲突：</source>
-        <translation>Conflict: </translation>
-    </message>
-    <message>
-        <source>，请选择</source>
-        <translation>, please choose</translation>
-    </message>
-    <message>
         <source>第 %1 行  </source>
         <translation>Line %1  </translation>
     </message>
@@ -456,6 +448,10 @@
     <message>
         <source>标题</source>
         <translation>title</translation>
+    </message>
+    <message>
+        <source>冲突：%1，请选择</source>
+        <translation>Conflict: %1, please choose</translation>
     </message>
 </context>
 <context>

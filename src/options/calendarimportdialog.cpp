@@ -110,7 +110,7 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
             m_weekdays << nullptr;
         }
         if (!event.conflict.isEmpty())
-            note = tr("冲突：") + event.conflict + tr("，请选择");
+            note = tr("冲突：%1，请选择").arg(event.conflict);
         QTableWidgetItem *noteCell = cell(tr("第 %1 行  ").arg(event.line) + note);
         noteCell->setToolTip(noteCell->text());
         m_table->setItem(row, Note, noteCell);
