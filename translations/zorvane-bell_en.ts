@@ -604,7 +604,7 @@
     </message>
     <message>
         <source>铃声暂停</source>
-        <translation>&amp;Pause</translation>
+        <translation>Pa&amp;use</translation>
     </message>
     <message>
         <source>临时调用</source>
@@ -960,7 +960,7 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
     <message>
         <source>信号设置...</source>
-        <translation>Signal &amp;settings...</translation>
+        <translation>Signal se&amp;ttings...</translation>
     </message>
     <message>
         <source>没有信号</source>

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -263,7 +264,7 @@ void TestWindowLanguages::windows_data()
                                << QStringList{"紧急信号", "疏散", "疏散演练", "停止信号",
                                               "信号设置..."}
                                << QStringList{"Emergency signals", "Evacuation", "Evacuation drill",
-                                              "&Stop the signal", "Signal &settings..."};
+                                              "&Stop the signal", "Signal se&ttings..."};
     QTest::newRow("emergency settings")
         << "emergency settings"
         << QStringList{"紧急信号设置", "声音文件（空：默认信号音）", "信号最低主音量：", "确定"}
@@ -372,6 +373,20 @@ void TestWindowLanguages::namesAndTabOrder()
     }
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1String(" / "))));
     QCOMPARE(chain, tabOrder);
+
+    // Alt and a letter reaches one kind of button (the rows of one kind,
+    // such as four "Browse...", share theirs).
+    QHash<QChar, QString> mnemonics;
+    for (const QAbstractButton *button : top->findChildren<QAbstractButton *>()) {
+        const QString text = button->text();
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        if (!button->isVisibleTo(top) || amp < 0 || amp + 1 >= text.size())
+            continue;
+        const QChar key = text.at(amp + 1).toLower();
+        QVERIFY2(!mnemonics.contains(key) || mnemonics.value(key) == text,
+                 qPrintable(mnemonics.value(key) + QLatin1String(" / ") + text));
+        mnemonics.insert(key, text);
+    }
 }
 
 // Texts the logic hands to message boxes and windows: Chinese exactly as the
