@@ -801,6 +801,17 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
+    <name>DesktopEventSounds</name>
+    <message>
+        <source>本机的桌面（%1）不是本系统认识的桌面（GNOME、Cinnamon、MATE、Xfce、KDE Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。</source>
+        <translation>This PC&apos;s desktop (%1) is not one the program knows (GNOME, Cinnamon, MATE, Xfce, KDE Plasma): switch its event sounds off in the desktop&apos;s sound settings.</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
     <name>EmergencyControls</name>
     <message>
         <source>紧急信号...</source>
@@ -1307,6 +1318,25 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>已增%1条记录。</source>
         <translation>%1 records added.</translation>
+    </message>
+</context>
+<context>
+    <name>LinuxSystemIntegration</name>
+    <message>
+        <source>%1 没有设置自动登录</source>
+        <translation>%1 has no automatic logon set</translation>
+    </message>
+    <message>
+        <source>%1 自动登录的是用户 %2</source>
+        <translation>%1 logs on user %2 automatically</translation>
+    </message>
+    <message>
+        <source>找不到正在使用的显示管理器（display-manager.service），无法设置自动登录</source>
+        <translation>No running display manager was found (display-manager.service): automatic logon cannot be set</translation>
+    </message>
+    <message>
+        <source>不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）</source>
+        <translation>The running display manager %1 is not supported (GDM, LightDM and SDDM are)</translation>
     </message>
 </context>
 <context>
