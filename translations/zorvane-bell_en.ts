@@ -1874,6 +1874,18 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>不会吧，竟然找不到这个记录！！！</source>
         <translation>This record cannot be found any more!</translation>
     </message>
+    <message>
+        <source>请先新建或选择一个计划！</source>
+        <translation>Please create or choose a plan first!</translation>
+    </message>
+    <message>
+        <source>此计划还没有记录，请先添加记录！</source>
+        <translation>This plan has no records yet. Please add a record first!</translation>
+    </message>
+    <message>
+        <source>当前计划：今日的铃声按此计划播放</source>
+        <translation>Current plan: today&apos;s bells ring by this plan</translation>
+    </message>
 </context>
 <context>
     <name>WakePlanner</name>
