@@ -1903,24 +1903,6 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
-    <name>WidgetPrompter</name>
-    <message>
-        <source>Zorvane音乐打铃系统</source>
-        <translation>Zorvane Music Bell System</translation>
-    </message>
-</context>
-<context>
-    <name>WindowFrame</name>
-    <message>
-        <source>最小化至托盘</source>
-        <translation>Minimise to the tray</translation>
-    </message>
-    <message>
-        <source>关闭</source>
-        <translation>Close</translation>
-    </message>
-</context>
-<context>
     <name>WebConsoleDialog</name>
     <message>
         <source>网页控制台</source>
@@ -1952,7 +1934,7 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
     <message>
         <source>管理密码：</source>
-        <translation>Password of 管理 (actions):</translation>
+        <translation>Administrator password:</translation>
     </message>
     <message>
         <source>再输一次：</source>
@@ -1960,11 +1942,11 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
     <message>
         <source>查看无需密码（例如走廊的显示屏）</source>
-        <translation>查看 (view only) needs no password (e.g. a hallway screen)</translation>
+        <translation>Viewers need no password (e.g. a hallway screen)</translation>
     </message>
     <message>
         <source>查看密码：</source>
-        <translation>Password of 查看 (view only):</translation>
+        <translation>Viewer password:</translation>
     </message>
     <message>
         <source>浏览...</source>
@@ -2025,6 +2007,24 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>设置没有保存：bell.ini无法写入</source>
         <translation>Nothing saved: bell.ini cannot be written</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPrompter</name>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
+    </message>
+</context>
+<context>
+    <name>WindowFrame</name>
+    <message>
+        <source>最小化至托盘</source>
+        <translation>Minimise to the tray</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>
