@@ -699,9 +699,14 @@ int PlaybackEngine::startPrepared()
 // repeat follows at once. Opening it anew would wait for a new stream, for as
 // long as a busy sound server takes to answer (hundreds of milliseconds), and
 // the new stream would start at the level the server last knew.
+bool PlaybackEngine::mayRepeatInPlace() const
+{
+    return m_entries.size() == 1 && m_position + 1 < m_repeatCount && !m_failed && !isStale();
+}
+
 bool PlaybackEngine::repeatInPlace()
 {
-    if (m_entries.size() != 1 || m_position + 1 >= m_repeatCount || m_failed || isStale())
+    if (!mayRepeatInPlace())
         return false;
     if (!gst_element_seek_simple(m_playbin, GST_FORMAT_TIME,
                                  GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), 0))
@@ -775,7 +780,8 @@ void PlaybackEngine::handleMessage(GstMessage *message)
         applyVolume();
         break;
     case GST_MESSAGE_EOS:
-        if (m_unsynced) {
+        // A repeat in place follows at once: waiting would open a gap in it.
+        if (m_unsynced && !mayRepeatInPlace()) {
             // An output that does not wait for the clock says the end when it
             // has been given the last sound, not when that has been heard.
             const quint64 run = m_run.load();

@@ -127,6 +127,7 @@ private:
     void keepOutputAwake();
     void letOutputSleep(int afterMs);
     void playFrom(qint64 position);
+    bool mayRepeatInPlace() const;
     bool repeatInPlace();
     bool startEntry(qint64 position, QString *reason);
     void haltPipeline(bool toNull);
