@@ -207,6 +207,25 @@
     </message>
 </context>
 <context>
+    <name>CalendarEditor</name>
+    <message>
+        <source>请选择计划!</source>
+        <translation>Please choose a plan!</translation>
+    </message>
+    <message>
+        <source>没有这一天!</source>
+        <translation>There is no such day!</translation>
+    </message>
+    <message>
+        <source>%1年没有这一天!</source>
+        <translation>%1 has no such day!</translation>
+    </message>
+    <message>
+        <source>是否真的删除%1按计划“%2”的时段吗?</source>
+        <translation>Really delete the period %1 that rings plan &quot;%2&quot;?</translation>
+    </message>
+</context>
+<context>
     <name>CalendarPage</name>
     <message>
         <source>节假日名称</source>
@@ -287,6 +306,14 @@
     <message>
         <source>撤销导入</source>
         <translation>Undo import</translation>
+    </message>
+    <message>
+        <source>日期段</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>按日期的作息计划（其他日子按当前计划打铃）</source>
+        <translation>Plans by date (other days ring the current plan)</translation>
     </message>
 </context>
 <context>
@@ -531,10 +558,60 @@
     </message>
 </context>
 <context>
+    <name>PlanBook</name>
+    <message>
+        <source>计划“%1”被 %2 个日期段使用，改名后这些日期段将随之使用“%3”。是否继续？</source>
+        <translation>Plan &quot;%1&quot; is named by %2 period(s); after the rename they will name &quot;%3&quot;. Continue?</translation>
+    </message>
+    <message>
+        <source>计划“%1”被 %2 个日期段使用，删除计划将同时删除这些日期段。是否继续？</source>
+        <translation>Plan &quot;%1&quot; is named by %2 period(s); deleting the plan deletes them too. Continue?</translation>
+    </message>
+</context>
+<context>
     <name>PlanGrid</name>
     <message>
         <source>^No|^ 播放时间 |^    播放音乐    |^ 结束时间 |^音量|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   </source>
         <translation>^No|^   Time   |^       Music       |^   Stop   |^Volume|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   </translation>
+    </message>
+</context>
+<context>
+    <name>PlanPeriodDialog</name>
+    <message>
+        <source>每年</source>
+        <translation>Every year</translation>
+    </message>
+    <message>
+        <source>增加作息时段</source>
+        <translation>Add a period with its plan</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>打铃计划：</source>
+        <translation>Plan:</translation>
+    </message>
+    <message>
+        <source>开始日期：</source>
+        <translation>First day:</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>结束日期：</source>
+        <translation>Last day:</translation>
     </message>
 </context>
 <context>

@@ -14,8 +14,8 @@ class SystemLog;
 class QTableWidget;
 
 // The school calendar's part of the holiday page: the holiday periods of one
-// year and the exchanged working days, each list with its add and delete
-// buttons, and "导入..." for a calendar file. Made to sit on the holiday page
+// year, the exchanged working days and the plans by date, each list with its
+// add and delete buttons, and "导入..." for a calendar file. Made to sit on the holiday page
 // below the recurring periods; the page's OK rebuilds today's schedule.
 class CalendarPage final : public QWidget
 {
@@ -42,6 +42,8 @@ private:
     void deleteExchangedDay();
     void importFile();
     void undoImport();
+    void addPlanPeriod();
+    void deletePlanPeriod();
     void previewImport(const QString &path, const CalendarFile::Contents &read);
 
     Database &m_database;
@@ -52,6 +54,8 @@ private:
     QTableWidget *m_workdays;
     QList<DatedHoliday> m_shownHolidays;
     QList<ExchangedDay> m_shownWorkdays;
+    QTableWidget *m_planPeriods;
+    QList<PlanPeriod> m_shownPlanPeriods;
     QTableWidget *m_imports;
     QList<Database::CalendarImport> m_shownImports;
     bool m_importing = false;

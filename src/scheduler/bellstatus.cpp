@@ -53,10 +53,30 @@ void BellStatus::setPlanName(const QString &name)
     Q_EMIT changed();
 }
 
+void BellStatus::setDatedPlan(const QString &plan, const QString &days)
+{
+    if (plan == m_datedPlan && days == m_datedPlanDays)
+        return;
+    // A tray added without a tip of ours shows the tip of the state then.
+    const bool runningTipShown = m_trayTip.isEmpty() || m_trayTip == withDatedPlan(runningTip());
+    m_datedPlan = plan;
+    m_datedPlanDays = days;
+    Q_EMIT changed();
+    if (runningTipShown)
+        setTrayTip(m_trayTip.isEmpty() ? currentTrayTip() : runningTip());
+}
+
+QString BellStatus::withDatedPlan(const QString &tip) const
+{
+    if (tip != runningTip() || m_datedPlan.isEmpty())
+        return tip;
+    return tip + QStringLiteral("  今日计划：") + m_datedPlan;
+}
+
 void BellStatus::setTrayTip(const QString &text)
 {
-    m_trayTip = text;
-    Q_EMIT trayTipChanged(text);
+    m_trayTip = withDatedPlan(text);
+    Q_EMIT trayTipChanged(m_trayTip);
 }
 
 void BellStatus::showNothingToCome(const QString &text, const QString &reason)
@@ -95,7 +115,7 @@ QString BellStatus::currentTrayTip() const
 {
     if (m_pauseCaption == pausedCaption())
         return pausedTip();
-    return m_nothingText == noPlanText() ? noPlanTip() : runningTip();
+    return m_nothingText == noPlanText() ? noPlanTip() : withDatedPlan(runningTip());
 }
 
 void BellStatus::setState(const QString &text, Qt::GlobalColor color)

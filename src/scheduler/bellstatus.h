@@ -72,10 +72,15 @@ public:
     // Label1 hidden and its tool tip emptied; the caption stays.
     void hideHoliday();
     void setPlanName(const QString &name);
+    // Today rings a plan that a period of the school calendar names (empty:
+    // the current plan): the running tray tip names it, and days says when.
+    void setDatedPlan(const QString &plan, const QString &days);
+    QString datedPlan() const { return m_datedPlan; }
+    QString datedPlanDays() const { return m_datedPlanDays; }
     // Today's schedule has no item still to come (text one of the three
     // texts above), or, with an empty text, has one again.
     void showNothingToCome(const QString &text, const QString &reason = QString());
-    // traytip(text)
+    // traytip(text); the running tip names a plan by date.
     void setTrayTip(const QString &text);
     // trayicon(1): the tray icon takes the window's current icon.
     void refreshTrayIcon() { Q_EMIT trayIconRequested(); }
@@ -88,6 +93,7 @@ Q_SIGNALS:
 private:
     void setState(const QString &text, Qt::GlobalColor color);
     bool showsNothingToCome() const;
+    QString withDatedPlan(const QString &tip) const;
 
     QString m_stateText;
     Qt::GlobalColor m_stateColor = Qt::white;
@@ -99,6 +105,8 @@ private:
     QString m_holidayCaption;
     QString m_holidayToolTip;
     QString m_planName;
+    QString m_datedPlan;
+    QString m_datedPlanDays;
     bool m_plainRunning = false; // "正在运行": the note may take Label11
     QString m_nothingText;
     QString m_nothingReason;

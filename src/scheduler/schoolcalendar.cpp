@@ -16,8 +16,9 @@ QString DayRun::reason() const
 }
 
 SchoolCalendar::SchoolCalendar(const QList<Holiday> &periods, const QList<DatedHoliday> &dated,
-                               const QList<ExchangedDay> &exchanged)
-    : m_periods(periods), m_dated(dated), m_exchanged(exchanged)
+                               const QList<ExchangedDay> &exchanged,
+                               const QList<PlanPeriod> &planPeriods)
+    : m_periods(periods), m_dated(dated), m_exchanged(exchanged), m_planPeriods(planPeriods)
 {}
 
 SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
@@ -25,11 +26,12 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
     bool periodsRead = false;
     bool datedRead = false;
     bool exchangedRead = false;
-    SchoolCalendar calendar(database.holidaysInStoredOrder(&periodsRead),
-                            database.datedHolidays(&datedRead),
-                            database.exchangedDays(&exchangedRead));
+    bool plansRead = false;
+    SchoolCalendar calendar(
+        database.holidaysInStoredOrder(&periodsRead), database.datedHolidays(&datedRead),
+        database.exchangedDays(&exchangedRead), database.planPeriods(&plansRead));
     if (ok)
-        *ok = periodsRead && datedRead && exchangedRead;
+        *ok = periodsRead && datedRead && exchangedRead && plansRead;
     return calendar;
 }
 
@@ -60,11 +62,37 @@ std::optional<ExchangedDay> SchoolCalendar::exchangedOn(const QDate &date) const
     return std::nullopt;
 }
 
+std::optional<PlanPeriod> SchoolCalendar::planPeriodOn(const QDate &date) const
+{
+    std::optional<PlanPeriod> chosen;
+    for (const PlanPeriod &period : m_planPeriods) {
+        if (!period.covers(date))
+            continue;
+        const bool better =
+            !chosen || (chosen->recurs() && !period.recurs()) ||
+            (chosen->recurs() == period.recurs() && period.length() < chosen->length());
+        if (better)
+            chosen = period;
+    }
+    return chosen;
+}
+
+QString SchoolCalendar::planOn(const QDate &date, const QString &currentPlan) const
+{
+    const std::optional<PlanPeriod> period = planPeriodOn(date);
+    return period ? period->plan : currentPlan;
+}
+
 DayRun SchoolCalendar::dayOf(const QDate &date) const
 {
-    if (const QString name = holidayOn(date); !name.isEmpty())
-        return {DayRun::Kind::Holiday, 0, name};
-    if (const std::optional<ExchangedDay> day = exchangedOn(date))
-        return {DayRun::Kind::Exchanged, day->weekday, QString()};
-    return {DayRun::Kind::Plan, weekdayNumber(date), QString()};
+    DayRun run{DayRun::Kind::Plan, weekdayNumber(date), QString(), planPeriodOn(date)};
+    if (const QString name = holidayOn(date); !name.isEmpty()) {
+        run.kind = DayRun::Kind::Holiday;
+        run.weekday = 0;
+        run.holiday = name;
+    } else if (const std::optional<ExchangedDay> day = exchangedOn(date)) {
+        run.kind = DayRun::Kind::Exchanged;
+        run.weekday = day->weekday;
+    }
+    return run;
 }

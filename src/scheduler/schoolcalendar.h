@@ -3,6 +3,7 @@
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 #include "data/holiday.h"
+#include "data/planperiod.h"
 
 #include <QDate>
 #include <QList>
@@ -23,6 +24,8 @@ struct DayRun
     Kind kind = Kind::Plan;
     int weekday = 0; // the records run (1 = Sunday .. 7 = Saturday); 0 on a holiday
     QString holiday; // the holiday's name on a holiday
+    // The period that names the plan of the date; none: the current plan.
+    std::optional<PlanPeriod> period;
 
     // "节假日：国庆", "调休：按星期一的计划", "按星期一的计划".
     QString reason() const;
@@ -33,12 +36,16 @@ struct DayRun
 // holiday wins over an exchanged day (recurring periods first, in stored
 // order, then the dated ones by first day); an exchanged day wins over the
 // date's own weekday, a weekend too.
+//
+// The plan of a date is chosen first: the plan named by a period covering
+// it (a dated period before a recurring one, then the shorter, then the one
+// stored first), else the current plan. The rules above then apply to it.
 class SchoolCalendar final
 {
 public:
     SchoolCalendar() = default;
     SchoolCalendar(const QList<Holiday> &periods, const QList<DatedHoliday> &dated,
-                   const QList<ExchangedDay> &exchanged);
+                   const QList<ExchangedDay> &exchanged, const QList<PlanPeriod> &planPeriods = {});
     // The calendar as data.dat holds it now. *ok false: it could not be read
     // just now (the file is busy or unusable).
     static SchoolCalendar read(const Database &database, bool *ok = nullptr);
@@ -47,6 +54,10 @@ public:
     // The name of the first period covering date, or "".
     QString holidayOn(const QDate &date) const;
     std::optional<ExchangedDay> exchangedOn(const QDate &date) const;
+    // The period that names the plan of date, if any.
+    std::optional<PlanPeriod> planPeriodOn(const QDate &date) const;
+    // The plan that rings on date: a period's, else currentPlan.
+    QString planOn(const QDate &date, const QString &currentPlan) const;
 
     // Weekday number of a date: 1 = Sunday .. 7 = Saturday.
     static int weekdayNumber(const QDate &date);
@@ -55,4 +66,5 @@ private:
     QList<Holiday> m_periods;
     QList<DatedHoliday> m_dated;
     QList<ExchangedDay> m_exchanged;
+    QList<PlanPeriod> m_planPeriods;
 };

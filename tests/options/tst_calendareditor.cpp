@@ -13,12 +13,15 @@
 #include "options/calendarpage.h"
 #include "options/datedholidaydialog.h"
 #include "options/holidaypage.h"
+#include "options/planperioddialog.h"
 #include "playback/belltable.h"
 #include "settings/inifile.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -106,6 +109,9 @@ private Q_SLOTS:
     void import_conflictWaitsForTheOperator();
     void undoImport_takesBackOneImportOnly();
     void dialog_dayListsFollowTheYear();
+    void addPlanPeriod_data();
+    void addPlanPeriod();
+    void planPeriod_dialogAndPage();
     void screenshots();
 };
 
@@ -356,6 +362,96 @@ void TestCalendarEditor::dialog_dayListsFollowTheYear()
     QVERIFY(workdays);
     QCOMPARE(workdays->rowCount(), 1);
     QCOMPARE(workdays->item(0, 2)->text(), QStringLiteral("按星期一"));
+}
+
+void TestCalendarEditor::addPlanPeriod_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<int>("year"); // 0: every year
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("every year across New Year") << "冬季作息" << 0 << QList<int>{10, 1, 4, 30} << ""
+                                                << QStringList{"冬季作息 每年10月1日 - 4月30日"};
+    QTest::newRow("one year") << "考试周" << 2027 << QList<int>{1, 11, 1, 15} << ""
+                              << QStringList{"考试周 2027年1月11日 - 1月15日"};
+    QTest::newRow("no plan") << "" << 0 << QList<int>{5, 1, 9, 30} << "请选择计划!"
+                             << QStringList();
+    QTest::newRow("leap day of a common year")
+        << "考试周" << 2027 << QList<int>{2, 29, 3, 1} << "2027年没有这一天!" << QStringList();
+    QTest::newRow("same days as another period")
+        << "夏令" << 0 << QList<int>{5, 1, 9, 30} << "这个日期段已被设置为:夏季作息"
+        << QStringList{"夏季作息 每年5月1日 - 9月30日"};
+}
+
+void TestCalendarEditor::addPlanPeriod()
+{
+    QFETCH(QString, plan);
+    QFETCH(int, year);
+    QFETCH(QList<int>, days);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+
+    Calendar c;
+    if (plan == "夏令")
+        QVERIFY(c.editor.addPlanPeriod("夏季作息", 0, 5, 1, 9, 30));
+    QCOMPARE(c.editor.addPlanPeriod(plan, year, days[0], days[1], days[2], days[3]),
+             message.isEmpty());
+    QCOMPARE(c.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QStringList texts;
+    for (const PlanPeriod &period : c.database.planPeriods())
+        texts << period.plan + ' ' + period.daysText();
+    QCOMPARE(texts, stored);
+}
+
+// The add dialog offers the plans and stores what it shows; the page lists
+// dated periods first, and deleting asks.
+void TestCalendarEditor::planPeriod_dialogAndPage()
+{
+    Calendar c;
+    for (const QString &plan : {QStringLiteral("日常"), QStringLiteral("考试周")})
+        QCOMPARE(c.database.addPlan(plan), Database::Result::Done);
+    QVERIFY(c.editor.addPlanPeriod(QStringLiteral("日常"), 0, 5, 1, 9, 30));
+    PlanPeriodDialog dialog(c.editor, c.database.planNames(), 2027);
+    auto *plan = dialog.findChild<QComboBox *>(QStringLiteral("PlanList"));
+    auto *everyYear = dialog.findChild<QCheckBox *>(QStringLiteral("EveryYear"));
+    auto *year = dialog.findChild<QSpinBox *>(QStringLiteral("Year1"));
+    auto *firstMonth = dialog.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    auto *firstDay = dialog.findChild<QComboBox *>(QStringLiteral("Combo2"));
+    auto *lastMonth = dialog.findChild<QComboBox *>(QStringLiteral("Combo3"));
+    auto *lastDay = dialog.findChild<QComboBox *>(QStringLiteral("Combo4"));
+    QVERIFY(plan && everyYear && year && firstMonth && firstDay && lastMonth && lastDay);
+    QCOMPARE(plan->count(), 2);
+    QVERIFY(!year->isEnabled());
+    firstMonth->setCurrentIndex(1);
+    QCOMPARE(firstDay->count(), 28); // every year: no 2月29日
+    everyYear->setChecked(false);
+    year->setValue(2028);
+    QCOMPARE(firstDay->count(), 29);
+    plan->setCurrentIndex(1);
+    year->setValue(2027);
+    firstMonth->setCurrentIndex(0);
+    firstDay->setCurrentIndex(10);
+    lastMonth->setCurrentIndex(0);
+    lastDay->setCurrentIndex(14);
+    dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
+    auto *grid = page.findChild<QTableWidget *>(QStringLiteral("PlanPeriodGrid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("2027年1月11日 - 1月15日"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("考试周"));
+    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("每年5月1日 - 9月30日"));
+    grid->setCurrentCell(0, 0);
+    c.prompter.answers.enqueue(Prompter::Answer::Yes);
+    page.findChild<QPushButton *>(QStringLiteral("CommandDeletePlanPeriod"))->click();
+    QCOMPARE(c.messages().constLast(),
+             QStringLiteral("是否真的删除2027年1月11日 - 1月15日按计划“考试周”的时段吗?"));
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(c.database.planPeriods().size(), 1);
 }
 
 // BELL_SCREENSHOT_DIR=<folder>: pictures of the calendar page and the import
