@@ -797,6 +797,45 @@ Database::Result Database::undoCalendarImport(int id)
     return commit(transaction);
 }
 
+QString Database::importedKey(const DatedHoliday &holiday)
+{
+    return QStringLiteral("h:%1|%2|%3").arg(holiday.year).arg(holiday.startdate, holiday.enddate);
+}
+
+QString Database::importedKey(const ExchangedDay &day)
+{
+    return QStringLiteral("w:") + ExchangedDay::dateText(day.date);
+}
+
+QSet<QString> Database::importedCalendarKeys(bool *ok) const
+{
+    if (ok)
+        *ok = isReady();
+    QSet<QString> keys;
+    if (!isReady() || !hasImportRecord())
+        return keys;
+    SqlStatement rows = run(
+        QStringLiteral("SELECT hoyear, startdate, enddate, workdate FROM calendarimportrow"), {});
+    if (!rows.ok()) {
+        readFailed(rows.errorText(), rows.busy());
+        if (ok)
+            *ok = false;
+        return keys;
+    }
+    while (rows.next()) {
+        const QString workdate = rows.value(3).toString();
+        if (!workdate.isEmpty())
+            keys.insert(QStringLiteral("w:") + workdate);
+        else
+            keys.insert(
+                importedKey(DatedHoliday{QString(), rows.value(0).toInt(), rows.value(1).toString(),
+                                         rows.value(2).toString(), QString()}));
+    }
+    if (!readEnded(rows, ok))
+        return {};
+    return keys;
+}
+
 // Plans by date ---------------------------------------------------------------
 
 bool Database::hasPlanPeriods(bool *ok) const

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -186,6 +187,11 @@ public:
     // Removes the periods and exchanged days import id added, and its record,
     // in one transaction; NotFound when there is no such import.
     Result undoCalendarImport(int id);
+    // What recorded imports added and still stand: "h:<year>|<first>|<last>"
+    // for a holiday period, "w:<date>" for an exchanged day.
+    QSet<QString> importedCalendarKeys(bool *ok = nullptr) const;
+    static QString importedKey(const DatedHoliday &holiday);
+    static QString importedKey(const ExchangedDay &day);
 
     // Plans by date -------------------------------------------------------
     // Periods naming the plan that rings in them. A file made by another

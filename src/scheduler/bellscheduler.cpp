@@ -120,9 +120,17 @@ void BellScheduler::loadtoday(int weekday)
         return;
     }
     showDayPlan(calendar.planOn(date, state.CurrentPlan), today);
+    // A weekday switch by hand replaces an exchanged day: its reason goes.
+    DayRun shown = today;
+    if (weekday >= 1 && shown.kind == DayRun::Kind::Exchanged) {
+        shown.kind = DayRun::Kind::Plan;
+        shown.exchanged.reset();
+    }
+    // On a holiday the holiday's tool tip says why.
+    m_status->setDayReason(today.kind == DayRun::Kind::Holiday ? QString() : shown.why());
     if (today.kind == DayRun::Kind::Holiday) {
         m_dataRetry->setInterval(0);
-        m_status->showHoliday(today.holiday);
+        m_status->showHoliday(today.holiday, today.why());
         // Label1 shows the holiday's name: the note needs no reason of its own.
         tellNothingToCome(BellStatus::emptyDayText(), QString(), today.holiday);
         warnMissing();

@@ -32,11 +32,11 @@ void BellStatus::showExchanged(const QString &weekdayName)
     setState(weekdayName + QStringLiteral("(调休)"), Qt::yellow);
 }
 
-void BellStatus::showHoliday(const QString &name)
+void BellStatus::showHoliday(const QString &name, const QString &why)
 {
     m_holidayVisible = true;
     m_holidayCaption = name;
-    m_holidayToolTip = name;
+    m_holidayToolTip = why.isEmpty() ? name : why;
     Q_EMIT changed();
 }
 
@@ -103,10 +103,18 @@ Qt::GlobalColor BellStatus::stateColor() const
     return showsNothingToCome() ? Qt::lightGray : m_stateColor;
 }
 
+void BellStatus::setDayReason(const QString &why)
+{
+    if (why == m_dayReason)
+        return;
+    m_dayReason = why;
+    Q_EMIT changed();
+}
+
 QString BellStatus::dayNote() const
 {
     if (showsNothingToCome() || m_nothingText.isEmpty())
-        return m_nothingReason;
+        return m_nothingReason.isEmpty() ? m_dayReason : m_nothingReason;
     return m_nothingReason.isEmpty() ? m_nothingText
                                      : m_nothingText + QStringLiteral("：") + m_nothingReason;
 }

@@ -24,6 +24,7 @@ class BellStatus final : public QObject
     Q_PROPERTY(QString holidayToolTip READ holidayToolTip NOTIFY changed)
     Q_PROPERTY(QString planName READ planName NOTIFY changed)
     Q_PROPERTY(QString dayNote READ dayNote NOTIFY changed)
+    Q_PROPERTY(QString dayReason READ dayReason NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -59,6 +60,10 @@ public:
     QString holidayCaption() const { return m_holidayCaption; }
     QString holidayToolTip() const { return m_holidayToolTip; }
     QString planName() const { return m_planName; } // Label4
+    // Why today is not its own weekday of the current plan ("调休上班，按星期一的计划"),
+    // "" when it is; the day note shows it when it has nothing else to say.
+    QString dayReason() const { return m_dayReason; }
+    void setDayReason(const QString &why);
 
     // "正在运行" in white, caption "暂停", running icon, tray item unticked.
     void showRunning();
@@ -68,7 +73,8 @@ public:
     void showTemporary(const QString &weekdayName);
     // An exchanged working day: name + "(调休)" in yellow.
     void showExchanged(const QString &weekdayName);
-    void showHoliday(const QString &name);
+    // Label1 shows the name; its tool tip says why (the period and where it came from).
+    void showHoliday(const QString &name, const QString &why = QString());
     // Label1 hidden and its tool tip emptied; the caption stays.
     void hideHoliday();
     void setPlanName(const QString &name);
@@ -105,6 +111,7 @@ private:
     QString m_holidayCaption;
     QString m_holidayToolTip;
     QString m_planName;
+    QString m_dayReason;
     QString m_datedPlan;
     QString m_datedPlanDays;
     bool m_plainRunning = false; // "正在运行": the note may take Label11

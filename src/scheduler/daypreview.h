@@ -21,6 +21,6 @@ struct DayPreview
 
     static DayPreview of(const Database &database, const QString &plan, const QDate &date);
 
-    // "2026/9/27 星期日  调休：按星期一的计划  8项".
+    // "2026/9/27 星期日  调休上班，按星期一的计划  8项".
     QString summary() const;
 };

@@ -2,16 +2,41 @@
 
 #include "data/database.h"
 
+namespace {
+
+QString withSource(const QString &text, const QString &source)
+{
+    return source.isEmpty() ? text : text + QStringLiteral("，") + source;
+}
+
+} // namespace
+
+QString DayRun::why() const
+{
+    if (kind == Kind::Holiday) {
+        if (!datedHoliday)
+            return QStringLiteral("每年的节假日：") + holiday;
+        return QStringLiteral("%1（%2）")
+            .arg(holiday, withSource(datedHoliday->daysText(), datedHoliday->source));
+    }
+    QStringList parts;
+    if (kind == Kind::Exchanged) {
+        QString text =
+            QStringLiteral("调休上班，按%1的计划").arg(ExchangedDay::weekdayName(weekday));
+        if (exchanged && !exchanged->source.isEmpty())
+            text += QStringLiteral("（%1）").arg(exchanged->source);
+        parts << text;
+    }
+    if (period)
+        parts << QStringLiteral("%1（%2）").arg(period->plan, period->daysText());
+    return parts.join(QStringLiteral("；"));
+}
+
 QString DayRun::reason() const
 {
-    switch (kind) {
-    case Kind::Holiday:
-        return QStringLiteral("节假日：") + holiday;
-    case Kind::Exchanged:
-        return QStringLiteral("调休：按%1的计划").arg(ExchangedDay::weekdayName(weekday));
-    case Kind::Plan:
-        break;
-    }
+    const QString text = why();
+    if (!text.isEmpty())
+        return text;
     return QStringLiteral("按%1的计划").arg(ExchangedDay::weekdayName(weekday));
 }
 
@@ -30,9 +55,24 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
     SchoolCalendar calendar(
         database.holidaysInStoredOrder(&periodsRead), database.datedHolidays(&datedRead),
         database.exchangedDays(&exchangedRead), database.planPeriods(&plansRead));
+    bool importsRead = false;
+    calendar.markImported(database.importedCalendarKeys(&importsRead));
     if (ok)
-        *ok = periodsRead && datedRead && exchangedRead && plansRead;
+        *ok = periodsRead && datedRead && exchangedRead && plansRead && importsRead;
     return calendar;
+}
+
+void SchoolCalendar::markImported(const QSet<QString> &keys)
+{
+    const QString imported = QStringLiteral("导入");
+    for (DatedHoliday &holiday : m_dated) {
+        if (keys.contains(Database::importedKey(holiday)))
+            holiday.source = imported;
+    }
+    for (ExchangedDay &day : m_exchanged) {
+        if (keys.contains(Database::importedKey(day)))
+            day.source = imported;
+    }
 }
 
 int SchoolCalendar::weekdayNumber(const QDate &date)
@@ -51,6 +91,19 @@ QString SchoolCalendar::holidayOn(const QDate &date) const
             return period.honame;
     }
     return QString();
+}
+
+std::optional<DatedHoliday> SchoolCalendar::datedHolidayOn(const QDate &date) const
+{
+    for (const Holiday &period : m_periods) {
+        if (period.covers(date))
+            return std::nullopt;
+    }
+    for (const DatedHoliday &period : m_dated) {
+        if (period.covers(date))
+            return period;
+    }
+    return std::nullopt;
 }
 
 std::optional<ExchangedDay> SchoolCalendar::exchangedOn(const QDate &date) const
@@ -90,9 +143,11 @@ DayRun SchoolCalendar::dayOf(const QDate &date) const
         run.kind = DayRun::Kind::Holiday;
         run.weekday = 0;
         run.holiday = name;
+        run.datedHoliday = datedHolidayOn(date);
     } else if (const std::optional<ExchangedDay> day = exchangedOn(date)) {
         run.kind = DayRun::Kind::Exchanged;
         run.weekday = day->weekday;
+        run.exchanged = day;
     }
     return run;
 }

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -25,9 +26,18 @@ struct DayRun
     int weekday = 0; // the records run (1 = Sunday .. 7 = Saturday); 0 on a holiday
     QString holiday; // the holiday's name on a holiday
     // The period that names the plan of the date; none: the current plan.
-    std::optional<PlanPeriod> period;
+    std::optional<PlanPeriod> period = std::nullopt;
+    // The row that decided a holiday of one year or an exchanged day (a
+    // recurring holiday has neither).
+    std::optional<DatedHoliday> datedHoliday = std::nullopt;
+    std::optional<ExchangedDay> exchanged = std::nullopt;
 
-    // "节假日：国庆", "调休：按星期一的计划", "按星期一的计划".
+    // Why the date is not its own weekday of the current plan, "" when it
+    // is: "每年的节假日：寒假", "国庆节（2026年10月1日 - 10月7日，导入）",
+    // "调休上班，按星期一的计划", "考试周（2027年1月11日 - 1月15日）", the
+    // last two joined by "；" when both hold.
+    QString why() const;
+    // why(), or "按星期一的计划" on the date's own weekday.
     QString reason() const;
 };
 
@@ -54,6 +64,8 @@ public:
     // The name of the first period covering date, or "".
     QString holidayOn(const QDate &date) const;
     std::optional<ExchangedDay> exchangedOn(const QDate &date) const;
+    // The first dated period covering date when no recurring one does.
+    std::optional<DatedHoliday> datedHolidayOn(const QDate &date) const;
     // The period that names the plan of date, if any.
     std::optional<PlanPeriod> planPeriodOn(const QDate &date) const;
     // The plan that rings on date: a period's, else currentPlan.
@@ -63,6 +75,8 @@ public:
     static int weekdayNumber(const QDate &date);
 
 private:
+    void markImported(const QSet<QString> &keys);
+
     QList<Holiday> m_periods;
     QList<DatedHoliday> m_dated;
     QList<ExchangedDay> m_exchanged;

@@ -518,7 +518,7 @@ void TestCalendarEditor::screenshots()
     lookAhead.showDate(QDate(2026, 9, 27));
     lookAhead.show();
     QCOMPARE(lookAhead.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
-             QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  3项"));
+             QStringLiteral("2026/9/27 星期日  调休上班，按星期一的计划（导入）  3项"));
     QVERIFY(lookAhead.grab().save(folder + QStringLiteral("/lookahead.png")));
 }
 

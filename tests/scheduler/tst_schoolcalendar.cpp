@@ -123,6 +123,9 @@ private Q_SLOTS:
     void planOn();
     void datePlan_ringsItsRecordsAndSaysSo();
     void datePlan_periodsFollowTheirPlan();
+
+    void reason_data();
+    void reason();
 };
 
 void TestSchoolCalendar::dayOf_data()
@@ -208,6 +211,7 @@ void TestSchoolCalendar::exchangedDay_runsItsWeekdayAsASwitch()
     QCOMPARE(day.startTimes(), QStringList({"8:02:00", "12:00:00"}));
     QCOMPARE(s.status()->stateText(), QStringLiteral("星期一(调休)"));
     QCOMPARE(s.status()->stateColor(), Qt::yellow);
+    QCOMPARE(s.status()->dayNote(), QStringLiteral("调休上班，按星期一的计划"));
     day.f.virtualClock.advanceTo(at(ExchangedSunday, "13:00:00"));
     QCOMPARE(day.playedSeconds(), QStringList({"9-27 8:02:00", "9-27 12:00:00"}));
 }
@@ -242,6 +246,7 @@ void TestSchoolCalendar::exchangedDay_manualSwitchAndRebuild()
     day.f.prompter.answers.enqueue(Prompter::Answer::Yes);
     s.lingshidiao(4, QStringLiteral("星期三"));
     QCOMPARE(s.status()->stateText(), QStringLiteral("星期三(临时)"));
+    QCOMPARE(s.status()->dayNote(), QString()); // the switch replaced the exchanged day
     QCOMPARE(day.startTimes(), QStringList({"8:04:00", "12:00:00"}));
     day.f.virtualClock.advanceTo(at(ExchangedSunday, "8:10:00"));
 
@@ -301,11 +306,11 @@ void TestSchoolCalendar::preview_tellsWhatADateRings()
     QCOMPARE(sunday.run.kind, DayRun::Kind::Exchanged);
     QCOMPARE(sunday.records.size(), 2);
     QCOMPARE(sunday.records.first().playtime, QStringLiteral("8:02:00"));
-    QCOMPARE(sunday.summary(), QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  2项"));
+    QCOMPARE(sunday.summary(), QStringLiteral("2026/9/27 星期日  调休上班，按星期一的计划  2项"));
 
     const DayPreview holiday = DayPreview::of(day.f.database, Plan, QDate(2026, 10, 2));
     QVERIFY(holiday.records.isEmpty());
-    QCOMPARE(holiday.summary(), QStringLiteral("2026/10/2 星期五  节假日：国庆  不打铃"));
+    QCOMPARE(holiday.summary(), QStringLiteral("2026/10/2 星期五  每年的节假日：国庆  不打铃"));
 
     const DayPreview monday = DayPreview::of(day.f.database, Plan, QDate(2026, 9, 28));
     QCOMPARE(monday.summary(), QStringLiteral("2026/9/28 星期一  按星期一的计划  2项"));
@@ -439,6 +444,53 @@ void TestSchoolCalendar::datePlan_periodsFollowTheirPlan()
     s.loadtoday(0);
     QCOMPARE(s.dayPlan(), Plan);
     QCOMPARE(day.startTimes(), QStringList({"8:01:00", "12:00:00"}));
+}
+
+// Why a day rings as it does, as the look ahead and today's caption say it:
+// imported rows say so, hand-entered ones do not.
+void TestSchoolCalendar::reason_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("imported exchanged day")
+        << ExchangedSunday << "调休上班，按星期一的计划（导入）";
+    QTest::newRow("imported holiday")
+        << QDate(2026, 10, 2) << "国庆节（2026年10月1日 - 10月7日，导入）";
+    QTest::newRow("holiday of one year by hand")
+        << QDate(2027, 2, 7) << "春节（2027年1月30日 - 2月12日）";
+    QTest::newRow("exchanged day by hand") << QDate(2027, 2, 20) << "调休上班，按星期五的计划";
+    QTest::newRow("recurring holiday") << QDate(2027, 1, 25) << "每年的节假日：寒假";
+    QTest::newRow("recurring wins over one year's") << QDate(2027, 2, 3) << "每年的节假日：寒假";
+    QTest::newRow("plan by date") << QDate(2027, 1, 12) << "考试周（2027年1月11日 - 1月15日）";
+    QTest::newRow("exchanged day with a plan by date")
+        << QDate(2027, 4, 10) << "调休上班，按星期五的计划；运动会（2027年4月10日 - 4月10日）";
+    QTest::newRow("recurring plan by date")
+        << QDate(2027, 6, 1) << "夏季作息（每年5月1日 - 8月31日）";
+    QTest::newRow("its own weekday") << QDate(2026, 9, 28) << "按星期一的计划";
+}
+
+void TestSchoolCalendar::reason()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, reason);
+
+    CalendarDay day(at(QDate(2026, 9, 1), "7:00:00"));
+    Database &db = day.f.database;
+    QCOMPARE(db.importCalendar("feed.ics", QDate(2026, 9, 1),
+                               {{"国庆节", 2026, "10月1日", "10月7日"}}, {{ExchangedSunday, 2}}),
+             Database::Result::Done);
+    QCOMPARE(db.addDatedHoliday({"春节", 2027, "1月30日", "2月12日"}), Database::Result::Done);
+    QCOMPARE(db.addExchangedDay({QDate(2027, 2, 20), 6}), Database::Result::Done);
+    QCOMPARE(db.addExchangedDay({QDate(2027, 4, 10), 6}), Database::Result::Done);
+    QCOMPARE(db.addHoliday({"寒假", "1月20日", "2月5日"}), Database::Result::Done);
+    QCOMPARE(db.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}), Database::Result::Done);
+    QCOMPARE(db.addPlanPeriod({"运动会", 2027, "4月10日", "4月10日"}), Database::Result::Done);
+    QCOMPARE(db.addPlanPeriod({"夏季作息", 0, "5月1日", "8月31日"}), Database::Result::Done);
+
+    QCOMPARE(DayPreview::of(db, Plan, date).run.reason(), reason);
+    if (date != QDate(2026, 9, 28))
+        QCOMPARE(DayPreview::of(db, Plan, date).run.why(), reason);
 }
 
 QTEST_GUILESS_MAIN(TestSchoolCalendar)
