@@ -345,6 +345,14 @@
         <source>校历：某年节假日与调休</source>
         <translation>School calendar: one year&apos;s holidays and exchanged days</translation>
     </message>
+    <message>
+        <source>绿：上课日  红：节假日  橙：调休上班  ●：今天</source>
+        <translation>green: school day  red: holiday  orange: exchanged working day  ●: today</translation>
+    </message>
+    <message>
+        <source>全年一览</source>
+        <translation>The year at a glance</translation>
+    </message>
 </context>
 <context>
     <name>InpuWindow</name>
@@ -558,6 +566,13 @@
     </message>
 </context>
 <context>
+    <name>LookAheadDialog</name>
+    <message>
+        <source>转到决定这一天的设置</source>
+        <translation>Go to the setting that decides this day</translation>
+    </message>
+</context>
+<context>
     <name>PlanBook</name>
     <message>
         <source>计划“%1”被 %2 个日期段使用，改名后这些日期段将随之使用“%3”。是否继续？</source>
@@ -727,6 +742,17 @@
     <message>
         <source>不会吧，竟然找不到这个记录！！！</source>
         <translation>This record cannot be found any more!</translation>
+    </message>
+</context>
+<context>
+    <name>YearGrid</name>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>不打铃：</source>
+        <translation>Silent: </translation>
     </message>
 </context>
 </TS>

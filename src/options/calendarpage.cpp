@@ -165,6 +165,31 @@ void CalendarPage::reload()
     }
 }
 
+namespace {
+
+template<typename Item>
+bool selectRow(QTableWidget *grid, const QList<Item> &shown, const Item &wanted)
+{
+    const int row = int(shown.indexOf(wanted));
+    if (row < 0)
+        return false;
+    grid->setCurrentCell(row, 0);
+    grid->scrollToItem(grid->item(row, 0));
+    grid->setFocus();
+    return true;
+}
+
+} // namespace
+
+bool CalendarPage::showDecidingRow(const DayRun &run)
+{
+    if (run.kind == DayRun::Kind::Holiday)
+        return run.datedHoliday && selectRow(m_holidays, m_shownHolidays, *run.datedHoliday);
+    if (run.kind == DayRun::Kind::Exchanged && run.exchanged)
+        return selectRow(m_workdays, m_shownWorkdays, *run.exchanged);
+    return run.period && selectRow(m_planPeriods, m_shownPlanPeriods, *run.period);
+}
+
 void CalendarPage::undoImport()
 {
     const int row = m_imports->currentRow();

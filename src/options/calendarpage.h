@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
+#include "scheduler/schoolcalendar.h"
 
 #include <QDate>
 #include <QWidget>
@@ -28,8 +29,11 @@ public:
     // The calendar's changes are logged there; may be null.
     void setLog(SystemLog *log);
 
-    // Refills both lists from data.dat.
+    // Refills the lists from data.dat.
     void reload();
+    // Makes the row that decided run the current row of its list: the
+    // holiday of one year, else the exchanged day, else the plan by date.
+    bool showDecidingRow(const DayRun &run);
 
 Q_SIGNALS:
     // A file chosen with "导入..." was read, previewed and (if accepted) stored.
