@@ -86,7 +86,7 @@ bool BellApplication::start()
         AppPaths::resolveProgramFolder(m_arguments, QCoreApplication::applicationDirPath());
     m_instance = std::make_unique<SingleInstance>(folder);
     if (!m_instance->tryLock()) {
-        m_context.prompter->message(QStringLiteral("该程序已经运行!"));
+        m_context.prompter->message(tr("该程序已经运行!"));
         return false;
     }
 
@@ -100,8 +100,8 @@ bool BellApplication::start()
         if (elapsedMs < 1000)
             return;
         if (!*progress) {
-            *progress = std::make_unique<QProgressDialog>(
-                QStringLiteral("正在导入旧版数据文件，请稍候……"), QString(), 0, 0);
+            *progress = std::make_unique<QProgressDialog>(tr("正在导入旧版数据文件，请稍候……"),
+                                                          QString(), 0, 0);
             (*progress)->show();
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -46,6 +46,7 @@ public:
 
     static QString hotkeySource() { return QStringLiteral("快捷键"); }
     static QIcon alarmIcon();
+    static QString titlePrefix();
 
 private:
     void showSignal();

@@ -1,5 +1,7 @@
 #include "errorwindow.h"
 
+#include "ui/accessiblenames.h"
+
 #include "common/systemlog.h"
 
 #include <QApplication>
@@ -19,11 +21,12 @@ ErrorWindow::ErrorWindow(SystemLog *log, QWidget *owner)
       m_log(log), m_text1(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("error"));
-    setWindowTitle(QStringLiteral("系统日志"));
+    setWindowTitle(tr("系统日志"));
     setFixedSize(ClientSize);
 
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setReadOnly(true);
+    AccessibleNames::name(m_text1, tr("系统日志"));
     m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text1->installEventFilter(this);
     fitText();

@@ -2,11 +2,13 @@
 
 #include "data/database.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString withSource(const QString &text, const QString &source)
 {
-    return source.isEmpty() ? text : text + QStringLiteral("，") + source;
+    return source.isEmpty() ? text : text + QCoreApplication::translate("DayRun", "，") + source;
 }
 
 } // namespace
@@ -15,21 +17,22 @@ QString DayRun::why() const
 {
     if (kind == Kind::Holiday) {
         if (!datedHoliday)
-            return QStringLiteral("每年的节假日：") + holiday;
-        return QStringLiteral("%1（%2）")
+            return QCoreApplication::translate("DayRun", "每年的节假日：%1").arg(holiday);
+        return QCoreApplication::translate("DayRun", "%1（%2）")
             .arg(holiday, withSource(datedHoliday->daysText(), datedHoliday->source));
     }
     QStringList parts;
     if (kind == Kind::Exchanged) {
-        QString text =
-            QStringLiteral("调休上班，按%1的计划").arg(ExchangedDay::weekdayName(weekday));
+        QString text = QCoreApplication::translate("DayRun", "调休上班，按%1的计划")
+                           .arg(ExchangedDay::shownWeekdayName(weekday));
         if (exchanged && !exchanged->source.isEmpty())
-            text += QStringLiteral("（%1）").arg(exchanged->source);
+            text += QCoreApplication::translate("DayRun", "（%1）").arg(exchanged->source);
         parts << text;
     }
     if (period)
-        parts << QStringLiteral("%1（%2）").arg(period->plan, period->daysText());
-    return parts.join(QStringLiteral("；"));
+        parts << QCoreApplication::translate("DayRun", "%1（%2）")
+                     .arg(period->plan, period->daysText());
+    return parts.join(QCoreApplication::translate("DayRun", "；"));
 }
 
 QString DayRun::reason() const
@@ -37,7 +40,8 @@ QString DayRun::reason() const
     const QString text = why();
     if (!text.isEmpty())
         return text;
-    return QStringLiteral("按%1的计划").arg(ExchangedDay::weekdayName(weekday));
+    return QCoreApplication::translate("DayRun", "按%1的计划")
+        .arg(ExchangedDay::shownWeekdayName(weekday));
 }
 
 SchoolCalendar::SchoolCalendar(const QList<Holiday> &periods, const QList<DatedHoliday> &dated,
@@ -64,7 +68,7 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
 
 void SchoolCalendar::markImported(const QSet<QString> &keys)
 {
-    const QString imported = QStringLiteral("导入");
+    const QString imported = QCoreApplication::translate("DayRun", "导入");
     for (DatedHoliday &holiday : m_dated) {
         if (keys.contains(Database::importedKey(holiday)))
             holiday.source = imported;

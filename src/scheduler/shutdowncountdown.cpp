@@ -4,9 +4,9 @@
 #include "common/clock.h"
 #include "common/prompter.h"
 #include "common/systemlog.h"
+#include "common/timeofday.h"
 #include "common/timer.h"
 #include "playback/mediaplayer.h"
-#include "common/timeofday.h"
 #include "scheduler/todayschedule.h"
 #include "system/powercontrol.h"
 
@@ -124,7 +124,7 @@ void ShutdownCountdown::tick()
 
 void ShutdownCountdown::show(int seconds)
 {
-    m_text = QString::number(seconds) + QStringLiteral("秒");
+    m_text = tr("%1秒").arg(seconds);
     Q_EMIT textChanged(m_text);
 }
 
