@@ -200,6 +200,10 @@
         <source>紧急信号设置（声音、节奏、音量、快捷键）...</source>
         <translation>Emergency signals (sounds, rhythm, level, key)...</translation>
     </message>
+    <message>
+        <source>网页控制台（手机或其他电脑查看和打铃）...</source>
+        <translation>Web console (see and ring from a phone or another PC)...</translation>
+    </message>
 </context>
 <context>
     <name>BellSetupLogic</name>
@@ -1995,6 +1999,113 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>无法读取数据文件</source>
         <translation>The data file cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>WebConsoleDialog</name>
+    <message>
+        <source>网页控制台</source>
+        <translation>Web console</translation>
+    </message>
+    <message>
+        <source>开启网页控制台</source>
+        <translation>Turn the web console on</translation>
+    </message>
+    <message>
+        <source>端口：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>仅本机</source>
+        <translation>This PC only</translation>
+    </message>
+    <message>
+        <source>本机及局域网</source>
+        <translation>This PC and the local network</translation>
+    </message>
+    <message>
+        <source>允许访问：</source>
+        <translation>Reachable from:</translation>
+    </message>
+    <message>
+        <source>（不改请留空）</source>
+        <translation>(leave empty to keep)</translation>
+    </message>
+    <message>
+        <source>管理密码：</source>
+        <translation>Administrator password:</translation>
+    </message>
+    <message>
+        <source>再输一次：</source>
+        <translation>Repeat:</translation>
+    </message>
+    <message>
+        <source>查看无需密码（例如走廊的显示屏）</source>
+        <translation>Viewers need no password (e.g. a hallway screen)</translation>
+    </message>
+    <message>
+        <source>查看密码：</source>
+        <translation>Viewer password:</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>HTTPS证书：</source>
+        <translation>HTTPS certificate:</translation>
+    </message>
+    <message>
+        <source>选择证书文件（PEM）</source>
+        <translation>Choose the certificate file (PEM)</translation>
+    </message>
+    <message>
+        <source>HTTPS私钥：</source>
+        <translation>HTTPS private key:</translation>
+    </message>
+    <message>
+        <source>选择私钥文件（PEM）</source>
+        <translation>Choose the private key file (PEM)</translation>
+    </message>
+    <message>
+        <source>接口密钥（供报警系统、门禁等调用）：</source>
+        <translation>Interface keys (for alarm panels, door systems, ...):</translation>
+    </message>
+    <message>
+        <source>名称，例如：门禁</source>
+        <translation>Name, e.g. door system</translation>
+    </message>
+    <message>
+        <source>新建密钥</source>
+        <translation>New key</translation>
+    </message>
+    <message>
+        <source>撤销所选</source>
+        <translation>Revoke selected</translation>
+    </message>
+    <message>
+        <source>新密钥只在这里显示一次，按“确定”后生效</source>
+        <translation>A new key is shown here once only; it works after OK</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PEM文件|*.pem;*.crt;*.key|所有文件|*</source>
+        <translation>PEM files|*.pem;*.crt;*.key|All files|*</translation>
+    </message>
+    <message>
+        <source>密码无法加密保存（内存不足？），设置没有保存</source>
+        <translation>The password could not be hashed (out of memory?); nothing was saved</translation>
+    </message>
+    <message>
+        <source>设置没有保存：bell.ini无法写入</source>
+        <translation>Nothing saved: bell.ini cannot be written</translation>
     </message>
 </context>
 <context>
