@@ -342,6 +342,18 @@
         <source>iCalendar 日历文件(*.ics)|*.ics</source>
         <translation>iCalendar files (*.ics)|*.ics</translation>
     </message>
+    <message>
+        <source>请选择计划!</source>
+        <translation>Please choose a plan!</translation>
+    </message>
+    <message>
+        <source>没有这一天!</source>
+        <translation>There is no such day!</translation>
+    </message>
+    <message>
+        <source>是否真的删除%1按计划“%2”的时段吗?</source>
+        <translation>Really delete the period %1 that rings plan &quot;%2&quot;?</translation>
+    </message>
 </context>
 <context>
     <name>CalendarImportDialog</name>
@@ -543,6 +555,14 @@
     <message>
         <source>正在读取“%1”……</source>
         <translation>Reading &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>日期段</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>按日期的作息计划（其他日子按当前计划打铃）</source>
+        <translation>Plans by date (other days ring the current plan)</translation>
     </message>
 </context>
 <context>
@@ -792,16 +812,36 @@ The program tries again every few seconds and rings as planned once it can read 
 <context>
     <name>DayRun</name>
     <message>
-        <source>节假日：%1</source>
-        <translation>Holiday: %1</translation>
-    </message>
-    <message>
-        <source>调休：按%1的计划</source>
-        <translation>Exchanged day: plan of %1</translation>
-    </message>
-    <message>
         <source>按%1的计划</source>
         <translation>Plan of %1</translation>
+    </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>每年的节假日：%1</source>
+        <translation>Holiday every year: %1</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>调休上班，按%1的计划</source>
+        <translation>Exchanged working day, %1&apos;s plan</translation>
+    </message>
+    <message>
+        <source>（%1）</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>imported</translation>
     </message>
 </context>
 <context>
@@ -1112,6 +1152,14 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>校历：某年节假日与调休</source>
         <translation>School calendar: one year&apos;s holidays and exchanged days</translation>
     </message>
+    <message>
+        <source>绿：上课日  红：节假日  橙：调休上班  ●：今天</source>
+        <translation>green: school day  red: holiday  orange: exchanged working day  ●: today</translation>
+    </message>
+    <message>
+        <source>全年一览</source>
+        <translation>The year at a glance</translation>
+    </message>
 </context>
 <context>
     <name>InpuWindow</name>
@@ -1381,6 +1429,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>日期：</source>
         <translation>Date:</translation>
     </message>
+    <message>
+        <source>转到决定这一天的设置</source>
+        <translation>Go to the setting that decides this day</translation>
+    </message>
 </context>
 <context>
     <name>MediaInfo</name>
@@ -1447,6 +1499,14 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>真的要立即启用“%1”吗？</source>
         <translation>Really use &quot;%1&quot; now?</translation>
     </message>
+    <message>
+        <source>计划“%1”被 %2 个日期段使用，改名后这些日期段将随之使用“%3”。是否继续？</source>
+        <translation>Plan &quot;%1&quot; is named by %2 period(s); after the rename they will name &quot;%3&quot;. Continue?</translation>
+    </message>
+    <message>
+        <source>计划“%1”被 %2 个日期段使用，删除计划将同时删除这些日期段。是否继续？</source>
+        <translation>Plan &quot;%1&quot; is named by %2 period(s); deleting the plan deletes them too. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>PlanGrid</name>
@@ -1461,6 +1521,45 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>真的要删除%1至%2之间所有的铃声！</source>
         <translation>Really delete all bells from %1 to %2?</translation>
+    </message>
+</context>
+<context>
+    <name>PlanPeriodDialog</name>
+    <message>
+        <source>每年</source>
+        <translation>Every year</translation>
+    </message>
+    <message>
+        <source>增加作息时段</source>
+        <translation>Add a period with its plan</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>打铃计划：</source>
+        <translation>Plan:</translation>
+    </message>
+    <message>
+        <source>开始日期：</source>
+        <translation>First day:</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>结束日期：</source>
+        <translation>Last day:</translation>
     </message>
 </context>
 <context>
@@ -2033,6 +2132,17 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>关闭</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>YearGrid</name>
+    <message>
+        <source>%1年%2月</source>
+        <translation>%2/%1</translation>
+    </message>
+    <message>
+        <source>不打铃：</source>
+        <translation>Silent: </translation>
     </message>
 </context>
 </TS>

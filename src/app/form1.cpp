@@ -6,6 +6,8 @@
 #include "controls.h"
 #include "lookaheaddialog.h"
 #include "meumform.h"
+#include "options/bellsetup.h"
+#include "options/holidaypage.h"
 #include "picturebox.h"
 #include "todaylistgrid.h"
 #include "tray.h"
@@ -198,7 +200,17 @@ void Form1::showLookAhead()
     auto *dialog = new LookAheadDialog(*m_context.database, m_context.state->CurrentPlan,
                                        m_context.clock->currentDate(), this, m_bells);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &LookAheadDialog::decidingRowRequested, this, &Form1::showDecidingRow);
     dialog->show();
+}
+
+// The settings window on its holiday page, on the row that decides date.
+void Form1::showDecidingRow(const QDate &date)
+{
+    openSetup(3, false);
+    auto *setup = qobject_cast<BellSetup *>(registeredWindow(QStringLiteral("bellsetup")));
+    if (setup && setup->holidayPage())
+        setup->holidayPage()->showDecidingRow(date);
 }
 
 void Form1::buildFooter()

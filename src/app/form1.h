@@ -153,6 +153,7 @@ protected:
 private:
     void runTimer1();
     void showLookAhead();
+    void showDecidingRow(const QDate &date);
     void buildInfoFrame();
     void buildListFrame();
     void buildFooter();

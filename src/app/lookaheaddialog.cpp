@@ -6,18 +6,30 @@
 #include "playback/belltable.h"
 #include "scheduler/daypreview.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 
 LookAheadDialog::LookAheadDialog(const Database &database, const QString &plan, const QDate &today,
                                  QWidget *parent, const BellTable *bells)
     : QDialog(parent), m_database(database), m_bells(bells), m_plan(plan), m_today(today),
-      m_date(new QDateEdit(this)), m_reason(new QLabel(this)), m_list(new QTableWidget(0, 3, this))
+      m_date(new QDateEdit(this)), m_reason(new QLabel(this)), m_list(new QTableWidget(0, 3, this)),
+      m_decidingRow(new QAction(tr("转到决定这一天的设置"), this))
 {
+    m_decidingRow->setObjectName(QStringLiteral("DecidingRow"));
+    connect(m_decidingRow, &QAction::triggered, this,
+            [this] { Q_EMIT decidingRowRequested(shownDate()); });
+    for (QWidget *target : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_reason),
+                            static_cast<QWidget *>(m_list)}) {
+        target->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(target, &QWidget::customContextMenuRequested, this,
+                [this, target](const QPoint &at) { showMenu(target->mapToGlobal(at)); });
+    }
     setObjectName(QStringLiteral("lookahead"));
     setWindowTitle(tr("查看其他日期的播出列表"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -64,10 +76,23 @@ void LookAheadDialog::showDate(const QDate &date)
     fill(date);
 }
 
+QDate LookAheadDialog::shownDate() const
+{
+    return m_date->date();
+}
+
+void LookAheadDialog::showMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    menu.addAction(m_decidingRow);
+    menu.exec(at);
+}
+
 void LookAheadDialog::fill(const QDate &date)
 {
     const DayPreview preview = DayPreview::of(m_database, m_plan, date);
     m_reason->setText(preview.summary());
+    m_decidingRow->setEnabled(!preview.run.why().isEmpty());
     m_list->setRowCount(int(preview.records.size()));
     for (int row = 0; row < preview.records.size(); ++row) {
         const ScheduleRecord &record = preview.records.at(row);

@@ -5,6 +5,7 @@
 
 class BellTable;
 class Database;
+class QAction;
 class QDateEdit;
 class QLabel;
 class QTableWidget;
@@ -22,9 +23,19 @@ public:
                     QWidget *parent = nullptr, const BellTable *bells = nullptr);
 
     void showDate(const QDate &date);
+    QDate shownDate() const;
+    // The right-click menu's entry: enabled when a row of the school
+    // calendar decides the date shown.
+    QAction *decidingRowAction() const { return m_decidingRow; }
+
+Q_SIGNALS:
+    // The operator asked for the row that decides date (right click,
+    // "转到决定这一天的设置").
+    void decidingRowRequested(const QDate &date);
 
 private:
     void fill(const QDate &date);
+    void showMenu(const QPoint &at);
 
     const Database &m_database;
     const BellTable *m_bells;
@@ -33,4 +44,5 @@ private:
     QDateEdit *m_date;
     QLabel *m_reason;
     QTableWidget *m_list;
+    QAction *m_decidingRow;
 };

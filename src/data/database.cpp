@@ -94,6 +94,12 @@ DatedHoliday readDatedHoliday(const SqlStatement &row)
                         row.value(3).toString()};
 }
 
+PlanPeriod readPlanPeriod(const SqlStatement &row)
+{
+    return PlanPeriod{row.value(0).toString(), row.value(1).toInt(), row.value(2).toString(),
+                      row.value(3).toString()};
+}
+
 ExchangedDay readExchangedDay(const SqlStatement &row)
 {
     return ExchangedDay{ExchangedDay::dateFrom(row.value(0).toString()), row.value(1).toInt()};
@@ -290,6 +296,8 @@ Database::Result Database::renamePlan(const QString &oldName, const QString &new
             {newName, oldName});
     if (!records.ok())
         return writeFailed(records.errorText());
+    if (!renamePlanPeriods(oldName, newName))
+        return Result::Failed;
     return commit(transaction);
 }
 
@@ -304,6 +312,8 @@ Database::Result Database::deletePlan(const QString &name)
         run(QStringLiteral("DELETE FROM list WHERE %1").arg(equals(PlanColumn)), {name});
     if (!records.ok())
         return writeFailed(records.errorText());
+    if (!deletePlanPeriods(name))
+        return Result::Failed;
     SqlStatement plan =
         run(QStringLiteral("DELETE FROM main WHERE %1").arg(equals(PlanColumn)), {name});
     if (!plan.ok())
@@ -790,4 +800,164 @@ Database::Result Database::undoCalendarImport(int id)
     if (forget.rowsAffected() == 0)
         return Result::NotFound;
     return commit(transaction);
+}
+
+QString Database::importedKey(const DatedHoliday &holiday)
+{
+    return QStringLiteral("h:%1|%2|%3").arg(holiday.year).arg(holiday.startdate, holiday.enddate);
+}
+
+QString Database::importedKey(const ExchangedDay &day)
+{
+    return QStringLiteral("w:") + ExchangedDay::dateText(day.date);
+}
+
+QSet<QString> Database::importedCalendarKeys(bool *ok) const
+{
+    if (ok)
+        *ok = isReady();
+    QSet<QString> keys;
+    if (!isReady() || !hasImportRecord())
+        return keys;
+    SqlStatement rows = run(
+        QStringLiteral("SELECT hoyear, startdate, enddate, workdate FROM calendarimportrow"), {});
+    if (!rows.ok()) {
+        readFailed(rows.errorText(), rows.busy());
+        if (ok)
+            *ok = false;
+        return keys;
+    }
+    while (rows.next()) {
+        const QString workdate = rows.value(3).toString();
+        if (!workdate.isEmpty())
+            keys.insert(QStringLiteral("w:") + workdate);
+        else
+            keys.insert(
+                importedKey(DatedHoliday{QString(), rows.value(0).toInt(), rows.value(1).toString(),
+                                         rows.value(2).toString(), QString()}));
+    }
+    if (!readEnded(rows, ok))
+        return {};
+    return keys;
+}
+
+// Plans by date ---------------------------------------------------------------
+
+bool Database::hasPlanPeriods(bool *ok) const
+{
+    if (ok)
+        *ok = false;
+    if (!isReady())
+        return false;
+    SqlStatement tables = run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                             "'table' AND name = 'planperiod'"),
+                              {});
+    if (!tables.ok()) {
+        readFailed(tables.errorText(), tables.busy());
+        return false;
+    }
+    const bool has = tables.next() && tables.value(0).toInt() == 1;
+    if (ok)
+        *ok = true;
+    return has;
+}
+
+// Inside the plan's rename: false (the operator told) rolls it back.
+bool Database::renamePlanPeriods(const QString &oldName, const QString &newName)
+{
+    if (!hasPlanPeriods())
+        return true;
+    SqlStatement periods = run(
+        QStringLiteral("UPDATE planperiod SET %1 = ? WHERE %2").arg(PlanColumn, equals(PlanColumn)),
+        {newName, oldName});
+    if (!periods.ok()) {
+        writeFailed(periods.errorText());
+        return false;
+    }
+    return true;
+}
+
+bool Database::deletePlanPeriods(const QString &name)
+{
+    if (!hasPlanPeriods())
+        return true;
+    SqlStatement periods =
+        run(QStringLiteral("DELETE FROM planperiod WHERE %1").arg(equals(PlanColumn)), {name});
+    if (!periods.ok()) {
+        writeFailed(periods.errorText());
+        return false;
+    }
+    return true;
+}
+
+QList<PlanPeriod> Database::planPeriods(bool *ok) const
+{
+    bool asked = false;
+    if (!hasPlanPeriods(&asked)) {
+        if (ok)
+            *ok = asked; // a file without the table has no plans by date
+        return {};
+    }
+    return readList(QStringLiteral("SELECT %1, hoyear, startdate, enddate FROM planperiod "
+                                   "ORDER BY CAST(hoyear AS INTEGER) = 0, "
+                                   "CAST(hoyear AS INTEGER), %2, rowid")
+                        .arg(PlanColumn, monthDayOrder("startdate")),
+                    {}, readPlanPeriod, ok);
+}
+
+Database::Result Database::addPlanPeriod(const PlanPeriod &period, QString *takenBy)
+{
+    if (!canWrite())
+        return Result::Failed;
+    if (!hasPlanPeriods())
+        return writeFailed(QStringLiteral("它由其他工具创建，没有作息时段数据表"));
+    SqlTransaction transaction(m_file->connection());
+    if (!transaction.isActive())
+        return writeFailed(transaction.errorText());
+    SqlStatement existing =
+        run(QStringLiteral("SELECT %1 FROM planperiod WHERE CAST(hoyear AS INTEGER) = ? AND %2 "
+                           "AND %3 ORDER BY rowid")
+                .arg(PlanColumn, equals("startdate"), equals("enddate")),
+            {period.year, period.startdate, period.enddate});
+    if (!existing.ok())
+        return writeFailed(existing.errorText());
+    if (existing.next()) {
+        if (takenBy)
+            *takenBy = existing.value(0).toString();
+        return Result::Taken;
+    }
+    SqlStatement insert =
+        run(QStringLiteral("INSERT INTO planperiod (%1, hoyear, startdate, enddate) "
+                           "VALUES (?, ?, ?, ?)")
+                .arg(PlanColumn),
+            {period.plan, period.year, period.startdate, period.enddate});
+    if (!insert.ok())
+        return writeFailed(insert.errorText());
+    return commit(transaction);
+}
+
+Database::Result Database::deletePlanPeriod(const PlanPeriod &period)
+{
+    if (!canWrite())
+        return Result::Failed;
+    if (!hasPlanPeriods())
+        return Result::NotFound;
+    SqlStatement remove =
+        run(QStringLiteral("DELETE FROM planperiod WHERE rowid = (SELECT rowid FROM planperiod "
+                           "WHERE CAST(hoyear AS INTEGER) = ? AND %1 AND %2 ORDER BY rowid "
+                           "LIMIT 1)")
+                .arg(equals("startdate"), equals("enddate")),
+            {period.year, period.startdate, period.enddate});
+    if (!remove.ok())
+        return writeFailed(remove.errorText());
+    return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
+}
+
+int Database::planPeriodCount(const QString &plan) const
+{
+    if (!isReady() || !hasPlanPeriods())
+        return 0;
+    SqlStatement count = run(
+        QStringLiteral("SELECT count(*) FROM planperiod WHERE %1").arg(equals(PlanColumn)), {plan});
+    return count.ok() && count.next() ? count.value(0).toInt() : 0;
 }

@@ -5,10 +5,12 @@
 #include "exchangedday.h"
 #include "holiday.h"
 #include "legacyimport.h"
+#include "planperiod.h"
 #include "schedulerecord.h"
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -99,7 +101,8 @@ public:
     // ABC); otherwise the plan and all its records take the new name, or
     // nothing changes. NotFound when no plan has the old name.
     Result renamePlan(const QString &oldName, const QString &newName);
-    // Deletes the plan and all its records, or nothing.
+    // Periods that name the plan take the new name in the same transaction.
+    // Deletes the plan, all its records and the periods that name it, or nothing.
     Result deletePlan(const QString &name);
 
     // Schedule records ---------------------------------------------------
@@ -184,6 +187,26 @@ public:
     // Removes the periods and exchanged days import id added, and its record,
     // in one transaction; NotFound when there is no such import.
     Result undoCalendarImport(int id);
+    // What recorded imports added and still stand: "h:<year>|<first>|<last>"
+    // for a holiday period, "w:<date>" for an exchanged day.
+    QSet<QString> importedCalendarKeys(bool *ok = nullptr) const;
+    static QString importedKey(const DatedHoliday &holiday);
+    static QString importedKey(const ExchangedDay &day);
+
+    // Plans by date -------------------------------------------------------
+    // Periods naming the plan that rings in them. A file made by another
+    // tool may have none: it then reads as empty, and a change is refused
+    // with a message.
+    // Every period: the dated ones by first day, then the recurring ones by
+    // first day, each in stored order among equals.
+    QList<PlanPeriod> planPeriods(bool *ok = nullptr) const;
+    // Adds the period unless one with the same year, first and last day
+    // exists (Taken; *takenBy then receives the plan it names).
+    Result addPlanPeriod(const PlanPeriod &period, QString *takenBy = nullptr);
+    // Deletes the first period with this year, first and last day.
+    Result deletePlanPeriod(const PlanPeriod &period);
+    // How many periods name the plan.
+    int planPeriodCount(const QString &plan) const;
 
 private:
     SqlStatement run(const QString &sql, const QVariantList &values) const;
@@ -207,6 +230,9 @@ private:
     Result recordImport(const QString &file, const QDate &date, const QList<DatedHoliday> &holidays,
                         const QList<ExchangedDay> &days);
     bool hasImportRecord() const;
+    bool hasPlanPeriods(bool *ok = nullptr) const;
+    bool renamePlanPeriods(const QString &oldName, const QString &newName);
+    bool deletePlanPeriods(const QString &name);
 
     std::unique_ptr<DatabaseFile> m_file;
     Prompter *m_prompter;

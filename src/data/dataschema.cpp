@@ -46,24 +46,32 @@ bool createCalendarTables(const QSqlDatabase &db, QString *error)
     return true;
 }
 
-bool createImportTables(const QSqlDatabase &db, QString *error)
+bool createTables(const QSqlDatabase &db, const QList<DataSchema::Table> &tables, QString *error)
 {
-    for (const DataSchema::Table &table : DataSchema::importTables()) {
+    for (const DataSchema::Table &table : tables) {
         if (!run(db, createStatement(table), error))
             return false;
     }
     return true;
 }
 
+bool createImportTables(const QSqlDatabase &db, QString *error)
+{
+    return createTables(db, DataSchema::importTables(), error);
+}
+
 // Step v brings a file of version v to version v + 1. A new version adds its
 // step here. 1 -> 2: the school calendar's tables; main, list and holiday stay
-// exactly as they are. 2 -> 3: the record of calendar imports.
+// exactly as they are. 2 -> 3: the record of calendar imports. 3 -> 4: the
+// plans by date.
 bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
 {
     if (from == 1)
         return createCalendarTables(db, error);
     if (from == 2)
         return createImportTables(db, error);
+    if (from == 3)
+        return createTables(db, DataSchema::planPeriodTables(), error);
     *error = QStringLiteral("no upgrade from schema version %1").arg(from);
     return false;
 }
@@ -111,6 +119,16 @@ const QList<Table> &importTables()
     return all;
 }
 
+const QList<Table> &planPeriodTables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("planperiod"),
+         {QStringLiteral("计划名"), QStringLiteral("hoyear"), QStringLiteral("startdate"),
+          QStringLiteral("enddate")}},
+    };
+    return all;
+}
+
 bool create(const QSqlDatabase &db, QString *error)
 {
     SqlTransaction transaction(db);
@@ -122,7 +140,8 @@ bool create(const QSqlDatabase &db, QString *error)
         if (!run(db, createStatement(table), error))
             return false;
     }
-    if (!createCalendarTables(db, error) || !createImportTables(db, error))
+    if (!createCalendarTables(db, error) || !createImportTables(db, error) ||
+        !createTables(db, planPeriodTables(), error))
         return false;
     if (!setVersion(db, CurrentVersion, error))
         return false;

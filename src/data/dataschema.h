@@ -9,7 +9,7 @@
 // as it is when its tables have the columns below.
 namespace DataSchema {
 
-inline constexpr int CurrentVersion = 3;
+inline constexpr int CurrentVersion = 4;
 
 struct Table
 {
@@ -30,6 +30,10 @@ const QList<Table> &calendarTables();
 // (each period or exchanged day an import added, so that one import can be
 // taken back alone).
 const QList<Table> &importTables();
+
+// The plans by date, added by version 4: planperiod (a period, recurring or
+// of one year, and the plan that rings in it).
+const QList<Table> &planPeriodTables();
 
 // Creates the three tables in a database that has none and sets the version,
 // in one transaction. false with *error set when it fails.

@@ -15,6 +15,9 @@ struct DatedHoliday
     int year = 0;
     QString startdate;
     QString enddate;
+    // Where it came from, for the reason a day shows: "" entered by hand,
+    // "导入" from a calendar file. Not stored with the period.
+    QString source = QString();
 
     // The first and last day as dates; none when a text names no day.
     std::optional<QDate> firstDay() const;

@@ -10,6 +10,8 @@ struct ExchangedDay
 {
     QDate date;
     int weekday = 0;
+    // "" entered by hand, "导入" from a calendar file; not stored with the day.
+    QString source = QString();
 
     bool isValid() const { return date.isValid() && weekday >= 1 && weekday <= 7; }
     // "2026-09-27", the stored form of date.

@@ -5,6 +5,8 @@
 #include "data/database.h"
 #include "data/holiday.h"
 
+#include <QCoreApplication>
+
 CalendarEditor::CalendarEditor(Database &database, Prompter &prompter)
     : m_database(database), m_prompter(prompter)
 {}
@@ -53,6 +55,52 @@ bool CalendarEditor::deleteDatedHoliday(const DatedHoliday &holiday)
                                               .arg(holiday.honame)
                                               .arg(holiday.year)
                                               .arg(holiday.startdate, holiday.enddate));
+    return result == Database::Result::Done;
+}
+
+bool CalendarEditor::addPlanPeriod(const QString &plan, int year, int firstMonth, int firstDay,
+                                   int lastMonth, int lastDay)
+{
+    if (plan.isEmpty()) {
+        m_prompter.message(QCoreApplication::translate("CalendarEditor", "请选择计划!"));
+        return false;
+    }
+    const PlanPeriod period{plan, year, Holiday::monthDayText(firstMonth, firstDay),
+                            Holiday::monthDayText(lastMonth, lastDay)};
+    if (!period.isValid()) {
+        m_prompter.message(
+            year == 0 ? QCoreApplication::translate("CalendarEditor", "没有这一天!")
+                      : QCoreApplication::translate("CalendarEditor", "%1年没有这一天!").arg(year));
+        return false;
+    }
+    QString takenBy;
+    switch (m_database.addPlanPeriod(period, &takenBy)) {
+    case Database::Result::Done:
+        logChange(QStringLiteral("设置"),
+                  QStringLiteral("增加作息时段：%1按计划“%2”").arg(period.daysText(), plan));
+        return true;
+    case Database::Result::Taken:
+        m_prompter.message(QStringLiteral("这个日期段已被设置为:") + takenBy);
+        return false;
+    default:
+        return false; // the database has told the operator
+    }
+}
+
+bool CalendarEditor::deletePlanPeriod(const PlanPeriod &period)
+{
+    const QString question =
+        QCoreApplication::translate("CalendarEditor", "是否真的删除%1按计划“%2”的时段吗?")
+            .arg(period.daysText(), period.plan);
+    if (m_prompter.message(question, QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+        return false;
+    const Database::Result result = m_database.deletePlanPeriod(period);
+    if (result == Database::Result::NotFound)
+        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
+                           QStringLiteral("真可笑！"));
+    if (result == Database::Result::Done)
+        logChange(QStringLiteral("设置"),
+                  QStringLiteral("删除作息时段：%1按计划“%2”").arg(period.daysText(), period.plan));
     return result == Database::Result::Done;
 }
 

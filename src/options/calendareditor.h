@@ -41,6 +41,13 @@ public:
     bool addExchangedDay(const QDate &date, int weekday);
     bool deleteExchangedDay(const ExchangedDay &day);
 
+    // A period naming the plan that rings in it; year 0: every year. The last
+    // day may lie in the next year. True when stored.
+    bool addPlanPeriod(const QString &plan, int year, int firstMonth, int firstDay, int lastMonth,
+                       int lastDay);
+    // Asks, then deletes; true when deleted.
+    bool deletePlanPeriod(const PlanPeriod &period);
+
     // "导入...": the file chosen, read; a refused file is reported and gives
     // none. An empty path (the dialog cancelled) gives none without a message.
     std::optional<CalendarFile::Contents> readImport(const QString &path);

@@ -7,6 +7,7 @@
 #include "data/database.h"
 #include "datedholidaydialog.h"
 #include "exchangeddaydialog.h"
+#include "planperioddialog.h"
 #include "scheduler/schoolcalendar.h"
 
 #include <QGridLayout>
@@ -59,6 +60,7 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
                        {tr("节假日名称"), tr("年份"), tr("开始日期"), tr("结束日期")})),
       m_workdays(
           table(this, QStringLiteral("WorkdayGrid"), {tr("调休日期"), tr("星期"), tr("打铃计划")})),
+      m_planPeriods(table(this, QStringLiteral("PlanPeriodGrid"), {tr("日期段"), tr("打铃计划")})),
       m_imports(
           table(this, QStringLiteral("ImportGrid"), {tr("导入日期"), tr("文件"), tr("导入的内容")}))
 {
@@ -81,6 +83,16 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     workdayLayout->addWidget(addWorkday, 1, 1);
     workdayLayout->addWidget(deleteWorkday, 1, 2);
 
+    auto *planBox = new QGroupBox(tr("按日期的作息计划（其他日子按当前计划打铃）"), this);
+    auto *planLayout = new QGridLayout(planBox);
+    planLayout->addWidget(m_planPeriods, 0, 0, 1, 3);
+    QPushButton *addPlanPeriod =
+        button(planBox, QStringLiteral("CommandAddPlanPeriod"), tr("增  加"));
+    QPushButton *deletePlanPeriod =
+        button(planBox, QStringLiteral("CommandDeletePlanPeriod"), tr("删  除"));
+    planLayout->addWidget(addPlanPeriod, 1, 1);
+    planLayout->addWidget(deletePlanPeriod, 1, 2);
+
     auto *importBox = new QGroupBox(tr("导入记录"), this);
     auto *importLayout = new QGridLayout(importBox);
     m_imports->setMaximumHeight(110);
@@ -93,12 +105,15 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     auto *layout = new QGridLayout(this);
     layout->addWidget(holidayBox, 0, 0, 1, 2);
     layout->addWidget(workdayBox, 1, 0, 1, 2);
-    layout->addWidget(importBox, 2, 0, 1, 2);
+    layout->addWidget(planBox, 2, 0, 1, 2);
+    layout->addWidget(importBox, 3, 0, 1, 2);
 
     connect(addHoliday, &QPushButton::clicked, this, &CalendarPage::addHoliday);
     connect(deleteHoliday, &QPushButton::clicked, this, &CalendarPage::deleteHoliday);
     connect(addWorkday, &QPushButton::clicked, this, &CalendarPage::addExchangedDay);
     connect(deleteWorkday, &QPushButton::clicked, this, &CalendarPage::deleteExchangedDay);
+    connect(addPlanPeriod, &QPushButton::clicked, this, &CalendarPage::addPlanPeriod);
+    connect(deletePlanPeriod, &QPushButton::clicked, this, &CalendarPage::deletePlanPeriod);
     connect(import, &QPushButton::clicked, this, &CalendarPage::importFile);
     connect(undo, &QPushButton::clicked, this, &CalendarPage::undoImport);
     reload();
@@ -136,6 +151,12 @@ void CalendarPage::reload()
                 ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
                 tr("按") + ExchangedDay::weekdayName(day.weekday)});
     }
+    m_shownPlanPeriods = m_database.planPeriods();
+    m_planPeriods->setRowCount(int(m_shownPlanPeriods.size()));
+    for (int row = 0; row < m_shownPlanPeriods.size(); ++row) {
+        const PlanPeriod &period = m_shownPlanPeriods.at(row);
+        setRow(m_planPeriods, row, {period.daysText(), period.plan});
+    }
     m_shownImports = m_database.calendarImports();
     m_imports->setRowCount(int(m_shownImports.size()));
     for (int row = 0; row < m_shownImports.size(); ++row) {
@@ -144,12 +165,53 @@ void CalendarPage::reload()
     }
 }
 
+namespace {
+
+template<typename Item>
+bool selectRow(QTableWidget *grid, const QList<Item> &shown, const Item &wanted)
+{
+    const int row = int(shown.indexOf(wanted));
+    if (row < 0)
+        return false;
+    grid->setCurrentCell(row, 0);
+    grid->scrollToItem(grid->item(row, 0));
+    grid->setFocus();
+    return true;
+}
+
+} // namespace
+
+bool CalendarPage::showDecidingRow(const DayRun &run)
+{
+    if (run.kind == DayRun::Kind::Holiday)
+        return run.datedHoliday && selectRow(m_holidays, m_shownHolidays, *run.datedHoliday);
+    if (run.kind == DayRun::Kind::Exchanged && run.exchanged)
+        return selectRow(m_workdays, m_shownWorkdays, *run.exchanged);
+    return run.period && selectRow(m_planPeriods, m_shownPlanPeriods, *run.period);
+}
+
 void CalendarPage::undoImport()
 {
     const int row = m_imports->currentRow();
     if (row < 0 || row >= m_shownImports.size())
         return;
     m_editor->undoImport(m_shownImports.at(row));
+    reload();
+}
+
+void CalendarPage::addPlanPeriod()
+{
+    PlanPeriodDialog dialog(*m_editor, m_database.planNames(), m_today.year(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        reload();
+}
+
+void CalendarPage::deletePlanPeriod()
+{
+    const int row = m_planPeriods->currentRow();
+    if (row < 0 || row >= m_shownPlanPeriods.size())
+        return;
+    m_editor->deletePlanPeriod(m_shownPlanPeriods.at(row));
     reload();
 }
 

@@ -4,6 +4,7 @@
 #include "data/database.h"
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
+#include "scheduler/schoolcalendar.h"
 
 #include <QDate>
 #include <QWidget>
@@ -14,8 +15,8 @@ class SystemLog;
 class QTableWidget;
 
 // The school calendar's part of the holiday page: the holiday periods of one
-// year and the exchanged working days, each list with its add and delete
-// buttons, and "导入..." for a calendar file. Made to sit on the holiday page
+// year, the exchanged working days and the plans by date, each list with its
+// add and delete buttons, and "导入..." for a calendar file. Made to sit on the holiday page
 // below the recurring periods; the page's OK rebuilds today's schedule.
 class CalendarPage final : public QWidget
 {
@@ -28,8 +29,11 @@ public:
     // The calendar's changes are logged there; may be null.
     void setLog(SystemLog *log);
 
-    // Refills both lists from data.dat.
+    // Refills the lists from data.dat.
     void reload();
+    // Makes the row that decided run the current row of its list: the
+    // holiday of one year, else the exchanged day, else the plan by date.
+    bool showDecidingRow(const DayRun &run);
 
 Q_SIGNALS:
     // A file chosen with "导入..." was read, previewed and (if accepted) stored.
@@ -42,6 +46,8 @@ private:
     void deleteExchangedDay();
     void importFile();
     void undoImport();
+    void addPlanPeriod();
+    void deletePlanPeriod();
     void previewImport(const QString &path, const CalendarFile::Contents &read);
 
     Database &m_database;
@@ -52,6 +58,8 @@ private:
     QTableWidget *m_workdays;
     QList<DatedHoliday> m_shownHolidays;
     QList<ExchangedDay> m_shownWorkdays;
+    QTableWidget *m_planPeriods;
+    QList<PlanPeriod> m_shownPlanPeriods;
     QTableWidget *m_imports;
     QList<Database::CalendarImport> m_shownImports;
     bool m_importing = false;

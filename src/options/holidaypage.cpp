@@ -2,12 +2,16 @@
 
 #include "addholiday.h"
 #include "calendarpage.h"
+#include "yeargrid.h"
 
 #include "common/clock.h"
 #include "common/gridformat.h"
+#include "data/database.h"
+#include "scheduler/schoolcalendar.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -70,11 +74,58 @@ HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
     m_calendar = new CalendarPage(*context.database, *context.prompter,
                                   context.clock ? context.clock->currentDate() : QDate(), this);
     m_calendar->setLog(context.log);
+    m_database = context.database;
     auto *tabs = new QTabWidget(this);
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("HolidayTabs"));
     tabs->addTab(recurring, tr("每年的节假日"));
     tabs->addTab(m_calendar, tr("校历：某年节假日与调休"));
+    // The year at a glance, drawn again each time its tab is shown.
+    m_today = context.clock ? context.clock->currentDate() : QDate::currentDate();
+    auto *year = new QWidget(this);
+    auto *yearLayout = new QVBoxLayout(year);
+    auto *legend = new QLabel(tr("绿：上课日  红：节假日  橙：调休上班  ●：今天"), year);
+    legend->setObjectName(QStringLiteral("YearLegend"));
+    m_yearGrid = new YearGrid(year);
+    yearLayout->addWidget(legend);
+    yearLayout->addWidget(m_yearGrid);
+    tabs->addTab(year, tr("全年一览"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this, year](int index) {
+        if (m_tabs->widget(index) == year)
+            m_yearGrid->show(SchoolCalendar::read(*m_database), m_today);
+    });
     layout->addWidget(tabs);
+}
+
+bool HolidayPage::showDecidingRow(const QDate &date)
+{
+    if (!m_database || !m_calendar)
+        return false;
+    const DayRun run = SchoolCalendar::read(*m_database).dayOf(date);
+    if (run.kind == DayRun::Kind::Holiday && !run.datedHoliday) {
+        // The first recurring period in stored order decides; the grid is by first day.
+        for (const Holiday &period : m_database->holidaysInStoredOrder()) {
+            if (!period.covers(date))
+                continue;
+            const QList<HolidayList::Row> &rows = m_list.rows();
+            for (int r = 0; r < rows.size(); ++r) {
+                if (rows.at(r).startdate == period.startdate &&
+                    rows.at(r).enddate == period.enddate) {
+                    m_tabs->setCurrentIndex(0);
+                    m_grid->setCurrentCell(r, 1);
+                    m_grid->scrollToItem(m_grid->item(r, 1));
+                    m_grid->setFocus();
+                    return true;
+                }
+            }
+            return false;
+        }
+        return false;
+    }
+    if (!m_calendar->showDecidingRow(run))
+        return false;
+    m_tabs->setCurrentWidget(m_calendar);
+    return true;
 }
 
 AddHoliday *HolidayPage::addDialog() const

@@ -2,12 +2,16 @@
 
 #include "holidaylist.h"
 
+#include <QDate>
 #include <QGroupBox>
 #include <QPointer>
 
 class AddHoliday;
 class CalendarPage;
+class Database;
 class QTableWidget;
+class QTabWidget;
+class YearGrid;
 
 // The settings window's holiday page (Frame3): the grid of periods with
 // "增  加" (the add dialog) and "删  除", and on a second tab the school
@@ -30,6 +34,10 @@ public:
     void openAddDialog();
     // Command24: deletes the period of the grid's current row.
     void deleteCurrent();
+    // Shows the row that decides how date rings (a holiday, an exchanged day
+    // or a plan by date) as the current row of its list; false when no row
+    // decides it (the date's own weekday of the current plan).
+    bool showDecidingRow(const QDate &date);
 
 private:
     void showRows();
@@ -38,4 +46,8 @@ private:
     QTableWidget *m_grid;
     QPointer<AddHoliday> m_addDialog;
     CalendarPage *m_calendar = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    YearGrid *m_yearGrid = nullptr;
+    QDate m_today;
+    Database *m_database = nullptr;
 };

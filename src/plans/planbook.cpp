@@ -7,6 +7,8 @@
 #include "data/database.h"
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString PlanSection = QStringLiteral("当前计划");
@@ -64,6 +66,14 @@ QString PlanBook::rename(const QString &oldName, const QString &typed)
     const QString name = typed.trimmed().left(MaxNameLength);
     if (name.isEmpty() || name == oldName)
         return oldName;
+    const int periods = m_context.database->planPeriodCount(oldName);
+    if (periods > 0 &&
+        !ask(QCoreApplication::translate("PlanBook", "计划“%1”被 %2 个日期段使用，改名后这些日期段"
+                                                     "将随之使用“%3”。是否继续？")
+                 .arg(oldName)
+                 .arg(periods)
+                 .arg(name)))
+        return oldName;
     switch (m_context.database->renamePlan(oldName, name)) {
     case Database::Result::Done:
         break;
@@ -74,12 +84,15 @@ QString PlanBook::rename(const QString &oldName, const QString &typed)
         return oldName;
     }
     logChange(QStringLiteral("计划“%1”改名为“%2”").arg(oldName, name));
-    // Today's schedule plays the same records under the new name: no rebuild.
+    // Today's schedule plays the same records under the new name: no rebuild,
+    // unless periods named the plan (today's plan may be one of theirs).
     if (isCurrent(oldName)) {
         setCurrentName(name);
-        if (m_showPlanName)
+        if (m_showPlanName && periods == 0)
             m_showPlanName(name);
     }
+    if (periods > 0 && m_rebuildToday)
+        m_rebuildToday();
     return name;
 }
 
@@ -93,16 +106,22 @@ bool PlanBook::remove(const QString &name)
             return false;
         tell(tr("当前计划将被删除，铃声会立即停止，请尽快启用其他计划……"));
     }
+    const int periods = m_context.database->planPeriodCount(name);
+    if (periods > 0 && !ask(QCoreApplication::translate(
+                                "PlanBook", "计划“%1”被 %2 个日期段使用，删除计划将同时删除"
+                                            "这些日期段。是否继续？")
+                                .arg(name)
+                                .arg(periods)))
+        return false;
     // The bells stop only once the plan is really gone: a failed delete
     // (reported by the database) leaves today's schedule as it was.
     if (m_context.database->deletePlan(name) != Database::Result::Done)
         return false;
     logChange(QStringLiteral("删除计划“%1”及其全部记录").arg(name));
-    if (current) {
+    if (current)
         setCurrentName(QString());
-        if (m_rebuildToday)
-            m_rebuildToday();
-    }
+    if ((current || periods > 0) && m_rebuildToday)
+        m_rebuildToday();
     return true;
 }
 

@@ -59,7 +59,8 @@ ViewWindow::ViewWindow(const PlanServices &services, QWidget *parent)
                   m_services.scheduler->loadtoday(0);
           },
           [this](const QString &name) {
-              if (m_services.scheduler)
+              // A day that rings a plan by date keeps showing that plan.
+              if (m_services.scheduler && m_services.scheduler->status()->datedPlan().isEmpty())
                   m_services.scheduler->status()->setPlanName(name);
           })
 {

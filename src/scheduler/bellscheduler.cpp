@@ -71,7 +71,9 @@ void BellScheduler::setHeld(bool held)
 
 bool BellScheduler::recordsChanged(const QString &plan)
 {
-    if (plan.isEmpty() || plan != m_context.state->CurrentPlan || isPausedByOperator())
+    if (plan.isEmpty() || isPausedByOperator())
+        return false;
+    if (plan != m_dayPlan && plan != m_context.state->CurrentPlan)
         return false;
     loadtoday(0);
     return true;
@@ -100,7 +102,6 @@ void BellScheduler::loadtoday(int weekday)
     AppState &state = *m_context.state;
     state.CurrentPlan =
         m_context.settings->readini(QStringLiteral("当前计划"), QStringLiteral("name"), QString());
-    m_status->setPlanName(state.CurrentPlan);
     const bool endsPause = m_status->pauseCaption() == BellStatus::pausedCaption();
     m_status->showRunning();
     if (endsPause) {
@@ -111,15 +112,26 @@ void BellScheduler::loadtoday(int weekday)
     m_todayList->reset();
 
     bool read = false;
-    const DayRun today =
-        SchoolCalendar::read(*m_context.database, &read).dayOf(m_context.clock->currentDate());
+    const SchoolCalendar calendar = SchoolCalendar::read(*m_context.database, &read);
+    const QDate date = m_context.clock->currentDate();
+    const DayRun today = calendar.dayOf(date);
     if (!read && m_context.database->isBusy()) {
+        m_status->setPlanName(state.CurrentPlan);
         waitForData(weekday);
         return;
     }
+    showDayPlan(calendar.planOn(date, state.CurrentPlan), today);
+    // A weekday switch by hand replaces an exchanged day: its reason goes.
+    DayRun shown = today;
+    if (weekday >= 1 && shown.kind == DayRun::Kind::Exchanged) {
+        shown.kind = DayRun::Kind::Plan;
+        shown.exchanged.reset();
+    }
+    // On a holiday the holiday's tool tip says why.
+    m_status->setDayReason(today.kind == DayRun::Kind::Holiday ? QString() : shown.why());
     if (today.kind == DayRun::Kind::Holiday) {
         m_dataRetry->setInterval(0);
-        m_status->showHoliday(today.holiday);
+        m_status->showHoliday(today.holiday, today.why());
         // Label1 shows the holiday's name: the note needs no reason of its own.
         tellNothingToCome(BellStatus::emptyDayText(), QString(), today.holiday);
         warnMissing();
@@ -162,6 +174,22 @@ void BellScheduler::loadtoday(int weekday)
     restoreMarks();
 }
 
+// The plan of the day is chosen before the weekday, holiday and exchanged-day
+// rules apply to it. A plan that a period names is said in the log once a
+// day and in the tray tip.
+void BellScheduler::showDayPlan(const QString &plan, const DayRun &today)
+{
+    const QString datedPlan = today.period ? plan : QString();
+    const bool changed = plan != m_dayPlan || m_dayPlanDate != m_context.clock->currentDate();
+    m_dayPlan = plan;
+    m_dayPlanDate = m_context.clock->currentDate();
+    m_status->setPlanName(plan);
+    m_status->setDatedPlan(datedPlan, today.period ? today.period->daysText() : QString());
+    if (changed && !datedPlan.isEmpty())
+        m_context.log->addLine(QStringLiteral("：今日按日期使用计划“%1”（%2）")
+                                   .arg(datedPlan, today.period->daysText()));
+}
+
 // The status says why nothing will ring today, and the log says it once.
 void BellScheduler::tellNothingToCome(const QString &text, const QString &reason,
                                       const QString &logReason)
@@ -183,7 +211,7 @@ void BellScheduler::tellNothingToCome(const QString &text, const QString &reason
 
 void BellScheduler::tellEmptyDay(int weekday)
 {
-    const QString plan = m_context.state->CurrentPlan;
+    const QString plan = m_dayPlan;
     if (plan.isEmpty()) {
         tellNothingToCome(BellStatus::noPlanText());
         return;
@@ -213,8 +241,7 @@ QString BellScheduler::markKey(int position) const
     if (position < 1 || position > m_schedule.Count)
         return QString();
     const TodayItem &item = m_schedule.Items[position];
-    return m_context.state->CurrentPlan + QLatin1Char('\n') + item.StartTime + QLatin1Char('\n') +
-           item.Target;
+    return m_dayPlan + QLatin1Char('\n') + item.StartTime + QLatin1Char('\n') + item.Target;
 }
 
 void BellScheduler::rememberMark(const QString &key, const QString &mark)
@@ -497,7 +524,7 @@ bool BellScheduler::readItems(int weekday)
 {
     bool read = false;
     const QList<ScheduleRecord> records =
-        m_context.database->weekdayRecords(m_context.state->CurrentPlan, weekday, &read);
+        m_context.database->weekdayRecords(m_dayPlan, weekday, &read);
     if (!read && m_context.database->isBusy())
         return false;
     for (const ScheduleRecord &record : records) {

@@ -2,6 +2,7 @@
 
 #include "common/bellcontext.h"
 #include "playback/playrequest.h"
+#include "scheduler/schoolcalendar.h"
 #include "scheduler/todayschedule.h"
 
 #include <QDate>
@@ -45,9 +46,12 @@ public:
     bool isRunning() const;
     // The operator paused the bells ("运行" on the pause button).
     bool isPausedByOperator() const;
+    // The plan today's schedule was built from: the plan a period of the
+    // school calendar names for today, else the current plan.
+    QString dayPlan() const { return m_dayPlan; }
 
     // A record of plan was added, edited or deleted, or the record editor
-    // closed: today's schedule is rebuilt when plan is the current plan and
+    // closed: today's schedule is rebuilt when plan is today's plan and
     // the operator has not paused the bells; an empty or ended day is rebuilt
     // too, so a record added for later today rings today. True when rebuilt.
     bool recordsChanged(const QString &plan);
@@ -94,6 +98,7 @@ Q_SIGNALS:
 
 private:
     void onScheduleTick();
+    void showDayPlan(const QString &plan, const DayRun &today);
     void runScheduleClock(int interval);
     PlayRequest currentRequest() const;
     void prepareDueItem();
@@ -124,6 +129,8 @@ private:
     Timer *m_dataRetry;
     int m_retryWeekday = 0;
     QString m_temporaryName; // the label of the last weekday switch
+    QString m_dayPlan;
+    QDate m_dayPlanDate;
     PlayDispatcher *m_dispatcher;
     // The second the clock last played an item in.
     QDate m_lastPlayedDate;

@@ -32,11 +32,11 @@ void BellStatus::showExchanged(const QString &weekdayName)
     setState(weekdayName + QStringLiteral("(调休)"), Qt::yellow);
 }
 
-void BellStatus::showHoliday(const QString &name)
+void BellStatus::showHoliday(const QString &name, const QString &why)
 {
     m_holidayVisible = true;
     m_holidayCaption = name;
-    m_holidayToolTip = name;
+    m_holidayToolTip = why.isEmpty() ? name : why;
     Q_EMIT changed();
 }
 
@@ -53,10 +53,30 @@ void BellStatus::setPlanName(const QString &name)
     Q_EMIT changed();
 }
 
+void BellStatus::setDatedPlan(const QString &plan, const QString &days)
+{
+    if (plan == m_datedPlan && days == m_datedPlanDays)
+        return;
+    // A tray added without a tip of ours shows the tip of the state then.
+    const bool runningTipShown = m_trayTip.isEmpty() || m_trayTip == withDatedPlan(runningTip());
+    m_datedPlan = plan;
+    m_datedPlanDays = days;
+    Q_EMIT changed();
+    if (runningTipShown)
+        setTrayTip(m_trayTip.isEmpty() ? currentTrayTip() : runningTip());
+}
+
+QString BellStatus::withDatedPlan(const QString &tip) const
+{
+    if (tip != runningTip() || m_datedPlan.isEmpty())
+        return tip;
+    return tip + QStringLiteral("  今日计划：") + m_datedPlan;
+}
+
 void BellStatus::setTrayTip(const QString &text)
 {
-    m_trayTip = text;
-    Q_EMIT trayTipChanged(text);
+    m_trayTip = withDatedPlan(text);
+    Q_EMIT trayTipChanged(m_trayTip);
 }
 
 void BellStatus::showNothingToCome(const QString &text, const QString &reason)
@@ -83,10 +103,18 @@ Qt::GlobalColor BellStatus::stateColor() const
     return showsNothingToCome() ? Qt::lightGray : m_stateColor;
 }
 
+void BellStatus::setDayReason(const QString &why)
+{
+    if (why == m_dayReason)
+        return;
+    m_dayReason = why;
+    Q_EMIT changed();
+}
+
 QString BellStatus::dayNote() const
 {
     if (showsNothingToCome() || m_nothingText.isEmpty())
-        return m_nothingReason;
+        return m_nothingReason.isEmpty() ? m_dayReason : m_nothingReason;
     return m_nothingReason.isEmpty() ? m_nothingText
                                      : m_nothingText + QStringLiteral("：") + m_nothingReason;
 }
@@ -95,7 +123,7 @@ QString BellStatus::currentTrayTip() const
 {
     if (m_pauseCaption == pausedCaption())
         return pausedTip();
-    return m_nothingText == noPlanText() ? noPlanTip() : runningTip();
+    return m_nothingText == noPlanText() ? noPlanTip() : withDatedPlan(runningTip());
 }
 
 void BellStatus::setState(const QString &text, Qt::GlobalColor color)

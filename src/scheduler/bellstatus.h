@@ -24,6 +24,7 @@ class BellStatus final : public QObject
     Q_PROPERTY(QString holidayToolTip READ holidayToolTip NOTIFY changed)
     Q_PROPERTY(QString planName READ planName NOTIFY changed)
     Q_PROPERTY(QString dayNote READ dayNote NOTIFY changed)
+    Q_PROPERTY(QString dayReason READ dayReason NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -59,6 +60,10 @@ public:
     QString holidayCaption() const { return m_holidayCaption; }
     QString holidayToolTip() const { return m_holidayToolTip; }
     QString planName() const { return m_planName; } // Label4
+    // Why today is not its own weekday of the current plan ("调休上班，按星期一的计划"),
+    // "" when it is; the day note shows it when it has nothing else to say.
+    QString dayReason() const { return m_dayReason; }
+    void setDayReason(const QString &why);
 
     // "正在运行" in white, caption "暂停", running icon, tray item unticked.
     void showRunning();
@@ -68,14 +73,20 @@ public:
     void showTemporary(const QString &weekdayName);
     // An exchanged working day: name + "(调休)" in yellow.
     void showExchanged(const QString &weekdayName);
-    void showHoliday(const QString &name);
+    // Label1 shows the name; its tool tip says why (the period and where it came from).
+    void showHoliday(const QString &name, const QString &why = QString());
     // Label1 hidden and its tool tip emptied; the caption stays.
     void hideHoliday();
     void setPlanName(const QString &name);
+    // Today rings a plan that a period of the school calendar names (empty:
+    // the current plan): the running tray tip names it, and days says when.
+    void setDatedPlan(const QString &plan, const QString &days);
+    QString datedPlan() const { return m_datedPlan; }
+    QString datedPlanDays() const { return m_datedPlanDays; }
     // Today's schedule has no item still to come (text one of the three
     // texts above), or, with an empty text, has one again.
     void showNothingToCome(const QString &text, const QString &reason = QString());
-    // traytip(text)
+    // traytip(text); the running tip names a plan by date.
     void setTrayTip(const QString &text);
     // trayicon(1): the tray icon takes the window's current icon.
     void refreshTrayIcon() { Q_EMIT trayIconRequested(); }
@@ -88,6 +99,7 @@ Q_SIGNALS:
 private:
     void setState(const QString &text, Qt::GlobalColor color);
     bool showsNothingToCome() const;
+    QString withDatedPlan(const QString &tip) const;
 
     QString m_stateText;
     Qt::GlobalColor m_stateColor = Qt::white;
@@ -99,6 +111,9 @@ private:
     QString m_holidayCaption;
     QString m_holidayToolTip;
     QString m_planName;
+    QString m_dayReason;
+    QString m_datedPlan;
+    QString m_datedPlanDays;
     bool m_plainRunning = false; // "正在运行": the note may take Label11
     QString m_nothingText;
     QString m_nothingReason;

@@ -8,9 +8,11 @@ DayPreview DayPreview::of(const Database &database, const QString &plan, const Q
 {
     DayPreview preview;
     preview.date = date;
-    preview.run = SchoolCalendar::read(database).dayOf(date);
-    if (preview.run.kind != DayRun::Kind::Holiday && !plan.isEmpty())
-        preview.records = database.weekdayRecords(plan, preview.run.weekday);
+    const SchoolCalendar calendar = SchoolCalendar::read(database);
+    preview.run = calendar.dayOf(date);
+    preview.plan = calendar.planOn(date, plan);
+    if (preview.run.kind != DayRun::Kind::Holiday && !preview.plan.isEmpty())
+        preview.records = database.weekdayRecords(preview.plan, preview.run.weekday);
     return preview;
 }
 

@@ -4,24 +4,50 @@
 
 #include <QCoreApplication>
 
+namespace {
+
+QString withSource(const QString &text, const QString &source)
+{
+    return source.isEmpty() ? text : text + QCoreApplication::translate("DayRun", "，") + source;
+}
+
+} // namespace
+
+QString DayRun::why() const
+{
+    if (kind == Kind::Holiday) {
+        if (!datedHoliday)
+            return QCoreApplication::translate("DayRun", "每年的节假日：%1").arg(holiday);
+        return QCoreApplication::translate("DayRun", "%1（%2）")
+            .arg(holiday, withSource(datedHoliday->daysText(), datedHoliday->source));
+    }
+    QStringList parts;
+    if (kind == Kind::Exchanged) {
+        QString text = QCoreApplication::translate("DayRun", "调休上班，按%1的计划")
+                           .arg(ExchangedDay::shownWeekdayName(weekday));
+        if (exchanged && !exchanged->source.isEmpty())
+            text += QCoreApplication::translate("DayRun", "（%1）").arg(exchanged->source);
+        parts << text;
+    }
+    if (period)
+        parts << QCoreApplication::translate("DayRun", "%1（%2）")
+                     .arg(period->plan, period->daysText());
+    return parts.join(QCoreApplication::translate("DayRun", "；"));
+}
+
 QString DayRun::reason() const
 {
-    switch (kind) {
-    case Kind::Holiday:
-        return QCoreApplication::translate("DayRun", "节假日：%1").arg(holiday);
-    case Kind::Exchanged:
-        return QCoreApplication::translate("DayRun", "调休：按%1的计划")
-            .arg(ExchangedDay::shownWeekdayName(weekday));
-    case Kind::Plan:
-        break;
-    }
+    const QString text = why();
+    if (!text.isEmpty())
+        return text;
     return QCoreApplication::translate("DayRun", "按%1的计划")
         .arg(ExchangedDay::shownWeekdayName(weekday));
 }
 
 SchoolCalendar::SchoolCalendar(const QList<Holiday> &periods, const QList<DatedHoliday> &dated,
-                               const QList<ExchangedDay> &exchanged)
-    : m_periods(periods), m_dated(dated), m_exchanged(exchanged)
+                               const QList<ExchangedDay> &exchanged,
+                               const QList<PlanPeriod> &planPeriods)
+    : m_periods(periods), m_dated(dated), m_exchanged(exchanged), m_planPeriods(planPeriods)
 {}
 
 SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
@@ -29,12 +55,28 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
     bool periodsRead = false;
     bool datedRead = false;
     bool exchangedRead = false;
-    SchoolCalendar calendar(database.holidaysInStoredOrder(&periodsRead),
-                            database.datedHolidays(&datedRead),
-                            database.exchangedDays(&exchangedRead));
+    bool plansRead = false;
+    SchoolCalendar calendar(
+        database.holidaysInStoredOrder(&periodsRead), database.datedHolidays(&datedRead),
+        database.exchangedDays(&exchangedRead), database.planPeriods(&plansRead));
+    bool importsRead = false;
+    calendar.markImported(database.importedCalendarKeys(&importsRead));
     if (ok)
-        *ok = periodsRead && datedRead && exchangedRead;
+        *ok = periodsRead && datedRead && exchangedRead && plansRead && importsRead;
     return calendar;
+}
+
+void SchoolCalendar::markImported(const QSet<QString> &keys)
+{
+    const QString imported = QCoreApplication::translate("DayRun", "导入");
+    for (DatedHoliday &holiday : m_dated) {
+        if (keys.contains(Database::importedKey(holiday)))
+            holiday.source = imported;
+    }
+    for (ExchangedDay &day : m_exchanged) {
+        if (keys.contains(Database::importedKey(day)))
+            day.source = imported;
+    }
 }
 
 int SchoolCalendar::weekdayNumber(const QDate &date)
@@ -55,6 +97,19 @@ QString SchoolCalendar::holidayOn(const QDate &date) const
     return QString();
 }
 
+std::optional<DatedHoliday> SchoolCalendar::datedHolidayOn(const QDate &date) const
+{
+    for (const Holiday &period : m_periods) {
+        if (period.covers(date))
+            return std::nullopt;
+    }
+    for (const DatedHoliday &period : m_dated) {
+        if (period.covers(date))
+            return period;
+    }
+    return std::nullopt;
+}
+
 std::optional<ExchangedDay> SchoolCalendar::exchangedOn(const QDate &date) const
 {
     for (const ExchangedDay &day : m_exchanged) {
@@ -64,11 +119,39 @@ std::optional<ExchangedDay> SchoolCalendar::exchangedOn(const QDate &date) const
     return std::nullopt;
 }
 
+std::optional<PlanPeriod> SchoolCalendar::planPeriodOn(const QDate &date) const
+{
+    std::optional<PlanPeriod> chosen;
+    for (const PlanPeriod &period : m_planPeriods) {
+        if (!period.covers(date))
+            continue;
+        const bool better =
+            !chosen || (chosen->recurs() && !period.recurs()) ||
+            (chosen->recurs() == period.recurs() && period.length() < chosen->length());
+        if (better)
+            chosen = period;
+    }
+    return chosen;
+}
+
+QString SchoolCalendar::planOn(const QDate &date, const QString &currentPlan) const
+{
+    const std::optional<PlanPeriod> period = planPeriodOn(date);
+    return period ? period->plan : currentPlan;
+}
+
 DayRun SchoolCalendar::dayOf(const QDate &date) const
 {
-    if (const QString name = holidayOn(date); !name.isEmpty())
-        return {DayRun::Kind::Holiday, 0, name};
-    if (const std::optional<ExchangedDay> day = exchangedOn(date))
-        return {DayRun::Kind::Exchanged, day->weekday, QString()};
-    return {DayRun::Kind::Plan, weekdayNumber(date), QString()};
+    DayRun run{DayRun::Kind::Plan, weekdayNumber(date), QString(), planPeriodOn(date)};
+    if (const QString name = holidayOn(date); !name.isEmpty()) {
+        run.kind = DayRun::Kind::Holiday;
+        run.weekday = 0;
+        run.holiday = name;
+        run.datedHoliday = datedHolidayOn(date);
+    } else if (const std::optional<ExchangedDay> day = exchangedOn(date)) {
+        run.kind = DayRun::Kind::Exchanged;
+        run.weekday = day->weekday;
+        run.exchanged = day;
+    }
+    return run;
 }

@@ -3,24 +3,27 @@
 #include "common/timeofday.h"
 #include "data/database.h"
 
-#include <array>
+#include <QHash>
 
 WakePlanner::Plan WakePlanner::next(const QDateTime &now, int leadMinutes,
-                                    const SchoolCalendar &calendar, const FirstBell &firstBell)
+                                    const SchoolCalendar &calendar, const FirstBell &firstBell,
+                                    const QString &currentPlan)
 {
-    std::array<std::optional<std::optional<QTime>>, 8> byWeekday; // read once each
+    QHash<QString, std::optional<QTime>> read; // each plan's weekday read once
     for (int ahead = 1; ahead <= DaysSearched; ++ahead) {
         const QDate date = now.date().addDays(ahead);
         const DayRun run = calendar.dayOf(date);
         if (run.kind == DayRun::Kind::Holiday || run.weekday < 1 || run.weekday > 7)
             continue;
-        auto &first = byWeekday[run.weekday];
+        const QString dayPlan = calendar.planOn(date, currentPlan);
+        const QString key = dayPlan + QLatin1Char('\n') + QString::number(run.weekday);
+        if (!read.contains(key))
+            read.insert(key, firstBell(dayPlan, run.weekday));
+        const std::optional<QTime> first = read.value(key);
         if (!first)
-            first = firstBell(run.weekday);
-        if (!*first)
             continue;
         Plan plan;
-        plan.firstBell = QDateTime(date, **first);
+        plan.firstBell = QDateTime(date, *first);
         plan.at = plan.firstBell.addSecs(-60LL * leadMinutes);
         if (plan.at <= now)
             continue;
@@ -42,9 +45,9 @@ WakePlanner::Plan WakePlanner::forPlan(const Database &database, const QString &
         unread.reason = QString::fromUtf8(QT_TRANSLATE_NOOP("WakePlanner", "无法读取数据文件"));
         return unread;
     }
-    return next(now, leadMinutes, calendar, [&](int weekday) -> std::optional<QTime> {
+    const auto firstBell = [&](const QString &dayPlan, int weekday) -> std::optional<QTime> {
         std::optional<QTime> earliest;
-        for (const ScheduleRecord &record : database.weekdayRecords(plan, weekday)) {
+        for (const ScheduleRecord &record : database.weekdayRecords(dayPlan, weekday)) {
             const int seconds = TimeOfDay::secondsOf(record.playtime);
             if (seconds < 0)
                 continue;
@@ -53,7 +56,8 @@ WakePlanner::Plan WakePlanner::forPlan(const Database &database, const QString &
                 earliest = time;
         }
         return earliest;
-    });
+    };
+    return next(now, leadMinutes, calendar, firstBell, plan);
 }
 
 QString WakePlanner::armedText(const QDateTime &at)

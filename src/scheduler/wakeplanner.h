@@ -29,12 +29,13 @@ public:
         QString reason;      // why nothing is armed
     };
 
-    // The earliest start time of a weekday's records, none when it has none.
-    using FirstBell = std::function<std::optional<QTime>(int weekday)>;
+    // The earliest start time of a plan's records of a weekday, none when it has none.
+    using FirstBell = std::function<std::optional<QTime>(const QString &plan, int weekday)>;
 
-    // The first day after now's date that rings.
+    // The first day after now's date that rings: each day rings the plan the
+    // calendar names for it, else currentPlan.
     static Plan next(const QDateTime &now, int leadMinutes, const SchoolCalendar &calendar,
-                     const FirstBell &firstBell);
+                     const FirstBell &firstBell, const QString &currentPlan = QString());
     // The same for a plan of data.dat.
     static Plan forPlan(const Database &database, const QString &plan, const QDateTime &now,
                         int leadMinutes);

@@ -198,7 +198,7 @@ void TestMainWindowDay::holiday()
     auto *label1 = w.control<QLabel>(QStringLiteral("Label1"));
     QVERIFY(label1->isVisibleTo(w.form.get()));
     QCOMPARE(label1->text(), QStringLiteral("春假"));
-    QCOMPARE(label1->toolTip(), QStringLiteral("春假"));
+    QCOMPARE(label1->toolTip(), QStringLiteral("每年的节假日：春假"));
     QCOMPARE(w.labelColour("Label1"), QColor(0, 255, 0));
     QCOMPARE(w.cell(1, 1), QString());
     QCOMPARE(w.grid()->model()->rowCount(), 14);
@@ -238,7 +238,7 @@ void TestMainWindowDay::namesShownAsPlainText()
     // The tool tip, read as rich text, gives back the name as typed.
     QTextDocument tip;
     tip.setHtml(w.control<QLabel>(QStringLiteral("Label1"))->toolTip());
-    QCOMPARE(tip.toPlainText(), holiday);
+    QCOMPARE(tip.toPlainText(), QStringLiteral("每年的节假日：") + holiday);
 }
 
 void TestMainWindowDay::listScrollsWithTheCurrentRow()

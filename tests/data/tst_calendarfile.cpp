@@ -359,7 +359,7 @@ void TestCalendarFile::import_malformedFileStoresNothing()
 }
 
 // A file of the first version: its three tables keep their rows, forms and
-// order; the calendar's tables are added beside them.
+// order; the calendar's tables and the plans by date are added beside them.
 void TestCalendarFile::olderFile_gainsTheCalendarUnchanged()
 {
     QTemporaryDir dir;
@@ -380,9 +380,14 @@ void TestCalendarFile::olderFile_gainsTheCalendarUnchanged()
     Database db(path, &prompter);
     QVERIFY(db.open());
     QVERIFY(db.hasCalendar());
-    QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"3"});
+    QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"4"});
     QCOMPARE(SqliteFile::column(path, "SELECT honame || startdate || enddate FROM holiday"),
              holidayRows);
+    bool read = false;
+    QVERIFY(db.planPeriods(&read).isEmpty());
+    QVERIFY(read);
+    QCOMPARE(db.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}), Database::Result::Done);
+    QCOMPARE(db.planPeriods().size(), 1);
     QCOMPARE(db.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}), Database::Result::Done);
     QString takenBy;
     QCOMPARE(db.addDatedHoliday({"新春", 2027, "2月6日", "2月12日"}, &takenBy),

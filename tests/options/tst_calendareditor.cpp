@@ -13,12 +13,18 @@
 #include "options/calendarpage.h"
 #include "options/datedholidaydialog.h"
 #include "options/holidaypage.h"
+#include "options/planperioddialog.h"
+#include "options/yeargrid.h"
 #include "playback/belltable.h"
 #include "settings/inifile.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTabWidget>
@@ -106,6 +112,12 @@ private Q_SLOTS:
     void import_conflictWaitsForTheOperator();
     void undoImport_takesBackOneImportOnly();
     void dialog_dayListsFollowTheYear();
+    void addPlanPeriod_data();
+    void addPlanPeriod();
+    void planPeriod_dialogAndPage();
+    void yearGrid_colouredDaysWithTheirReasons();
+    void lookAhead_rightClickShowsTheDecidingRow_data();
+    void lookAhead_rightClickShowsTheDecidingRow();
     void screenshots();
 };
 
@@ -358,6 +370,209 @@ void TestCalendarEditor::dialog_dayListsFollowTheYear()
     QCOMPARE(workdays->item(0, 2)->text(), QStringLiteral("按星期一"));
 }
 
+void TestCalendarEditor::addPlanPeriod_data()
+{
+    QTest::addColumn<QString>("plan");
+    QTest::addColumn<int>("year"); // 0: every year
+    QTest::addColumn<QList<int>>("days");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("stored");
+
+    QTest::newRow("every year across New Year") << "冬季作息" << 0 << QList<int>{10, 1, 4, 30} << ""
+                                                << QStringList{"冬季作息 每年10月1日 - 4月30日"};
+    QTest::newRow("one year") << "考试周" << 2027 << QList<int>{1, 11, 1, 15} << ""
+                              << QStringList{"考试周 2027年1月11日 - 1月15日"};
+    QTest::newRow("no plan") << "" << 0 << QList<int>{5, 1, 9, 30} << "请选择计划!"
+                             << QStringList();
+    QTest::newRow("leap day of a common year")
+        << "考试周" << 2027 << QList<int>{2, 29, 3, 1} << "2027年没有这一天!" << QStringList();
+    QTest::newRow("same days as another period")
+        << "夏令" << 0 << QList<int>{5, 1, 9, 30} << "这个日期段已被设置为:夏季作息"
+        << QStringList{"夏季作息 每年5月1日 - 9月30日"};
+}
+
+void TestCalendarEditor::addPlanPeriod()
+{
+    QFETCH(QString, plan);
+    QFETCH(int, year);
+    QFETCH(QList<int>, days);
+    QFETCH(QString, message);
+    QFETCH(QStringList, stored);
+
+    Calendar c;
+    if (plan == "夏令")
+        QVERIFY(c.editor.addPlanPeriod("夏季作息", 0, 5, 1, 9, 30));
+    QCOMPARE(c.editor.addPlanPeriod(plan, year, days[0], days[1], days[2], days[3]),
+             message.isEmpty());
+    QCOMPARE(c.messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QStringList texts;
+    for (const PlanPeriod &period : c.database.planPeriods())
+        texts << period.plan + ' ' + period.daysText();
+    QCOMPARE(texts, stored);
+}
+
+// The add dialog offers the plans and stores what it shows; the page lists
+// dated periods first, and deleting asks.
+void TestCalendarEditor::planPeriod_dialogAndPage()
+{
+    Calendar c;
+    for (const QString &plan : {QStringLiteral("日常"), QStringLiteral("考试周")})
+        QCOMPARE(c.database.addPlan(plan), Database::Result::Done);
+    QVERIFY(c.editor.addPlanPeriod(QStringLiteral("日常"), 0, 5, 1, 9, 30));
+    PlanPeriodDialog dialog(c.editor, c.database.planNames(), 2027);
+    auto *plan = dialog.findChild<QComboBox *>(QStringLiteral("PlanList"));
+    auto *everyYear = dialog.findChild<QCheckBox *>(QStringLiteral("EveryYear"));
+    auto *year = dialog.findChild<QSpinBox *>(QStringLiteral("Year1"));
+    auto *firstMonth = dialog.findChild<QComboBox *>(QStringLiteral("Combo1"));
+    auto *firstDay = dialog.findChild<QComboBox *>(QStringLiteral("Combo2"));
+    auto *lastMonth = dialog.findChild<QComboBox *>(QStringLiteral("Combo3"));
+    auto *lastDay = dialog.findChild<QComboBox *>(QStringLiteral("Combo4"));
+    QVERIFY(plan && everyYear && year && firstMonth && firstDay && lastMonth && lastDay);
+    QCOMPARE(plan->count(), 2);
+    QVERIFY(!year->isEnabled());
+    firstMonth->setCurrentIndex(1);
+    QCOMPARE(firstDay->count(), 28); // every year: no 2月29日
+    everyYear->setChecked(false);
+    year->setValue(2028);
+    QCOMPARE(firstDay->count(), 29);
+    plan->setCurrentIndex(1);
+    year->setValue(2027);
+    firstMonth->setCurrentIndex(0);
+    firstDay->setCurrentIndex(10);
+    lastMonth->setCurrentIndex(0);
+    lastDay->setCurrentIndex(14);
+    dialog.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    CalendarPage page(c.database, c.prompter, QDate(2026, 9, 1));
+    auto *grid = page.findChild<QTableWidget *>(QStringLiteral("PlanPeriodGrid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->rowCount(), 2);
+    QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("2027年1月11日 - 1月15日"));
+    QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("考试周"));
+    QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("每年5月1日 - 9月30日"));
+    grid->setCurrentCell(0, 0);
+    c.prompter.answers.enqueue(Prompter::Answer::Yes);
+    page.findChild<QPushButton *>(QStringLiteral("CommandDeletePlanPeriod"))->click();
+    QCOMPARE(c.messages().constLast(),
+             QStringLiteral("是否真的删除2027年1月11日 - 1月15日按计划“考试周”的时段吗?"));
+    QCOMPARE(grid->rowCount(), 1);
+    QCOMPARE(c.database.planPeriods().size(), 1);
+}
+
+// The holiday page's year at a glance: September to August of the school
+// year holding today, a colour per kind of day, today marked, each day's reason.
+void TestCalendarEditor::yearGrid_colouredDaysWithTheirReasons()
+{
+    Calendar c;
+    QCOMPARE(c.database.addHoliday({"国庆节", "10月1日", "10月7日"}), Database::Result::Done);
+    QCOMPARE(c.database.addExchangedDay({QDate(2026, 10, 10), 6}), Database::Result::Done);
+    QCOMPARE(c.database.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
+             Database::Result::Done);
+    const QDate today(2027, 3, 2);
+    VirtualClock clock(QDateTime(today, QTime(8, 0)));
+    BellContext context;
+    context.clock = &clock;
+    context.prompter = &c.prompter;
+    context.database = &c.database;
+    HolidayPage page(context);
+    page.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(2);
+    auto *grid = page.findChild<YearGrid *>(QStringLiteral("YearGrid"));
+    QVERIFY(grid);
+    QCOMPARE(grid->verticalHeaderItem(0)->text(), QStringLiteral("2026年9月"));
+    QCOMPARE(grid->verticalHeaderItem(11)->text(), QStringLiteral("2027年8月"));
+    const auto cell = [&](const QDate &date) {
+        const QPair<int, int> at = YearGrid::cellOf(QDate(2026, 9, 1), date);
+        return grid->item(at.first, at.second);
+    };
+    const auto kind = [&](const QDate &date) {
+        return YearGrid::Day(cell(date)->data(Qt::UserRole).toInt());
+    };
+    QCOMPARE(kind(QDate(2026, 10, 2)), YearGrid::Day::Holiday);
+    QCOMPARE(cell(QDate(2026, 10, 2))->background().color(),
+             YearGrid::colourOf(YearGrid::Day::Holiday));
+    QCOMPARE(cell(QDate(2026, 10, 2))->toolTip(),
+             QStringLiteral("2026/10/2 不打铃：每年的节假日：国庆节"));
+    QCOMPARE(kind(QDate(2026, 10, 10)), YearGrid::Day::Exchanged);
+    QCOMPARE(cell(QDate(2026, 10, 10))->toolTip(),
+             QStringLiteral("2026/10/10 调休上班，按星期五的计划"));
+    QCOMPARE(kind(QDate(2026, 10, 11)), YearGrid::Day::Weekend);
+    QCOMPARE(cell(QDate(2026, 10, 11))->background().style(), Qt::NoBrush);
+    QCOMPARE(kind(QDate(2026, 10, 12)), YearGrid::Day::Working);
+    QCOMPARE(cell(QDate(2026, 10, 12))->toolTip(), QStringLiteral("2026/10/12 按星期一的计划"));
+    QCOMPARE(kind(QDate(2027, 2, 8)), YearGrid::Day::Holiday);
+    QVERIFY(!cell(QDate(2026, 9, 30)) || cell(QDate(2026, 9, 30))->text().isEmpty());
+    QCOMPARE(grid->item(0, 30), nullptr); // no 31 September
+    QCOMPARE(grid->item(5, 28), nullptr); // no 29 February in 2027
+    QCOMPARE(cell(today)->text(), QStringLiteral("●"));
+}
+
+void TestCalendarEditor::lookAhead_rightClickShowsTheDecidingRow_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("grid"); // "" when no row decides the date
+    QTest::addColumn<QString>("row");  // the current row's first column
+
+    QTest::newRow("recurring holiday") << QDate(2026, 10, 2) << "MSFlexGrid1"
+                                       << "2";
+    QTest::newRow("holiday of one year") << QDate(2027, 2, 8) << "DatedGrid"
+                                         << "春节";
+    QTest::newRow("exchanged day") << QDate(2027, 2, 20) << "WorkdayGrid"
+                                   << "2027年2月20日";
+    QTest::newRow("plan by date") << QDate(2027, 1, 12) << "PlanPeriodGrid"
+                                  << "2027年1月11日 - 1月15日";
+    QTest::newRow("own weekday") << QDate(2027, 1, 18) << ""
+                                 << "";
+}
+
+// A right click in the look ahead offers the row that decided the day; the
+// holiday page then shows that row as the current one of its list.
+void TestCalendarEditor::lookAhead_rightClickShowsTheDecidingRow()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, grid);
+    QFETCH(QString, row);
+
+    Calendar c;
+    QCOMPARE(c.database.addHoliday({"劳动节", "5月1日", "5月3日"}), Database::Result::Done);
+    QCOMPARE(c.database.addHoliday({"国庆节", "10月1日", "10月7日"}), Database::Result::Done);
+    QCOMPARE(c.database.addDatedHoliday({"元旦", 2027, "1月1日", "1月1日"}),
+             Database::Result::Done);
+    QCOMPARE(c.database.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
+             Database::Result::Done);
+    QCOMPARE(c.database.addExchangedDay({QDate(2027, 1, 31), 2}), Database::Result::Done);
+    QCOMPARE(c.database.addExchangedDay({QDate(2027, 2, 20), 6}), Database::Result::Done);
+    QCOMPARE(c.database.addPlanPeriod({"夏季", 0, "5月4日", "9月30日"}), Database::Result::Done);
+    QCOMPARE(c.database.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
+             Database::Result::Done);
+
+    LookAheadDialog lookAhead(c.database, QStringLiteral("日常"), QDate(2026, 9, 1));
+    lookAhead.showDate(date);
+    QCOMPARE(lookAhead.decidingRowAction()->isEnabled(), !grid.isEmpty());
+    QSignalSpy asked(&lookAhead, &LookAheadDialog::decidingRowRequested);
+    lookAhead.decidingRowAction()->trigger();
+    QCOMPARE(asked.size(), grid.isEmpty() ? 0 : 1);
+    if (!grid.isEmpty())
+        QCOMPARE(asked.first().first().toDate(), date);
+
+    VirtualClock clock(QDateTime(QDate(2026, 9, 1), QTime(8, 0)));
+    BellContext context;
+    context.clock = &clock;
+    context.prompter = &c.prompter;
+    context.database = &c.database;
+    HolidayPage page(context);
+    page.viewholiday();
+    QCOMPARE(page.showDecidingRow(date), !grid.isEmpty());
+    if (grid.isEmpty())
+        return;
+    auto *shown = page.findChild<QTableWidget *>(grid);
+    QVERIFY(shown);
+    QVERIFY(shown->currentRow() >= 0);
+    QCOMPARE(shown->item(shown->currentRow(), 0)->text(), row);
+    auto *tabs = page.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"));
+    QCOMPARE(tabs->currentIndex(), grid == QLatin1String("MSFlexGrid1") ? 0 : 1);
+}
+
 // BELL_SCREENSHOT_DIR=<folder>: pictures of the calendar page and the import
 // preview over the example school year, for the documentation.
 void TestCalendarEditor::screenshots()
@@ -408,6 +623,20 @@ void TestCalendarEditor::screenshots()
     QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-recurring.png")));
     holidays.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(1);
     QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-calendar.png")));
+    // The year at a glance, seen on 2 March 2027 with a plan by date.
+    QCOMPARE(c.database.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
+             Database::Result::Done);
+    {
+        VirtualClock march(QDateTime(QDate(2027, 3, 2), QTime(8, 0)));
+        BellContext inMarch = context;
+        inMarch.clock = &march;
+        HolidayPage year(inMarch);
+        year.resize(990, 400);
+        year.viewholiday();
+        year.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(2);
+        year.show();
+        QVERIFY(year.grab().save(folder + QStringLiteral("/holiday-page-year.png")));
+    }
 
     // The look ahead of the main window on the exchanged Sunday.
     ScheduleRecord record;
@@ -422,7 +651,7 @@ void TestCalendarEditor::screenshots()
     lookAhead.showDate(QDate(2026, 9, 27));
     lookAhead.show();
     QCOMPARE(lookAhead.findChild<QLabel *>(QStringLiteral("Label1"))->text(),
-             QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  3项"));
+             QStringLiteral("2026/9/27 星期日  调休上班，按星期一的计划（导入）  3项"));
     QVERIFY(lookAhead.grab().save(folder + QStringLiteral("/lookahead.png")));
 }
 

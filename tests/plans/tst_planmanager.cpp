@@ -34,6 +34,8 @@ private Q_SLOTS:
     void renamingTheCurrentPlanKeepsTheDay();
     void deletesAPlan_data();
     void deletesAPlan();
+    void aPlanByDate_asksAndItsPeriodsFollow_data();
+    void aPlanByDate_asksAndItsPeriodsFollow();
     void makesAPlanCurrent();
     void apostropheInAName();
     void listMenuFollowsTheList();
@@ -313,6 +315,75 @@ void TestPlanManager::renamingTheCurrentPlanKeepsTheDay()
     QVERIFY(fixture.day.scheduler().isRunning());
     fixture.day.virtualClock.advanceTo(SchedulerFixture::at(QDate(2026, 12, 14), "7:00:10"));
     QCOMPARE(fixture.day.plays.size(), 1);
+}
+
+void TestPlanManager::aPlanByDate_asksAndItsPeriodsFollow_data()
+{
+    QTest::addColumn<bool>("rename");
+    QTest::addColumn<QList<Prompter::Answer>>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("periodPlans");
+    QTest::addColumn<QString>("dayPlan");
+    QTest::addColumn<QString>("firstItem");
+    using A = Prompter::Answer;
+    const QString renaming = QStringLiteral(
+        "计划“考试”被 1 个日期段使用，改名后这些日期段将随之使用“新考试”。是否继续？");
+    const QString deleting =
+        QStringLiteral("计划“考试”被 1 个日期段使用，删除计划将同时删除这些日期段。是否继续？");
+    const QString ask = QStringLiteral("真的要删除“考试”吗?");
+    QTest::newRow("rename, no") << true << QList<A>{A::No} << QStringList{renaming}
+                                << QStringList{"考试"} << "考试"
+                                << "7:30:00";
+    QTest::newRow("rename") << true << QList<A>{A::Yes} << QStringList{renaming}
+                            << QStringList{"新考试"} << "新考试"
+                            << "7:30:00";
+    QTest::newRow("delete, no") << false << QList<A>{A::Yes, A::No} << QStringList{ask, deleting}
+                                << QStringList{"考试"} << "考试"
+                                << "7:30:00";
+    QTest::newRow("delete") << false << QList<A>{A::Yes, A::Yes} << QStringList{ask, deleting}
+                            << QStringList{} << "作息"
+                            << "7:00:00";
+}
+
+// Today (Monday 14 December) is in the exam week, which rings the plan 考试.
+void TestPlanManager::aPlanByDate_asksAndItsPeriodsFollow()
+{
+    QFETCH(bool, rename);
+    QFETCH(QList<Prompter::Answer>, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, periodPlans);
+    QFETCH(QString, dayPlan);
+    QFETCH(QString, firstItem);
+    PlanFixture fixture;
+    addPlans(fixture, {QStringLiteral("作息"), QStringLiteral("考试")});
+    fixture.day.addRecord(QStringLiteral("作息"), QStringLiteral("7:00:00"),
+                          QStringLiteral("bell1"), PlanFixture::schoolDays());
+    fixture.day.addRecord(QStringLiteral("考试"), QStringLiteral("7:30:00"),
+                          QStringLiteral("bell2"), PlanFixture::schoolDays());
+    QCOMPARE(fixture.day.database.addPlanPeriod({"考试", 2026, "12月14日", "12月18日"}),
+             Database::Result::Done);
+    fixture.makeCurrent(QStringLiteral("作息"));
+    QCOMPARE(fixture.day.scheduler().dayPlan(), QStringLiteral("考试"));
+    auto view = fixture.openView();
+    list(*view)->setCurrentRow(1);
+    for (Prompter::Answer answer : answers)
+        fixture.day.prompter.answers.enqueue(answer);
+    if (rename) {
+        view->findChild<QPushButton *>("Command5")->click();
+        typeName(*view, QStringLiteral("新考试"));
+    } else {
+        view->findChild<QPushButton *>("Command2")->click();
+    }
+    QCOMPARE(fixture.messages(), messages);
+    QStringList stored;
+    for (const PlanPeriod &period : fixture.day.database.planPeriods())
+        stored << period.plan;
+    QCOMPARE(stored, periodPlans);
+    BellScheduler &scheduler = fixture.day.scheduler();
+    QCOMPARE(scheduler.dayPlan(), dayPlan);
+    QCOMPARE(scheduler.status()->planName(), dayPlan);
+    QCOMPARE(scheduler.schedule().Items[1].StartTime, firstItem);
+    QCOMPARE(fixture.day.state.CurrentPlan, QStringLiteral("作息"));
 }
 
 void TestPlanManager::deletesAPlan_data()

@@ -278,7 +278,7 @@ void TestBellScheduler::build_emptyDayEndsAtOnce()
     QCOMPARE(day.status().stateText(), stateText);
     QCOMPARE(day.status().pauseCaption(), QStringLiteral("暂停"));
     QCOMPARE(day.status().holidayVisible(), holiday);
-    QCOMPARE(day.status().holidayToolTip(), holiday ? QStringLiteral("春假") : QString());
+    QCOMPARE(day.status().holidayToolTip(), holiday ? QStringLiteral("每年的节假日：春假") : QString());
     QCOMPARE(countdown.count(), 1);
     QCOMPARE(day.f.state.ExitMode, 8);
     day.advanceTo(Monday, "9:00:00");
@@ -719,7 +719,7 @@ void TestBellScheduler::holiday_silencesExactlyItsDays()
     QCOMPARE(day.status().holidayVisible(), holiday);
     if (holiday) {
         QCOMPARE(day.status().holidayCaption(), QStringLiteral("国庆节"));
-        QCOMPARE(day.status().holidayToolTip(), QStringLiteral("国庆节"));
+        QCOMPARE(day.status().holidayToolTip(), QStringLiteral("每年的节假日：国庆节"));
         QCOMPARE(day.list().rows(), 15);
     }
     day.advanceTo(date, "9:00:00");

@@ -1,5 +1,7 @@
 // Runs the bell day over many simulated days with random plans, holidays,
-// dated holiday periods, exchanged working days, pauses, rebuilds, weekday
+// dated holiday periods, exchanged working days, plans by date (summer and
+// winter timetables, exam weeks, such a plan renamed or deleted meanwhile),
+// pauses, rebuilds, weekday
 // switches, program restarts, late timers and data.dat held by another
 // program over midnight (a real lock), and
 // checks every play against the test's own model of the plans: an item plays
@@ -54,6 +56,34 @@ struct Period
     }
 };
 
+// A period naming the plan that rings in it, by the test's own reckoning:
+// recurring by month and day (possibly across New Year) or between two dates.
+struct DatePlan
+{
+    QString plan;
+    bool recurs = false;
+    int firstMonthDay = 0, lastMonthDay = 0; // recurring: month * 100 + day
+    QDate first, last;                       // dated
+
+    bool covers(const QDate &date) const
+    {
+        if (!recurs)
+            return first <= date && date <= last;
+        const int md = date.month() * 100 + date.day();
+        if (firstMonthDay <= lastMonthDay)
+            return firstMonthDay <= md && md <= lastMonthDay;
+        return md >= firstMonthDay || md <= lastMonthDay;
+    }
+    int length() const
+    {
+        if (!recurs)
+            return int(first.daysTo(last)) + 1;
+        const QDate a(2001, firstMonthDay / 100, firstMonthDay % 100);
+        const QDate b(2001, lastMonthDay / 100, lastMonthDay % 100);
+        return int((a.daysTo(b) + 365) % 365) + 1;
+    }
+};
+
 QString timeText(int second)
 {
     return QTime(0, 0).addSecs(second).toString(QStringLiteral("H:mm:ss"));
@@ -71,6 +101,7 @@ public:
         m_f = std::make_unique<SchedulerFixture>(SchedulerFixture::at(first, "0:00:00.000"));
         makePlans();
         makeCalendar(first);
+        makeDatePlans(first);
         m_currentPlan = Plans.at(0);
         m_f->setCurrentPlan(m_currentPlan);
         m_f->startScheduler();
@@ -85,6 +116,7 @@ public:
     int plays() const { return m_checked; }
     int lockedDays() const { return m_lockedDays; }
     int failedPlays() const { return m_failedPlays; }
+    int datePlanChanges() const { return m_datePlanChanges; }
 
 private:
     void makePlans()
@@ -97,6 +129,89 @@ private:
         }
         for (int i = int(m_rng.bounded(3)); i > 0; --i)
             addHoliday();
+        for (const QString &plan :
+             {QStringLiteral("夏季"), QStringLiteral("冬季"), QStringLiteral("考试")}) {
+            m_f->database.addPlan(plan);
+            m_datePlanNames << plan;
+            for (int i = 5 + int(m_rng.bounded(20)); i > 0; --i)
+                addRecord(plan, false);
+        }
+    }
+
+    // A summer and a winter timetable (the winter one across New Year, so
+    // April and October ring the current plan) and exam weeks, each in most runs.
+    void makeDatePlans(const QDate &first)
+    {
+        if (m_rng.bounded(100) < 80)
+            addRecurringPlan(QStringLiteral("夏季"), 501, 930);
+        if (m_rng.bounded(100) < 80)
+            addRecurringPlan(QStringLiteral("冬季"), 1101, 331);
+        for (int i = int(m_rng.bounded(3)); i > 0; --i) {
+            const QDate a = first.addDays(m_rng.bounded(m_days));
+            addDatedPlan(QStringLiteral("考试"), a, a.addDays(m_rng.bounded(7)));
+        }
+    }
+
+    static QString monthDayText(int md)
+    {
+        return QStringLiteral("%1月%2日").arg(md / 100).arg(md % 100);
+    }
+
+    void addRecurringPlan(const QString &plan, int firstMonthDay, int lastMonthDay)
+    {
+        if (m_f->database.addPlanPeriod({plan, 0, monthDayText(firstMonthDay),
+                                         monthDayText(lastMonthDay)}) == Database::Result::Done)
+            m_datePlans.append({plan, true, firstMonthDay, lastMonthDay, {}, {}});
+    }
+
+    void addDatedPlan(const QString &plan, const QDate &a, const QDate &b)
+    {
+        const DatedHoliday days = DatedHoliday::between(plan, a, b);
+        if (m_f->database.addPlanPeriod({plan, a.year(), days.startdate, days.enddate}) ==
+            Database::Result::Done)
+            m_datePlans.append({plan, false, 0, 0, a, b});
+    }
+
+    // The plan of date: a dated period before a recurring one, then the
+    // shorter, then the first added.
+    QString planOn(const QDate &date) const
+    {
+        const DatePlan *chosen = nullptr;
+        for (const DatePlan &period : m_datePlans) {
+            if (!period.covers(date))
+                continue;
+            if (!chosen || (chosen->recurs && !period.recurs) ||
+                (chosen->recurs == period.recurs && period.length() < chosen->length()))
+                chosen = &period;
+        }
+        return chosen ? chosen->plan : m_currentPlan;
+    }
+
+    // A plan named by a period renamed or deleted in the plan manager: its
+    // periods go with it, and today's schedule is rebuilt.
+    void changeDatePlan()
+    {
+        if (m_datePlans.isEmpty())
+            return;
+        const QString plan = m_datePlans.at(m_rng.bounded(m_datePlans.size())).plan;
+        if (m_rng.bounded(2) == 0) {
+            const QString renamed = QStringLiteral("新%1").arg(m_nextFile++);
+            if (m_f->database.renamePlan(plan, renamed) != Database::Result::Done)
+                return fail(QStringLiteral("could not rename ") + plan);
+            for (DatePlan &period : m_datePlans) {
+                if (period.plan == plan)
+                    period.plan = renamed;
+            }
+            m_records.insert(renamed, m_records.take(plan));
+            m_datePlanNames.replace(m_datePlanNames.indexOf(plan), renamed);
+        } else {
+            if (m_f->database.deletePlan(plan) != Database::Result::Done)
+                return fail(QStringLiteral("could not delete ") + plan);
+            m_datePlans.removeIf([&](const DatePlan &period) { return period.plan == plan; });
+            m_records.remove(plan);
+            m_datePlanNames.removeAll(plan);
+        }
+        ++m_datePlanChanges;
     }
 
     void addRecord(const QString &plan, bool everyDay)
@@ -200,7 +315,7 @@ private:
                 return {};
         }
         QList<Record> items;
-        for (const Record &record : m_records.value(m_currentPlan)) {
+        for (const Record &record : m_records.value(planOn(date))) {
             if (record.weekdays.contains(weekday))
                 items.append(record);
         }
@@ -319,13 +434,22 @@ private:
                 m_snapshot = itemsFor(date, dayWeekday(date));
             }
             break;
-        default: // a holiday or an exchanged day added in the settings window, then its OK
-            switch (m_rng.bounded(3)) {
+        default: // a holiday, an exchanged day or a plan by date changed, then the OK
+            switch (m_rng.bounded(5)) {
             case 0:
                 addHoliday();
                 break;
             case 1:
                 addDatedHoliday(date.addDays(m_rng.bounded(5)));
+                break;
+            case 2:
+                if (!m_datePlanNames.isEmpty())
+                    addDatedPlan(m_datePlanNames.at(m_rng.bounded(m_datePlanNames.size())),
+                                 date.addDays(m_rng.bounded(3)),
+                                 date.addDays(3 + m_rng.bounded(5)));
+                break;
+            case 3:
+                changeDatePlan();
                 break;
             default:
                 addExchangedDay(date.addDays(m_rng.bounded(3)));
@@ -444,6 +568,9 @@ private:
     QList<Period> m_holidays;
     QList<QPair<QDate, QDate>> m_datedHolidays;
     QHash<QDate, int> m_exchanged;
+    QList<DatePlan> m_datePlans;
+    QStringList m_datePlanNames; // the plans that periods may name, as they exist now
+    int m_datePlanChanges = 0;
     QString m_currentPlan;
     QList<Record> m_snapshot; // what the last build holds, by the test's reckoning
     QDate m_today;
@@ -506,8 +633,9 @@ void TestDaySimulation::simulate()
                                       .arg(seed)
                                       .arg(days)));
     qInfo("seed %u: %d days (%d with data.dat locked over midnight), %d plays checked, %d of "
-          "them failed",
-          seed, days, simulation.lockedDays(), simulation.plays(), simulation.failedPlays());
+          "them failed, %d plans by date renamed or deleted",
+          seed, days, simulation.lockedDays(), simulation.plays(), simulation.failedPlays(),
+          simulation.datePlanChanges());
 }
 
 QTEST_GUILESS_MAIN(TestDaySimulation)

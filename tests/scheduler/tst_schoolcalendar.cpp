@@ -118,6 +118,14 @@ private Q_SLOTS:
     void datedHoliday_silencesItsYearOnly();
 
     void preview_tellsWhatADateRings();
+
+    void planOn_data();
+    void planOn();
+    void datePlan_ringsItsRecordsAndSaysSo();
+    void datePlan_periodsFollowTheirPlan();
+
+    void reason_data();
+    void reason();
 };
 
 void TestSchoolCalendar::dayOf_data()
@@ -203,6 +211,7 @@ void TestSchoolCalendar::exchangedDay_runsItsWeekdayAsASwitch()
     QCOMPARE(day.startTimes(), QStringList({"8:02:00", "12:00:00"}));
     QCOMPARE(s.status()->stateText(), QStringLiteral("星期一(调休)"));
     QCOMPARE(s.status()->stateColor(), Qt::yellow);
+    QCOMPARE(s.status()->dayNote(), QStringLiteral("调休上班，按星期一的计划"));
     day.f.virtualClock.advanceTo(at(ExchangedSunday, "13:00:00"));
     QCOMPARE(day.playedSeconds(), QStringList({"9-27 8:02:00", "9-27 12:00:00"}));
 }
@@ -237,6 +246,7 @@ void TestSchoolCalendar::exchangedDay_manualSwitchAndRebuild()
     day.f.prompter.answers.enqueue(Prompter::Answer::Yes);
     s.lingshidiao(4, QStringLiteral("星期三"));
     QCOMPARE(s.status()->stateText(), QStringLiteral("星期三(临时)"));
+    QCOMPARE(s.status()->dayNote(), QString()); // the switch replaced the exchanged day
     QCOMPARE(day.startTimes(), QStringList({"8:04:00", "12:00:00"}));
     day.f.virtualClock.advanceTo(at(ExchangedSunday, "8:10:00"));
 
@@ -296,11 +306,11 @@ void TestSchoolCalendar::preview_tellsWhatADateRings()
     QCOMPARE(sunday.run.kind, DayRun::Kind::Exchanged);
     QCOMPARE(sunday.records.size(), 2);
     QCOMPARE(sunday.records.first().playtime, QStringLiteral("8:02:00"));
-    QCOMPARE(sunday.summary(), QStringLiteral("2026/9/27 星期日  调休：按星期一的计划  2项"));
+    QCOMPARE(sunday.summary(), QStringLiteral("2026/9/27 星期日  调休上班，按星期一的计划  2项"));
 
     const DayPreview holiday = DayPreview::of(day.f.database, Plan, QDate(2026, 10, 2));
     QVERIFY(holiday.records.isEmpty());
-    QCOMPARE(holiday.summary(), QStringLiteral("2026/10/2 星期五  节假日：国庆  不打铃"));
+    QCOMPARE(holiday.summary(), QStringLiteral("2026/10/2 星期五  每年的节假日：国庆  不打铃"));
 
     const DayPreview monday = DayPreview::of(day.f.database, Plan, QDate(2026, 9, 28));
     QCOMPARE(monday.summary(), QStringLiteral("2026/9/28 星期一  按星期一的计划  2项"));
@@ -308,6 +318,179 @@ void TestSchoolCalendar::preview_tellsWhatADateRings()
     QCOMPARE(day.startTimes(), today);
     QCOMPARE(s.schedule().Pos, pos);
     QCOMPARE(s.status()->stateText(), QStringLiteral("正在运行"));
+}
+
+Q_DECLARE_METATYPE(QList<PlanPeriod>)
+
+// Summer and winter timetables every year (winter across New Year), an exam
+// week and a sports day of one year; the current plan is 日常.
+void TestSchoolCalendar::planOn_data()
+{
+    QTest::addColumn<QList<PlanPeriod>>("periods");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("plan");
+
+    const PlanPeriod summer{"夏季作息", 0, "5月1日", "9月30日"};
+    const PlanPeriod winter{"冬季作息", 0, "10月1日", "4月30日"};
+    const PlanPeriod exams{"考试周", 2027, "1月11日", "1月15日"};
+    const PlanPeriod sports{"运动会", 2027, "1月13日", "1月13日"};
+    const PlanPeriod newYear{"跨年", 2026, "12月28日", "1月8日"};
+    const QList<PlanPeriod> school = {summer, winter, exams, sports};
+
+    QTest::newRow("no periods") << QList<PlanPeriod>{} << QDate(2026, 6, 1) << "日常";
+    QTest::newRow("summer, first day") << school << QDate(2026, 5, 1) << "夏季作息";
+    QTest::newRow("summer, last day") << school << QDate(2026, 9, 30) << "夏季作息";
+    QTest::newRow("winter, first day") << school << QDate(2026, 10, 1) << "冬季作息";
+    QTest::newRow("winter across New Year") << school << QDate(2027, 1, 4) << "冬季作息";
+    QTest::newRow("winter, last day") << school << QDate(2027, 4, 30) << "冬季作息";
+    QTest::newRow("outside both") << QList<PlanPeriod>{summer} << QDate(2026, 4, 30) << "日常";
+    QTest::newRow("exam week inside winter") << school << QDate(2027, 1, 11) << "考试周";
+    QTest::newRow("exam week, last day") << school << QDate(2027, 1, 15) << "考试周";
+    QTest::newRow("exam week, another year") << school << QDate(2028, 1, 12) << "冬季作息";
+    QTest::newRow("one day inside the exam week") << school << QDate(2027, 1, 13) << "运动会";
+    QTest::newRow("dated wins, added first or last")
+        << QList<PlanPeriod>{exams, winter} << QDate(2027, 1, 12) << "考试周";
+    QTest::newRow("dated across New Year")
+        << QList<PlanPeriod>{newYear} << QDate(2027, 1, 8) << "跨年";
+    QTest::newRow("dated across New Year, the day after")
+        << QList<PlanPeriod>{newYear} << QDate(2027, 1, 9) << "日常";
+    QTest::newRow("equal periods: the first stored")
+        << QList<PlanPeriod>{summer, {"夏令", 0, "5月1日", "9月30日"}} << QDate(2026, 7, 1)
+        << "夏季作息";
+    QTest::newRow("2月29日 in a common year")
+        << QList<PlanPeriod>{{"闰日", 0, "2月29日", "2月29日"}} << QDate(2027, 2, 28) << "日常";
+    QTest::newRow("2月29日 in a leap year")
+        << QList<PlanPeriod>{{"闰日", 0, "2月29日", "2月29日"}} << QDate(2028, 2, 29) << "闰日";
+}
+
+void TestSchoolCalendar::planOn()
+{
+    QFETCH(QList<PlanPeriod>, periods);
+    QFETCH(QDate, date);
+    QFETCH(QString, plan);
+
+    const SchoolCalendar calendar({}, {}, {}, periods);
+    QCOMPARE(calendar.planOn(date, QStringLiteral("日常")), plan);
+}
+
+// An exam week rings its own plan, chosen at midnight; the weekday and
+// exchanged-day rules apply to it; the caption, the tray tip and the log
+// name it; the day after is the current plan's again.
+void TestSchoolCalendar::datePlan_ringsItsRecordsAndSaysSo()
+{
+    const QDate friday(2027, 1, 15);
+    const QDate saturday(2027, 1, 16); // an exchanged working day after the week
+    CalendarDay day(at(friday.addDays(-1), "23:59:00"));
+    const QString exams = QStringLiteral("考试周");
+    day.f.addRecord(exams, "9:00:00", day.f.soundFile("music/exam-fri.wav"), {6});
+    day.f.addRecord(exams, "9:30:00", day.f.soundFile("music/exam-mon.wav"), {2});
+    QCOMPARE(day.f.database.addPlanPeriod({exams, 2027, "1月11日", "1月16日"}),
+             Database::Result::Done);
+    QCOMPARE(day.f.database.addExchangedDay({saturday, 2}), Database::Result::Done);
+    BellScheduler &s = day.start();
+    QCOMPARE(s.dayPlan(), exams);
+
+    day.f.virtualClock.advanceTo(at(friday, "0:00:00.010"));
+    s.dateChanged();
+    QCOMPARE(s.dayPlan(), exams);
+    QCOMPARE(s.status()->planName(), exams);
+    QCOMPARE(s.status()->trayTip(),
+             BellStatus::runningTip() + QStringLiteral("  今日计划：考试周"));
+    QCOMPARE(
+        day.f.logCount(QStringLiteral("：今日按日期使用计划“考试周”（2027年1月11日 - 1月16日）")),
+        1);
+    day.f.virtualClock.advanceTo(at(saturday, "0:00:00.010"));
+    s.dateChanged();
+    QCOMPARE(s.status()->stateText(), QStringLiteral("星期一(调休)"));
+    day.f.virtualClock.advanceTo(at(saturday.addDays(1), "0:00:00.010"));
+    s.dateChanged();
+    QCOMPARE(s.dayPlan(), Plan);
+    QCOMPARE(s.status()->planName(), Plan);
+    day.f.virtualClock.advanceTo(at(saturday.addDays(1), "13:00:00"));
+
+    QCOMPARE(day.playedSeconds(),
+             QStringList({"1-15 9:00:00", "1-16 9:30:00", "1-17 8:01:00", "1-17 12:00:00"}));
+    QCOMPARE(DayPreview::of(day.f.database, Plan, friday).plan, exams);
+    QCOMPARE(DayPreview::of(day.f.database, Plan, friday).records.size(), 1);
+}
+
+// Renaming the plan a period names renames the period with it; deleting the
+// plan removes its periods, so the current plan rings again. Each in one
+// transaction with the plan.
+void TestSchoolCalendar::datePlan_periodsFollowTheirPlan()
+{
+    const QDate sunday(2027, 5, 2);
+    CalendarDay day(at(sunday, "7:00:00"));
+    const QString summer = QStringLiteral("夏季");
+    day.f.addRecord(summer, "7:30:00", day.f.soundFile("music/summer.wav"), {1});
+    QCOMPARE(day.f.database.addPlanPeriod({summer, 0, "5月1日", "9月30日"}),
+             Database::Result::Done);
+    QString takenBy;
+    QCOMPARE(day.f.database.addPlanPeriod({"别的", 0, "5月1日", "9月30日"}, &takenBy),
+             Database::Result::Taken);
+    QCOMPARE(takenBy, summer);
+    BellScheduler &s = day.start();
+    QCOMPARE(day.startTimes(), QStringList({"7:30:00"}));
+
+    QCOMPARE(day.f.database.renamePlan(summer, QStringLiteral("夏令")), Database::Result::Done);
+    QCOMPARE(day.f.database.planPeriodCount(summer), 0);
+    QCOMPARE(day.f.database.planPeriodCount(QStringLiteral("夏令")), 1);
+    s.loadtoday(0);
+    QCOMPARE(s.dayPlan(), QStringLiteral("夏令"));
+    QCOMPARE(day.startTimes(), QStringList({"7:30:00"}));
+
+    QCOMPARE(day.f.database.deletePlan(QStringLiteral("夏令")), Database::Result::Done);
+    QVERIFY(day.f.database.planPeriods().isEmpty());
+    s.loadtoday(0);
+    QCOMPARE(s.dayPlan(), Plan);
+    QCOMPARE(day.startTimes(), QStringList({"8:01:00", "12:00:00"}));
+}
+
+// Why a day rings as it does, as the look ahead and today's caption say it:
+// imported rows say so, hand-entered ones do not.
+void TestSchoolCalendar::reason_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("imported exchanged day")
+        << ExchangedSunday << "调休上班，按星期一的计划（导入）";
+    QTest::newRow("imported holiday")
+        << QDate(2026, 10, 2) << "国庆节（2026年10月1日 - 10月7日，导入）";
+    QTest::newRow("holiday of one year by hand")
+        << QDate(2027, 2, 7) << "春节（2027年1月30日 - 2月12日）";
+    QTest::newRow("exchanged day by hand") << QDate(2027, 2, 20) << "调休上班，按星期五的计划";
+    QTest::newRow("recurring holiday") << QDate(2027, 1, 25) << "每年的节假日：寒假";
+    QTest::newRow("recurring wins over one year's") << QDate(2027, 2, 3) << "每年的节假日：寒假";
+    QTest::newRow("plan by date") << QDate(2027, 1, 12) << "考试周（2027年1月11日 - 1月15日）";
+    QTest::newRow("exchanged day with a plan by date")
+        << QDate(2027, 4, 10) << "调休上班，按星期五的计划；运动会（2027年4月10日 - 4月10日）";
+    QTest::newRow("recurring plan by date")
+        << QDate(2027, 6, 1) << "夏季作息（每年5月1日 - 8月31日）";
+    QTest::newRow("its own weekday") << QDate(2026, 9, 28) << "按星期一的计划";
+}
+
+void TestSchoolCalendar::reason()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, reason);
+
+    CalendarDay day(at(QDate(2026, 9, 1), "7:00:00"));
+    Database &db = day.f.database;
+    QCOMPARE(db.importCalendar("feed.ics", QDate(2026, 9, 1),
+                               {{"国庆节", 2026, "10月1日", "10月7日"}}, {{ExchangedSunday, 2}}),
+             Database::Result::Done);
+    QCOMPARE(db.addDatedHoliday({"春节", 2027, "1月30日", "2月12日"}), Database::Result::Done);
+    QCOMPARE(db.addExchangedDay({QDate(2027, 2, 20), 6}), Database::Result::Done);
+    QCOMPARE(db.addExchangedDay({QDate(2027, 4, 10), 6}), Database::Result::Done);
+    QCOMPARE(db.addHoliday({"寒假", "1月20日", "2月5日"}), Database::Result::Done);
+    QCOMPARE(db.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}), Database::Result::Done);
+    QCOMPARE(db.addPlanPeriod({"运动会", 2027, "4月10日", "4月10日"}), Database::Result::Done);
+    QCOMPARE(db.addPlanPeriod({"夏季作息", 0, "5月1日", "8月31日"}), Database::Result::Done);
+
+    QCOMPARE(DayPreview::of(db, Plan, date).run.reason(), reason);
+    if (date != QDate(2026, 9, 28))
+        QCOMPARE(DayPreview::of(db, Plan, date).run.why(), reason);
 }
 
 QTEST_GUILESS_MAIN(TestSchoolCalendar)

@@ -13,7 +13,11 @@ using Bells = std::map<int, QTime>; // weekday (1 = Sunday) -> first bell
 // Monday to Friday at 7:50, Wednesday at 9:00.
 Bells schoolWeek()
 {
-    return {{2, QTime(7, 50)}, {3, QTime(7, 50)}, {4, QTime(9, 0)}, {5, QTime(7, 50)}, {6, QTime(7, 50)}};
+    return {{2, QTime(7, 50)},
+            {3, QTime(7, 50)},
+            {4, QTime(9, 0)},
+            {5, QTime(7, 50)},
+            {6, QTime(7, 50)}};
 }
 
 Holiday recurring(const QString &name, const QString &first, const QString &last)
@@ -61,24 +65,28 @@ private Q_SLOTS:
             << schoolWeek() << 15 << at(2026, 12, 28, 7, 35);
         QTest::newRow("dated holiday")
             << at(2026, 12, 15, 16, 30)
-            << SchoolCalendar({}, {DatedHoliday::between(QStringLiteral("运动会"), QDate(2026, 12, 16), QDate(2026, 12, 17))}, {})
+            << SchoolCalendar({},
+                              {DatedHoliday::between(QStringLiteral("运动会"), QDate(2026, 12, 16),
+                                                     QDate(2026, 12, 17))},
+                              {})
             << schoolWeek() << 15 << at(2026, 12, 18, 7, 35);
         QTest::newRow("exchanged Sunday rings Monday's bells")
             << at(2026, 12, 18, 16, 30)
-            << SchoolCalendar({}, {}, {ExchangedDay{QDate(2026, 12, 20), 2}})
-            << schoolWeek() << 15 << at(2026, 12, 20, 7, 35);
+            << SchoolCalendar({}, {}, {ExchangedDay{QDate(2026, 12, 20), 2}}) << schoolWeek() << 15
+            << at(2026, 12, 20, 7, 35);
         QTest::newRow("New Year's Eve over New Year's Day and the weekend")
             << at(2026, 12, 31, 16, 30)
             << SchoolCalendar({recurring(QStringLiteral("元旦"), QStringLiteral("1月1日"),
                                          QStringLiteral("1月1日"))},
                               {}, {})
             << schoolWeek() << 15 << at(2027, 1, 4, 7, 35);
-        QTest::newRow("an hour ahead") << at(2026, 12, 16, 16, 30) << none << schoolWeek() << 60
-                                       << at(2026, 12, 17, 6, 50);
+        QTest::newRow("an hour ahead")
+            << at(2026, 12, 16, 16, 30) << none << schoolWeek() << 60 << at(2026, 12, 17, 6, 50);
         QTest::newRow("a lead past midnight")
             << at(2026, 12, 15, 16, 30) << none << Bells{{4, QTime(0, 10)}} << 15
             << at(2026, 12, 15, 23, 55);
-        QTest::newRow("no bells at all") << at(2026, 12, 15, 16, 30) << none << Bells{} << 15 << QDateTime();
+        QTest::newRow("no bells at all")
+            << at(2026, 12, 15, 16, 30) << none << Bells{} << 15 << QDateTime();
     }
 
     void nextWake()
@@ -89,8 +97,8 @@ private Q_SLOTS:
         QFETCH(int, lead);
         QFETCH(QDateTime, wake);
         int reads = 0;
-        const WakePlanner::Plan plan =
-            WakePlanner::next(now, lead, calendar, [&](int weekday) -> std::optional<QTime> {
+        const WakePlanner::Plan plan = WakePlanner::next(
+            now, lead, calendar, [&](const QString &, int weekday) -> std::optional<QTime> {
                 ++reads;
                 const auto found = bells.find(weekday);
                 return found == bells.end() ? std::nullopt : std::optional<QTime>(found->second);
