@@ -96,7 +96,7 @@ void ViewWindow::build()
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this] { viewjihua(QStringLiteral("1|1")); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &ViewWindow::lren);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &ViewWindow::renamePlan);
 
     m_nameBox = new QLineEdit(this);
     m_nameBox->setObjectName(QStringLiteral("Text1"));
@@ -110,13 +110,13 @@ void ViewWindow::build()
     AccessibleNames::name(m_nameBox, tr("计划名"));
 
     connect(addButton("Command1", tr("新建"), tr("新建计划"), QRect(12, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::lnew);
+            &QPushButton::clicked, this, &ViewWindow::newPlan);
     connect(addButton("Command2", tr("删除"), tr("删除所选计划"), QRect(53, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::ldel);
+            &QPushButton::clicked, this, &ViewWindow::deletePlan);
     connect(addButton("Command5", tr("改名"), tr("重命名"), QRect(94, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::lren);
+            &QPushButton::clicked, this, &ViewWindow::renamePlan);
     connect(addButton("Command7", tr("启用"), tr("立即启用此计划"), QRect(135, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::luser);
+            &QPushButton::clicked, this, &ViewWindow::useAsCurrentPlan);
 
     auto *contentLabel = new QLabel(tr("计划内容"), this);
     contentLabel->setObjectName(QStringLiteral("Label2"));
@@ -150,11 +150,11 @@ void ViewWindow::build()
     m_grid->viewport()->installEventFilter(this);
 
     connect(addButton("Command3", tr("添加"), tr("添加记录"), QRect(620, 512, 84, 32)),
-            &QPushButton::clicked, this, &ViewWindow::jadd);
+            &QPushButton::clicked, this, &ViewWindow::addRecord);
     connect(addButton("Command4", tr("删除"), tr("删除所选记录"), QRect(712, 512, 84, 32)),
-            &QPushButton::clicked, this, &ViewWindow::jdel);
+            &QPushButton::clicked, this, &ViewWindow::deleteRecords);
     connect(addButton("Command6", tr("修改"), tr("编辑此记录"), QRect(804, 512, 84, 32)),
-            &QPushButton::clicked, this, &ViewWindow::jedit);
+            &QPushButton::clicked, this, &ViewWindow::editRecord);
 }
 
 QPushButton *ViewWindow::addButton(const char *name, const QString &text, const QString &tip,
@@ -180,24 +180,24 @@ void ViewWindow::buildMenus()
     };
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("listmenu"));
-    addEntry(m_listMenu, "lnew", tr("新建"), &ViewWindow::lnew);
-    addEntry(m_listMenu, "ldel", tr("删除"), &ViewWindow::ldel);
-    addEntry(m_listMenu, "lren", tr("改名"), &ViewWindow::lren);
+    addEntry(m_listMenu, "lnew", tr("新建"), &ViewWindow::newPlan);
+    addEntry(m_listMenu, "ldel", tr("删除"), &ViewWindow::deletePlan);
+    addEntry(m_listMenu, "lren", tr("改名"), &ViewWindow::renamePlan);
     m_listMenu->addSeparator();
-    addEntry(m_listMenu, "luser", tr("启用此计划"), &ViewWindow::luser);
+    addEntry(m_listMenu, "luser", tr("启用此计划"), &ViewWindow::useAsCurrentPlan);
 
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("jihuamenu"));
-    addEntry(m_gridMenu, "jadd", tr("增加"), &ViewWindow::jadd);
-    addEntry(m_gridMenu, "jedit", tr("编辑"), &ViewWindow::jedit);
-    addEntry(m_gridMenu, "jdel", tr("删除"), &ViewWindow::jdel);
+    addEntry(m_gridMenu, "jadd", tr("增加"), &ViewWindow::addRecord);
+    addEntry(m_gridMenu, "jedit", tr("编辑"), &ViewWindow::editRecord);
+    addEntry(m_gridMenu, "jdel", tr("删除"), &ViewWindow::deleteRecords);
     m_gridMenu->addSeparator();
     QMenu *info = m_gridMenu->addMenu(tr("查看音乐信息"));
     info->setObjectName(QStringLiteral("viewfileinfoMenu"));
     info->menuAction()->setObjectName(QStringLiteral("viewfileinfo"));
     addEntry(info, "wenjian", tr("文件："), nullptr);
     addEntry(info, "changdu", tr("曲长："), nullptr);
-    addEntry(m_gridMenu, "jnowplay", tr("立即播放"), &ViewWindow::jnowplay);
+    addEntry(m_gridMenu, "jnowplay", tr("立即播放"), &ViewWindow::playRecordNow);
 }
 
 QString ViewWindow::selectedPlan() const
@@ -264,14 +264,14 @@ void ViewWindow::viewjihua(const QString &lineshu3)
 
 // --- the plans --------------------------------------------------------------
 
-void ViewWindow::lnew()
+void ViewWindow::newPlan()
 {
     if (!m_book.mayCreate(m_list->count()))
         return;
     showNameBox(true);
 }
 
-void ViewWindow::lren()
+void ViewWindow::renamePlan()
 {
     if (!hasPlan())
         return;
@@ -325,7 +325,7 @@ void ViewWindow::commitName()
     m_committing = false;
 }
 
-void ViewWindow::ldel()
+void ViewWindow::deletePlan()
 {
     if (!hasPlan())
         return;
@@ -333,7 +333,7 @@ void ViewWindow::ldel()
         fillList();
 }
 
-void ViewWindow::luser()
+void ViewWindow::useAsCurrentPlan()
 {
     if (!hasPlan())
         return;
@@ -377,14 +377,14 @@ void ViewWindow::prepareGridMenu()
     entry("changdu")->setText(info.lengthLine.trimmed());
 }
 
-void ViewWindow::jadd()
+void ViewWindow::addRecord()
 {
     if (!hasPlan())
         return;
     openEditor(InpuWindow::Adding);
 }
 
-void ViewWindow::jedit()
+void ViewWindow::editRecord()
 {
     if (!hasPlan())
         return;
@@ -397,8 +397,8 @@ void ViewWindow::jedit()
 
 void ViewWindow::openEditor(int mode)
 {
-    xinorren = qint16(mode);
-    auto *editor = new InpuWindow(m_services, xinorren, m_grid, selectedPlan(), this);
+    m_editorMode = qint16(mode);
+    auto *editor = new InpuWindow(m_services, m_editorMode, m_grid, selectedPlan(), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     m_editor = editor;
     editor->open(); // modal over the plan manager
@@ -414,7 +414,7 @@ int ViewWindow::farEndOfSelection() const
     return current;
 }
 
-void ViewWindow::jdel()
+void ViewWindow::deleteRecords()
 {
     if (m_grid->rowCount() == 0 || m_grid->currentRow() < 0)
         return;
@@ -447,7 +447,7 @@ void ViewWindow::jdel()
         m_services.scheduler->recordsChanged(selectedPlan());
 }
 
-void ViewWindow::jnowplay()
+void ViewWindow::playRecordNow()
 {
     const int row = m_grid->currentRow();
     if (row < 0 || !m_services.scheduler)
@@ -533,9 +533,9 @@ bool ViewWindow::eventFilter(QObject *watched, QEvent *event)
         if (m_list->count() == 0)
             return true;
         if (m_grid->rowCount() == 0)
-            jadd();
+            addRecord();
         else
-            jedit();
+            editRecord();
         return true;
     default:
         return false;

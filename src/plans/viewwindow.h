@@ -28,8 +28,8 @@ public:
     // the row to select and the top visible row.
     void viewjihua(const QString &lineshu3);
 
-    // The mode the record editor opens in: 1 adding, 2 editing.
-    qint16 xinorren = 1;
+    // The mode the record editor last opened in ("xinorren"): 1 adding, 2 editing.
+    qint16 editorMode() const { return m_editorMode; }
 
     QString selectedPlan() const;
     QTableWidget *grid() const { return m_grid; }
@@ -43,14 +43,16 @@ public:
     void prepareListMenu();
     void prepareGridMenu();
 
-    void lnew();
-    void ldel();
-    void lren();
-    void luser();
-    void jadd();
-    void jedit();
-    void jdel();
-    void jnowplay();
+    // The plans' and records' commands; the comment names the pop-up menu
+    // entry of each.
+    void newPlan();          // lnew
+    void deletePlan();       // ldel
+    void renamePlan();       // lren
+    void useAsCurrentPlan(); // luser
+    void addRecord();        // jadd
+    void editRecord();       // jedit
+    void deleteRecords();    // jdel
+    void playRecordNow();    // jnowplay
 
     void done(int result) override;
 
@@ -73,6 +75,7 @@ private:
     int farEndOfSelection() const;
 
     PlanServices m_services;
+    qint16 m_editorMode = 1;
     PlanBook m_book;
     QListWidget *m_list;
     QLineEdit *m_nameBox;
