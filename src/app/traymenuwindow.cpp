@@ -1,4 +1,4 @@
-#include "meumform.h"
+#include "traymenuwindow.h"
 
 #include "playback/mediaplayer.h"
 
@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-meumform::meumform(MediaPlayer *player, QWidget *parent)
+TrayMenuWindow::TrayMenuWindow(MediaPlayer *player, QWidget *parent)
     : QWidget(parent, Qt::Window), m_player(player), m_mnu(new QMenu(QStringLiteral("菜"), this)),
       m_lingshi(new QMenu(this))
 {
@@ -16,12 +16,12 @@ meumform::meumform(MediaPlayer *player, QWidget *parent)
     buildLingshi();
 }
 
-QAction *meumform::entry(const QString &name) const
+QAction *TrayMenuWindow::entry(const QString &name) const
 {
     return m_mnu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
-void meumform::buildMnu()
+void TrayMenuWindow::buildMnu()
 {
     m_mnu->setObjectName(QStringLiteral("mnu"));
     const auto add = [this](const char *name, const QString &caption) {
@@ -43,7 +43,7 @@ void meumform::buildMnu()
     add("exitsoft", QStringLiteral("退出系统"));
 }
 
-void meumform::buildLingshi()
+void TrayMenuWindow::buildLingshi()
 {
     m_lingshi->setObjectName(QStringLiteral("lingshi"));
     struct Item
@@ -70,7 +70,7 @@ void meumform::buildLingshi()
     }
 }
 
-void meumform::closeEvent(QCloseEvent *event)
+void TrayMenuWindow::closeEvent(QCloseEvent *event)
 {
     if (m_player)
         m_player->stop();

@@ -59,7 +59,7 @@ bool BellScheduler::isRunning() const
 
 bool BellScheduler::isPausedByOperator() const
 {
-    return m_status->pauseCaption() == BellStatus::pausedCaption();
+    return m_status->isPaused();
 }
 
 void BellScheduler::setHeld(bool held)
@@ -100,7 +100,7 @@ void BellScheduler::loadtoday(int weekday)
     state.CurrentPlan =
         m_context.settings->readini(QStringLiteral("当前计划"), QStringLiteral("name"), QString());
     m_status->setPlanName(state.CurrentPlan);
-    const bool endsPause = m_status->pauseCaption() == BellStatus::pausedCaption();
+    const bool endsPause = m_status->isPaused();
     m_status->showRunning();
     if (endsPause) {
         // The tray says so too, whichever rebuild ended the pause.

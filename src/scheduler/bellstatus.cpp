@@ -1,10 +1,23 @@
 #include "bellstatus.h"
 
+QString BellStatus::pauseCaption() const
+{
+    switch (m_state) {
+    case State::Running:
+        return runningCaption();
+    case State::Paused:
+        return pausedCaption();
+    case State::Starting:
+        break;
+    }
+    return QStringLiteral("铃声暂停");
+}
+
 void BellStatus::showRunning()
 {
     m_stateText = QStringLiteral("正在运行");
     m_stateColor = Qt::white;
-    m_pauseCaption = runningCaption();
+    m_state = State::Running;
     m_pausedIcon = false;
     m_trayPauseChecked = false;
     m_plainRunning = true;
@@ -15,7 +28,7 @@ void BellStatus::showPaused()
 {
     m_stateText = QStringLiteral("已停止");
     m_stateColor = Qt::red;
-    m_pauseCaption = pausedCaption();
+    m_state = State::Paused;
     m_pausedIcon = true;
     m_trayPauseChecked = true;
     m_plainRunning = false;
@@ -93,7 +106,7 @@ QString BellStatus::dayNote() const
 
 QString BellStatus::currentTrayTip() const
 {
-    if (m_pauseCaption == pausedCaption())
+    if (isPaused())
         return pausedTip();
     return m_nothingText == noPlanText() ? noPlanTip() : runningTip();
 }

@@ -8,8 +8,8 @@
 // Image2 (paused) with the window icon, the tray tip and the tray menu's
 // "暂停" tick, the holiday label Label1 and the plan label Label4.
 //
-// The caption of Command1 is the pause state itself: "暂停" while running,
-// anything else ("运行", or "铃声暂停" before the first build) while paused.
+// The pause state is State; Command1's caption shows it: "暂停" while
+// running, "运行" while paused and "铃声暂停" before the first build.
 class BellStatus final : public QObject
 {
     Q_OBJECT
@@ -25,6 +25,9 @@ class BellStatus final : public QObject
     Q_PROPERTY(QString planName READ planName NOTIFY changed)
     Q_PROPERTY(QString dayNote READ dayNote NOTIFY changed)
 public:
+    // Before the first build of the day the bells are neither running nor paused.
+    enum class State { Starting, Running, Paused };
+
     using QObject::QObject;
 
     static QString runningCaption() { return QStringLiteral("暂停"); }
@@ -49,8 +52,10 @@ public:
     QString nothingToCome() const { return m_nothingText; }
     // The tray tip for the state shown now: paused, no plan, or running.
     QString currentTrayTip() const;
-    QString pauseCaption() const { return m_pauseCaption; } // Command1
-    bool isRunning() const { return m_pauseCaption == runningCaption(); }
+    State state() const { return m_state; }
+    QString pauseCaption() const; // Command1
+    bool isRunning() const { return m_state == State::Running; }
+    bool isPaused() const { return m_state == State::Paused; }
     // true: Image2 shown, Image4 hidden, window icon Image2; false: the reverse.
     bool pausedIcon() const { return m_pausedIcon; }
     bool trayPauseChecked() const { return m_trayPauseChecked; } // tray menu "暂停"
@@ -91,7 +96,7 @@ private:
 
     QString m_stateText;
     Qt::GlobalColor m_stateColor = Qt::white;
-    QString m_pauseCaption = QStringLiteral("铃声暂停");
+    State m_state = State::Starting;
     bool m_pausedIcon = false;
     bool m_trayPauseChecked = false;
     QString m_trayTip;
