@@ -207,6 +207,65 @@
     </message>
 </context>
 <context>
+    <name>BellStatus</name>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  正在运行</source>
+        <translation>Zorvane Music Bell System  running</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  已暂停</source>
+        <translation>Zorvane Music Bell System  paused</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  尚未启用任何计划</source>
+        <translation>Zorvane Music Bell System  no plan in use yet</translation>
+    </message>
+    <message>
+        <source>今日已无待播项目</source>
+        <translation>Nothing more to play today</translation>
+    </message>
+    <message>
+        <source>今日计划中没有项目</source>
+        <translation>Nothing in today's plan</translation>
+    </message>
+    <message>
+        <source>尚未启用任何计划</source>
+        <translation>No plan in use yet</translation>
+    </message>
+    <message>
+        <source>铃声暂停</source>
+        <translation>Pause bells</translation>
+    </message>
+    <message>
+        <source>正在运行</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>(临时)</source>
+        <translation> (temporary)</translation>
+    </message>
+    <message>
+        <source>(调休)</source>
+        <translation> (exchanged day)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+</context>
+<context>
     <name>CalendarPage</name>
     <message>
         <source>节假日名称</source>
@@ -287,6 +346,152 @@
     <message>
         <source>撤销导入</source>
         <translation>Undo import</translation>
+    </message>
+</context>
+<context>
+    <name>ControlPanel</name>
+    <message>
+        <source>紧急</source>
+        <translation>Emergency</translation>
+    </message>
+    <message>
+        <source>紧急信号与演练</source>
+        <translation>Emergency signals and drills</translation>
+    </message>
+    <message>
+        <source>手动控制</source>
+        <translation>Manual control</translation>
+    </message>
+    <message>
+        <source>勾选允许刻铃声在计划中播放。</source>
+        <translation>Tick to let this bell ring in the plan.</translation>
+    </message>
+    <message>
+        <source>文件播放</source>
+        <translation>Play a file</translation>
+    </message>
+    <message>
+        <source>停止播放</source>
+        <translation>Stop playing</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>Management</translation>
+    </message>
+    <message>
+        <source>铃声暂停</source>
+        <translation>Pause bells</translation>
+    </message>
+    <message>
+        <source>临时调用</source>
+        <translation>Switch weekday</translation>
+    </message>
+    <message>
+        <source>计划管理</source>
+        <translation>Plan manager</translation>
+    </message>
+    <message>
+        <source>铃声设置</source>
+        <translation>Bell settings</translation>
+    </message>
+    <message>
+        <source>选项</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>节假设置</source>
+        <translation>Holidays</translation>
+    </message>
+    <message>
+        <source>主音量</source>
+        <translation>Master volume</translation>
+    </message>
+    <message>
+        <source>锁定</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>锁定系统主音量</source>
+        <translation>Lock the system's master volume</translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;控制面板&lt;&lt;</source>
+        <translation>&lt;&lt;Control panel&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;控制面板&gt;&gt;</source>
+        <translation>&gt;&gt;Control panel&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>系统信息</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>当前时间</source>
+        <translation>Current time</translation>
+    </message>
+    <message>
+        <source>播音计划：</source>
+        <translation>Plan:</translation>
+    </message>
+    <message>
+        <source>铃声状态：</source>
+        <translation>Bells:</translation>
+    </message>
+    <message>
+        <source>今日播出列表</source>
+        <translation>Today's list</translation>
+    </message>
+    <message>
+        <source>其他日期...</source>
+        <translation>Other dates...</translation>
+    </message>
+    <message>
+        <source>查看其他日期将播出的内容</source>
+        <translation>See what plays on other dates</translation>
+    </message>
+    <message>
+        <source>Zorvane软件</source>
+        <translation>Zorvane Software</translation>
+    </message>
+    <message>
+        <source>关于本软件……</source>
+        <translation>About this program...</translation>
     </message>
 </context>
 <context>
@@ -538,6 +743,84 @@
     </message>
 </context>
 <context>
+    <name>ProgramLife</name>
+    <message>
+        <source>真的要关闭Zorvane音乐打铃系统吗.</source>
+        <translation>Really close the Zorvane Music Bell System?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenuWindow</name>
+    <message>
+        <source>菜</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>System log</translation>
+    </message>
+    <message>
+        <source>铃声设置</source>
+        <translation>Bell settings</translation>
+    </message>
+    <message>
+        <source>计划管理</source>
+        <translation>Plan manager</translation>
+    </message>
+    <message>
+        <source>无人值守检查</source>
+        <translation>Unattended check</translation>
+    </message>
+    <message>
+        <source>显示主界面</source>
+        <translation>Show main window</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>关于本软件</source>
+        <translation>About this program</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>调至星期一</source>
+        <translation>Switch to Monday</translation>
+    </message>
+    <message>
+        <source>调至星期二</source>
+        <translation>Switch to Tuesday</translation>
+    </message>
+    <message>
+        <source>调至星期三</source>
+        <translation>Switch to Wednesday</translation>
+    </message>
+    <message>
+        <source>调至星期四</source>
+        <translation>Switch to Thursday</translation>
+    </message>
+    <message>
+        <source>调至星期五</source>
+        <translation>Switch to Friday</translation>
+    </message>
+    <message>
+        <source>调至星期六</source>
+        <translation>Switch to Saturday</translation>
+    </message>
+    <message>
+        <source>调至星期天</source>
+        <translation>Switch to Sunday</translation>
+    </message>
+</context>
+<context>
     <name>ViewWindow</name>
     <message>
         <source>计划管理</source>
@@ -650,6 +933,17 @@
     <message>
         <source>不会吧，竟然找不到这个记录！！！</source>
         <translation>This record cannot be found any more!</translation>
+    </message>
+</context>
+<context>
+    <name>WindowFrame</name>
+    <message>
+        <source>最小化至托盘</source>
+        <translation>Minimise to the tray</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

@@ -37,9 +37,8 @@ void ControlPanel::setVisible(bool visible)
 
 void ControlPanel::buildEmergencyButton(int left, int width)
 {
-    m_emergency = addButton(m_window, "CommandEmergency", QStringLiteral("紧急"),
-                            QRect(left, 448, width, 28));
-    m_emergency->setToolTip(QStringLiteral("紧急信号与演练"));
+    m_emergency = addButton(m_window, "CommandEmergency", tr("紧急"), QRect(left, 448, width, 28));
+    m_emergency->setToolTip(tr("紧急信号与演练"));
     m_emergency->setStyleSheet(QStringLiteral(
         "QPushButton { background: #c0161b; color: white; font-weight: bold; border: 1px solid "
         "#ff5a5a; border-radius: 3px; } QPushButton:pressed { background: #8a0f12; }"));
@@ -49,8 +48,7 @@ void ControlPanel::buildEmergencyButton(int left, int width)
 
 void ControlPanel::buildManualFrame(int left, int width)
 {
-    m_manualFrame =
-        addFrame(m_window, "Frame2", QStringLiteral("手动控制"), QRect(left, 32, width, 212));
+    m_manualFrame = addFrame(m_window, "Frame2", tr("手动控制"), QRect(left, 32, width, 212));
     const int rowHeight = 30;
     for (int i = 0; i < 10; ++i) {
         const int number = i + 1;
@@ -62,7 +60,7 @@ void ControlPanel::buildManualFrame(int left, int width)
         tick->setObjectName(QStringLiteral("cc%1").arg(number));
         tick->setGeometry(x, y + 4, 18, 18);
         tick->setChecked(true);
-        tick->setToolTip(QStringLiteral("勾选允许刻铃声在计划中播放。"));
+        tick->setToolTip(tr("勾选允许刻铃声在计划中播放。"));
         connect(tick, &QCheckBox::clicked, this,
                 [this, number](bool ticked) { onBellTicked(number, ticked); });
         m_bellTicks[i] = tick;
@@ -77,40 +75,37 @@ void ControlPanel::buildManualFrame(int left, int width)
         m_bellButtons[i] = button;
     }
     const int y = 22 + 5 * rowHeight + 4;
-    connect(addButton(m_manualFrame, "Command14", QStringLiteral("文件播放"), QRect(8, y, 92, 26)),
+    connect(addButton(m_manualFrame, "Command14", tr("文件播放"), QRect(8, y, 92, 26)),
             &QPushButton::clicked, this, &ControlPanel::filePlayRequested);
-    connect(
-        addButton(m_manualFrame, "Command15", QStringLiteral("停止播放"), QRect(110, y, 92, 26)),
-        &QPushButton::clicked, this, &ControlPanel::onStopPlay);
+    connect(addButton(m_manualFrame, "Command15", tr("停止播放"), QRect(110, y, 92, 26)),
+            &QPushButton::clicked, this, &ControlPanel::onStopPlay);
     m_manualFrame->hide();
 }
 
 void ControlPanel::buildManagementFrame(int left, int width)
 {
-    m_managementFrame =
-        addFrame(m_window, "Frame4", QStringLiteral("系统管理"), QRect(left, 250, width, 118));
+    m_managementFrame = addFrame(m_window, "Frame4", tr("系统管理"), QRect(left, 250, width, 118));
     const auto at = [](int row, int column) {
         return QRect(8 + column * 102, 22 + row * 31, 92, 26);
     };
-    connect(addButton(m_managementFrame, "Command1", QStringLiteral("铃声暂停"), at(0, 0)),
+    connect(addButton(m_managementFrame, "Command1", tr("铃声暂停"), at(0, 0)),
             &QPushButton::clicked, this, &ControlPanel::pauseresume);
-    connect(addButton(m_managementFrame, "Command16", QStringLiteral("临时调用"), at(0, 1)),
+    connect(addButton(m_managementFrame, "Command16", tr("临时调用"), at(0, 1)),
             &QPushButton::clicked, this, &ControlPanel::temporaryWeekdayRequested);
-    connect(addButton(m_managementFrame, "Command2", QStringLiteral("计划管理"), at(1, 0)),
+    connect(addButton(m_managementFrame, "Command2", tr("计划管理"), at(1, 0)),
             &QPushButton::clicked, this, [this] { Q_EMIT viewRequested(true); });
-    connect(addButton(m_managementFrame, "Command3", QStringLiteral("铃声设置"), at(1, 1)),
+    connect(addButton(m_managementFrame, "Command3", tr("铃声设置"), at(1, 1)),
             &QPushButton::clicked, this, [this] { Q_EMIT setupRequested(1, true); });
-    connect(addButton(m_managementFrame, "Command18", QStringLiteral("选项"), at(2, 0)),
-            &QPushButton::clicked, this, [this] { Q_EMIT setupRequested(2, true); });
-    connect(addButton(m_managementFrame, "Command19", QStringLiteral("节假设置"), at(2, 1)),
+    connect(addButton(m_managementFrame, "Command18", tr("选项"), at(2, 0)), &QPushButton::clicked,
+            this, [this] { Q_EMIT setupRequested(2, true); });
+    connect(addButton(m_managementFrame, "Command19", tr("节假设置"), at(2, 1)),
             &QPushButton::clicked, this, [this] { Q_EMIT setupRequested(3, true); });
     m_managementFrame->hide();
 }
 
 void ControlPanel::buildVolumeFrame(int left, int width)
 {
-    m_volumeFrame =
-        addFrame(m_window, "Frame6", QStringLiteral("主音量"), QRect(left, 374, width, 68));
+    m_volumeFrame = addFrame(m_window, "Frame6", tr("主音量"), QRect(left, 374, width, 68));
     m_volumeSlider = new VolumeSlider(Qt::Horizontal, m_volumeFrame);
     m_volumeSlider->setObjectName(QStringLiteral("Slider1"));
     m_volumeSlider->setGeometry(10, 30, 128, 24);
@@ -120,11 +115,10 @@ void ControlPanel::buildVolumeFrame(int left, int width)
     m_volumeSlider->setTickPosition(QSlider::TicksBelow);
     m_volumeSlider->setTickInterval(4);
 
-    m_volumeLock =
-        addButton(m_volumeFrame, "Check1", QStringLiteral("锁定"), QRect(148, 28, 54, 28));
+    m_volumeLock = addButton(m_volumeFrame, "Check1", tr("锁定"), QRect(148, 28, 54, 28));
     m_volumeLock->setCheckable(true);
     m_volumeLock->setChecked(true);
-    m_volumeLock->setToolTip(QStringLiteral("锁定系统主音量"));
+    m_volumeLock->setToolTip(tr("锁定系统主音量"));
     m_volumeFrame->hide();
 
     // Only the operator's moves and clicks go to the master volume; what the

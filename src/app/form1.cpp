@@ -36,9 +36,21 @@
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zorvane音乐打铃系统");
-const QString OpenCaption = QStringLiteral("<<控制面板<<");
-const QString ClosedCaption = QStringLiteral(">>控制面板>>");
+QString programTitle()
+{
+    return Form1::tr("Zorvane音乐打铃系统");
+}
+
+QString openCaption()
+{
+    return Form1::tr("<<控制面板<<");
+}
+
+QString closedCaption()
+{
+    return Form1::tr(">>控制面板>>");
+}
+
 const QString FileFilter = QStringLiteral(
     "音乐文件(所有类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|"
     "音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.midi)|*.mid;*.midi|"
@@ -52,9 +64,12 @@ constexpr int PanelFrameWidth = Form1::OpenWidth - PanelLeft - 10;
 
 QString weekdayName(const QDate &date)
 {
-    static const char *const names[] = {"星期一", "星期二", "星期三", "星期四",
-                                        "星期五", "星期六", "星期日"};
-    return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("Form1", "星期一"), QT_TRANSLATE_NOOP("Form1", "星期二"),
+        QT_TRANSLATE_NOOP("Form1", "星期三"), QT_TRANSLATE_NOOP("Form1", "星期四"),
+        QT_TRANSLATE_NOOP("Form1", "星期五"), QT_TRANSLATE_NOOP("Form1", "星期六"),
+        QT_TRANSLATE_NOOP("Form1", "星期日")};
+    return Form1::tr(names[date.dayOfWeek() - 1]);
 }
 
 // A tool tip shows rich text whenever its text looks like it; such a text is
@@ -79,7 +94,7 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
       m_todayList(new TodayList(bells, this)), m_status(new BellStatus(this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(ProgramTitle);
+    setWindowTitle(programTitle());
     setFixedSize(ClosedWidth, WindowHeight);
     m_clockTimer->setObjectName(QStringLiteral("Timer1"));
     m_clockDigits[2] = m_clockDigits[5] = QStringLiteral(":");
@@ -90,7 +105,7 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     buildListFrame();
     buildFooter();
     buildControlPanel();
-    m_frame = new WindowFrame(this, ProgramTitle, ClosedWidth);
+    m_frame = new WindowFrame(this, programTitle(), ClosedWidth);
     applyColours();
     m_frame->place();
 
@@ -123,13 +138,12 @@ Form1::~Form1()
 
 void Form1::buildInfoFrame()
 {
-    QGroupBox *frame3 =
-        addFrame(this, "Frame3", QStringLiteral("系统信息"), QRect(10, 32, 451, 128));
+    QGroupBox *frame3 = addFrame(this, "Frame3", tr("系统信息"), QRect(10, 32, 451, 128));
 
     auto *panel = new QWidget(frame3);
     panel->setObjectName(QStringLiteral("clockPanel"));
     // The digits are pictures: assistive technology reads the time from here.
-    panel->setAccessibleName(QStringLiteral("当前时间"));
+    panel->setAccessibleName(tr("当前时间"));
     m_clockPanel = panel;
     panel->setGeometry(12, 24, 226, 66);
     panel->setAutoFillBackground(true);
@@ -163,23 +177,22 @@ void Form1::buildInfoFrame()
     note->setTextFormat(Qt::PlainText);
     note->hide();
 
-    addLabel(frame3, "Label3", QStringLiteral("播音计划："), QRect(14, 98, 72, 22));
+    addLabel(frame3, "Label3", tr("播音计划："), QRect(14, 98, 72, 22));
     addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22))->setTextFormat(Qt::PlainText);
-    addLabel(frame3, "Label10", QStringLiteral("铃声状态："), QRect(252, 98, 72, 22));
+    addLabel(frame3, "Label10", tr("铃声状态："), QRect(252, 98, 72, 22));
     addLabel(frame3, "Label11", QString(), QRect(324, 98, 120, 22));
 }
 
 void Form1::buildListFrame()
 {
-    QGroupBox *frame5 =
-        addFrame(this, "Frame5", QStringLiteral("今日播出列表"), QRect(10, 166, 451, 276));
+    QGroupBox *frame5 = addFrame(this, "Frame5", tr("今日播出列表"), QRect(10, 166, 451, 276));
     m_grid = new TodayListGrid(frame5);
     m_grid->setGeometry(8, 22, 435, 246);
     m_grid->showList(m_todayList);
 
-    auto *lookAhead = new QPushButton(QStringLiteral("其他日期..."), frame5);
+    auto *lookAhead = new QPushButton(tr("其他日期..."), frame5);
     lookAhead->setObjectName(QStringLiteral("CommandLookAhead"));
-    lookAhead->setToolTip(QStringLiteral("查看其他日期将播出的内容"));
+    lookAhead->setToolTip(tr("查看其他日期将播出的内容"));
     lookAhead->setGeometry(359, 0, 84, 20);
     connect(lookAhead, &QPushButton::clicked, this, &Form1::showLookAhead);
 }
@@ -198,13 +211,12 @@ void Form1::showLookAhead()
 void Form1::buildFooter()
 {
     addLabel(this, "Label15", QString(), QRect(14, 452, 90, 24));
-    m_aboutLink =
-        addLabel(this, "Label14", QStringLiteral("Zorvane软件"), QRect(114, 452, 100, 24));
-    m_aboutLink->setToolTip(QStringLiteral("关于本软件……"));
+    m_aboutLink = addLabel(this, "Label14", tr("Zorvane软件"), QRect(114, 452, 100, 24));
+    m_aboutLink->setToolTip(tr("关于本软件……"));
     m_aboutLink->setCursor(Qt::PointingHandCursor);
     m_aboutLink->installEventFilter(this);
 
-    m_panelToggle = addButton(this, "Command17", ClosedCaption, QRect(345, 451, 116, 26));
+    m_panelToggle = addButton(this, "Command17", closedCaption(), QRect(345, 451, 116, 26));
     connect(m_panelToggle, &QPushButton::clicked, this, &Form1::toggleControlPanel);
 }
 
@@ -468,7 +480,7 @@ void Form1::toggleControlPanel()
     const bool open = isControlPanelOpen();
     setFixedWidth(open ? ClosedWidth : OpenWidth);
     m_panel->setVisible(!open);
-    m_panelToggle->setText(open ? ClosedCaption : OpenCaption);
+    m_panelToggle->setText(open ? closedCaption() : openCaption());
     move(x() + (open ? PanelShift : -PanelShift), y());
 }
 

@@ -71,8 +71,7 @@ bool ProgramLife::exit()
     if (m_exiting)
         return true;
     if (m_context.state->ExitMode == 1 &&
-        m_context.prompter->message(QStringLiteral("真的要关闭Zorvane音乐打铃系统吗."),
-                                    QStringLiteral("确定"),
+        m_context.prompter->message(tr("真的要关闭Zorvane音乐打铃系统吗."), tr("确定"),
                                     Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     m_exiting = true;

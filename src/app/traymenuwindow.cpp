@@ -7,7 +7,7 @@
 #include <QMenu>
 
 TrayMenuWindow::TrayMenuWindow(MediaPlayer *player, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_player(player), m_mnu(new QMenu(QStringLiteral("菜"), this)),
+    : QWidget(parent, Qt::Window), m_player(player), m_mnu(new QMenu(tr("菜"), this)),
       m_lingshi(new QMenu(this))
 {
     setObjectName(QStringLiteral("meumform"));
@@ -31,16 +31,16 @@ void TrayMenuWindow::buildMnu()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    add("errora", QStringLiteral("系统日志"));
-    add("setupa", QStringLiteral("铃声设置"));
-    add("guana", QStringLiteral("计划管理"));
-    add("checka", QStringLiteral("无人值守检查"));
+    add("errora", tr("系统日志"));
+    add("setupa", tr("铃声设置"));
+    add("guana", tr("计划管理"));
+    add("checka", tr("无人值守检查"));
     add("xian4", QStringLiteral("-"));
-    add("huana", QStringLiteral("显示主界面"));
-    add("pausea", QStringLiteral("暂停"))->setCheckable(true);
+    add("huana", tr("显示主界面"));
+    add("pausea", tr("暂停"))->setCheckable(true);
     add("xian2", QStringLiteral("-"));
-    add("auboing", QStringLiteral("关于本软件"));
-    add("exitsoft", QStringLiteral("退出系统"));
+    add("auboing", tr("关于本软件"));
+    add("exitsoft", tr("退出系统"));
 }
 
 void TrayMenuWindow::buildLingshi()
@@ -54,13 +54,16 @@ void TrayMenuWindow::buildLingshi()
         const char *weekdayName;
     };
     static const Item items[] = {
-        {"xinqi1", "调至星期一", 2, "星期一"}, {"xinqi2", "调至星期二", 3, "星期二"},
-        {"xinqi3", "调至星期三", 4, "星期三"}, {"xinqi4", "调至星期四", 5, "星期四"},
-        {"xinqi5", "调至星期五", 6, "星期五"}, {"xinqi6", "调至星期六", 7, "星期六"},
-        {"xinqi7", "调至星期天", 1, "星期天"},
+        {"xinqi1", QT_TR_NOOP("调至星期一"), 2, "星期一"},
+        {"xinqi2", QT_TR_NOOP("调至星期二"), 3, "星期二"},
+        {"xinqi3", QT_TR_NOOP("调至星期三"), 4, "星期三"},
+        {"xinqi4", QT_TR_NOOP("调至星期四"), 5, "星期四"},
+        {"xinqi5", QT_TR_NOOP("调至星期五"), 6, "星期五"},
+        {"xinqi6", QT_TR_NOOP("调至星期六"), 7, "星期六"},
+        {"xinqi7", QT_TR_NOOP("调至星期天"), 1, "星期天"},
     };
     for (const Item &item : items) {
-        QAction *action = m_lingshi->addAction(QString::fromUtf8(item.caption));
+        QAction *action = m_lingshi->addAction(tr(item.caption));
         action->setParent(m_lingshi);
         action->setObjectName(QLatin1String(item.name));
         const qint16 weekday = item.weekday;

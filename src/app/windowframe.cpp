@@ -42,14 +42,14 @@ void WindowFrame::buildTitleBar(const QString &title)
     m_minimise = addPicture(m_window, QStringLiteral("Image6"), QRect(0, 3, 22, 20));
     m_minimise->setPicture(Artwork::minimiseButton(false));
     m_minimise->setHoverPicture(Artwork::minimiseButton(true));
-    m_minimise->setToolTip(QStringLiteral("最小化至托盘"));
+    m_minimise->setToolTip(tr("最小化至托盘"));
     connect(m_minimise, &PictureBox::clicked, m_window,
             [this] { m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized); });
 
     m_close = addPicture(m_window, QStringLiteral("Image5"), QRect(0, 3, 22, 20));
     m_close->setPicture(Artwork::closeButton(false));
     m_close->setHoverPicture(Artwork::closeButton(true));
-    m_close->setToolTip(QStringLiteral("关闭"));
+    m_close->setToolTip(tr("关闭"));
     connect(m_close, &PictureBox::clicked, m_window, &QWidget::close);
 }
 

@@ -10,12 +10,12 @@ QString BellStatus::pauseCaption() const
     case State::Starting:
         break;
     }
-    return QStringLiteral("铃声暂停");
+    return tr("铃声暂停");
 }
 
 void BellStatus::showRunning()
 {
-    m_stateText = QStringLiteral("正在运行");
+    m_stateText = tr("正在运行");
     m_stateColor = Qt::white;
     m_state = State::Running;
     m_pausedIcon = false;
@@ -26,7 +26,7 @@ void BellStatus::showRunning()
 
 void BellStatus::showPaused()
 {
-    m_stateText = QStringLiteral("已停止");
+    m_stateText = tr("已停止");
     m_stateColor = Qt::red;
     m_state = State::Paused;
     m_pausedIcon = true;
@@ -37,12 +37,12 @@ void BellStatus::showPaused()
 
 void BellStatus::showTemporary(const QString &weekdayName)
 {
-    setState(weekdayName + QStringLiteral("(临时)"), Qt::yellow);
+    setState(weekdayName + tr("(临时)"), Qt::yellow);
 }
 
 void BellStatus::showExchanged(const QString &weekdayName)
 {
-    setState(weekdayName + QStringLiteral("(调休)"), Qt::yellow);
+    setState(weekdayName + tr("(调休)"), Qt::yellow);
 }
 
 void BellStatus::showHoliday(const QString &name)
@@ -100,8 +100,7 @@ QString BellStatus::dayNote() const
 {
     if (showsNothingToCome() || m_nothingText.isEmpty())
         return m_nothingReason;
-    return m_nothingReason.isEmpty() ? m_nothingText
-                                     : m_nothingText + QStringLiteral("：") + m_nothingReason;
+    return m_nothingReason.isEmpty() ? m_nothingText : m_nothingText + tr("：") + m_nothingReason;
 }
 
 QString BellStatus::currentTrayTip() const

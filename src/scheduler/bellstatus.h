@@ -30,16 +30,16 @@ public:
 
     using QObject::QObject;
 
-    static QString runningCaption() { return QStringLiteral("暂停"); }
-    static QString pausedCaption() { return QStringLiteral("运行"); }
-    static QString runningTip() { return QStringLiteral("Zorvane音乐打铃系统  正在运行"); }
-    static QString pausedTip() { return QStringLiteral("Zorvane音乐打铃系统  已暂停"); }
-    static QString noPlanTip() { return QStringLiteral("Zorvane音乐打铃系统  尚未启用任何计划"); }
+    static QString runningCaption() { return tr("暂停"); }
+    static QString pausedCaption() { return tr("运行"); }
+    static QString runningTip() { return tr("Zorvane音乐打铃系统  正在运行"); }
+    static QString pausedTip() { return tr("Zorvane音乐打铃系统  已暂停"); }
+    static QString noPlanTip() { return tr("Zorvane音乐打铃系统  尚未启用任何计划"); }
 
     // Why nothing rings for the rest of today.
-    static QString dayOverText() { return QStringLiteral("今日已无待播项目"); }
-    static QString emptyDayText() { return QStringLiteral("今日计划中没有项目"); }
-    static QString noPlanText() { return QStringLiteral("尚未启用任何计划"); }
+    static QString dayOverText() { return tr("今日已无待播项目"); }
+    static QString emptyDayText() { return tr("今日计划中没有项目"); }
+    static QString noPlanText() { return tr("尚未启用任何计划"); }
 
     // Label11: the bells' state, or, while they run with nothing still to
     // come today, why nothing will ring.
