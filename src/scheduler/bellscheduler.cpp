@@ -290,8 +290,7 @@ void BellScheduler::warnMissing()
 
 bool BellScheduler::targetExists(const QString &target)
 {
-    QString examined = target.trimmed();
-    PlayTarget::filekind(examined);
+    const QString examined = PlayTarget::parse(target.trimmed()).path;
     return !examined.isEmpty() && LocalFileName::exists(examined);
 }
 

@@ -1,10 +1,10 @@
 #include "unattendedcheck.h"
 
+#include "common/timeofday.h"
 #include "data/database.h"
 #include "playback/belltable.h"
 #include "playback/playtarget.h"
 #include "scheduler/schoolcalendar.h"
-#include "common/timeofday.h"
 #include "scheduler/wakeplanner.h"
 #include "settings/inifile.h"
 
@@ -66,8 +66,8 @@ QString UnattendedCheck::text(const QList<Line> &lines)
 {
     QString out;
     for (const Line &l : lines) {
-        out += (l.ok ? QStringLiteral("✔ ") : QStringLiteral("✘ ")) + l.item + QStringLiteral("：") +
-               l.detail;
+        out += (l.ok ? QStringLiteral("✔ ") : QStringLiteral("✘ ")) + l.item +
+               QStringLiteral("：") + l.detail;
         if (!l.ok && !l.fix.isEmpty())
             out += QStringLiteral("  解决：") + l.fix;
         out += QLatin1Char('\n');
@@ -120,7 +120,8 @@ UnattendedCheck::Line UnattendedCheck::autologon() const
 UnattendedCheck::Line UnattendedCheck::wake() const
 {
     IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
-    if (settings.readValues(Section, {QStringLiteral("nowake")}).value(0).trimmed() == QLatin1String("1"))
+    if (settings.readValues(Section, {QStringLiteral("nowake")}).value(0).trimmed() ==
+        QLatin1String("1"))
         return line(false, QStringLiteral("自动开机"), QStringLiteral("选项“不自动开机”已勾选"),
                     QStringLiteral("在“选项”页取消“不自动开机”"));
     const QDateTime at = wakeAlarm(m_env.root);
@@ -146,10 +147,11 @@ UnattendedCheck::Line UnattendedCheck::sound() const
 UnattendedCheck::Line UnattendedCheck::rights() const
 {
     const QString level = m_env.timelyRights ? m_env.timelyRights() : QString();
-    return line(!level.isEmpty(), QStringLiteral("及时打铃的权限"),
-                level.isEmpty() ? QStringLiteral("不能提高打铃线程的优先级") : level,
-                QStringLiteral("执行 printf '%s\\n' \"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
-                               "/etc/security/limits.d/zorvane-bell.conf，然后重新登录"));
+    return line(
+        !level.isEmpty(), QStringLiteral("及时打铃的权限"),
+        level.isEmpty() ? QStringLiteral("不能提高打铃线程的优先级") : level,
+        QStringLiteral("执行 printf '%s\\n' \"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
+                       "/etc/security/limits.d/zorvane-bell.conf，然后重新登录"));
 }
 
 UnattendedCheck::Line UnattendedCheck::dataFile() const
@@ -160,7 +162,8 @@ UnattendedCheck::Line UnattendedCheck::dataFile() const
     const bool ok = info.exists() && file.open(QIODevice::ReadWrite);
     return line(ok, QStringLiteral("数据文件"),
                 ok ? path + QStringLiteral(" 可以读写")
-                   : (info.exists() ? path + QStringLiteral(" 不能读写") : path + QStringLiteral(" 不存在")),
+                   : (info.exists() ? path + QStringLiteral(" 不能读写")
+                                    : path + QStringLiteral(" 不存在")),
                 QStringLiteral("让当前用户可以读写该文件和它所在的文件夹（chown/chmod）"));
 }
 
@@ -182,8 +185,7 @@ UnattendedCheck::Line UnattendedCheck::targets() const
         keys << BellTable::key(n);
     const QStringList bells = settings.readValues(QStringLiteral("music"), keys);
     for (const QString &bell : bells) {
-        QString path = bell;
-        if (!bell.trimmed().isEmpty() && PlayTarget::filekind(path) == PlayTarget::Missing)
+        if (!bell.trimmed().isEmpty() && PlayTarget::parse(bell).kind == PlayTarget::Missing)
             missing << bell;
     }
     const QString data = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
@@ -193,17 +195,17 @@ UnattendedCheck::Line UnattendedCheck::targets() const
         if (run.kind != DayRun::Kind::Holiday) {
             for (const ScheduleRecord &record :
                  database.weekdayRecords(currentPlan(settings), run.weekday)) {
-                QString target = record.playname;
-                if (BellTable::number(target) > 0)
+                if (BellTable::number(record.playname) > 0)
                     continue; // a bell: its file is checked above
-                if (PlayTarget::filekind(target) == PlayTarget::Missing)
+                if (PlayTarget::parse(record.playname).kind == PlayTarget::Missing)
                     missing << record.playname;
             }
         }
     }
     missing.removeDuplicates();
     return line(missing.isEmpty(), QStringLiteral("铃声文件和今天的播放目标"),
-                missing.isEmpty() ? QStringLiteral("都在") : QStringLiteral("找不到：") + missing.join(QStringLiteral("、")),
+                missing.isEmpty() ? QStringLiteral("都在")
+                                  : QStringLiteral("找不到：") + missing.join(QStringLiteral("、")),
                 QStringLiteral("在“铃声设置”页和计划里改正这些路径，或把文件放回原处"));
 }
 
@@ -227,7 +229,8 @@ UnattendedCheck::Line UnattendedCheck::nextBell() const
                 next = at;
         }
         if (next)
-            return line(true, QStringLiteral("下一次打铃"), dayText(QDateTime(m_env.now.date(), *next)));
+            return line(true, QStringLiteral("下一次打铃"),
+                        dayText(QDateTime(m_env.now.date(), *next)));
     }
     const WakePlanner::Plan coming = WakePlanner::forPlan(database, plan, m_env.now, 0);
     if (!coming.armed)
