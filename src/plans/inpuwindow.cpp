@@ -26,7 +26,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -60,9 +59,10 @@ QString InpuWindow::playFilter()
         "Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax");
 }
 
-InpuWindow::InpuWindow(const PlanServices &services, int mode, QTableWidget *grid,
-                       const QString &plan, QWidget *parent)
-    : QDialog(parent), m_services(services), m_mode(mode), m_grid(grid), m_plan(plan)
+InpuWindow::InpuWindow(const PlanServices &services, int mode, const QString &plan,
+                       const ScheduleRecord &editing, int recordCount, QWidget *parent)
+    : QDialog(parent), m_services(services), m_mode(mode), m_plan(plan), m_editing(editing),
+      m_recordCount(recordCount)
 {
     setObjectName(QStringLiteral("inpu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -346,11 +346,9 @@ void InpuWindow::loadEditing()
     m_ok->setText(tr("确定"));
     m_cancel->setText(tr("取消"));
     m_added->hide();
-    const int row = m_grid->currentRow();
-    const auto cell = [this, row](int column) {
-        const QTableWidgetItem *item = m_grid->item(row, column);
-        return item ? item->text() : QString();
-    };
+    // As the plan grid shows the record: a bell by its display name.
+    const QStringList cells = PlanGrid::row(0, m_editing, *m_services.bells);
+    const auto cell = [&cells](int column) { return cells.value(column); };
     const TimeFields::Time start = TimeFields::split(cell(PlanGrid::Time));
     m_startHour->setText(start.hour);
     m_startMinute->setText(start.minute);
@@ -572,9 +570,10 @@ void InpuWindow::save()
     RecordSaver saver(m_services.context);
     const RecordEntry record = entry();
     if (m_mode == Adding) {
-        if (!saver.add(record, m_grid->rowCount()))
+        if (!saver.add(record, m_recordCount))
             return;
-        appendRow();
+        ++m_recordCount;
+        Q_EMIT recordAdded(saver.saved(), m_music->currentText().trimmed());
         rebuildToday(); // a record for later today rings today, the editor still open
         ++m_addcount;
         m_added->setText(tr("已增%1条记录。").arg(m_addcount));
@@ -583,53 +582,11 @@ void InpuWindow::save()
         m_untouched = shownEntry();
         return;
     }
-    const int row = m_grid->currentRow();
-    const QTableWidgetItem *time = m_grid->item(row, PlanGrid::Time);
-    const QTableWidgetItem *music = m_grid->item(row, PlanGrid::Music);
-    if (!saver.edit(record, time ? time->text() : QString(), music ? music->text() : QString()))
+    if (!saver.edit(record, m_editing))
         return;
-    rewriteRow();
+    m_editing = saver.saved();
+    Q_EMIT recordEdited(m_editing, m_music->currentText().trimmed());
     accept();
-}
-
-// Columns 1 .. 11 of the saved record as the grid shows them.
-QStringList InpuWindow::rowTexts() const
-{
-    const RecordEntry record = entry();
-    QStringList texts{TimeFields::join(record.start), m_music->currentText().trimmed(),
-                      record.stopOn ? TimeFields::join(record.stop) : QString(),
-                      QString::number(record.volume)};
-    for (bool day : record.days)
-        texts.append(day ? ScheduleRecord::yes() : ScheduleRecord::no());
-    return texts;
-}
-
-void InpuWindow::appendRow()
-{
-    const QStringList texts = rowTexts();
-    const int row = m_grid->rowCount();
-    const int number = row == 0 ? 1 : m_grid->item(row - 1, PlanGrid::Number)->text().toInt() + 1;
-    m_grid->insertRow(row);
-    m_grid->setItem(row, PlanGrid::Number, new QTableWidgetItem(QString::number(number)));
-    for (int i = 0; i < texts.size(); ++i)
-        m_grid->setItem(row, PlanGrid::Time + i, new QTableWidgetItem(texts.at(i)));
-    for (int column = 0; column < PlanGrid::Columns; ++column) {
-        if (QTableWidgetItem *item = m_grid->item(row, column))
-            item->setTextAlignment(Qt::AlignCenter);
-    }
-    m_grid->setCurrentCell(row, PlanGrid::Number);
-    m_grid->scrollToItem(m_grid->item(row, PlanGrid::Number));
-}
-
-void InpuWindow::rewriteRow()
-{
-    const QStringList texts = rowTexts();
-    const int row = m_grid->currentRow();
-    for (int i = 0; i < texts.size(); ++i) {
-        auto *item = new QTableWidgetItem(texts.at(i));
-        item->setTextAlignment(Qt::AlignCenter);
-        m_grid->setItem(row, PlanGrid::Time + i, item);
-    }
 }
 
 void InpuWindow::rebuildToday()

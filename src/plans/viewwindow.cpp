@@ -242,24 +242,48 @@ void ViewWindow::viewjihua(const QString &lineshu3)
     const QString plan = selectedPlan();
     if (plan.isEmpty())
         return;
-    const QList<ScheduleRecord> records = m_services.context.database->planRecords(plan);
-    m_grid->setRowCount(int(records.size()));
-    for (int row = 0; row < records.size(); ++row) {
-        const QStringList cells = PlanGrid::row(row + 1, records.at(row), *m_services.bells);
-        for (int column = 0; column < cells.size(); ++column) {
-            auto *item = new QTableWidgetItem(cells.at(column));
-            item->setTextAlignment(Qt::AlignCenter);
-            if (column == PlanGrid::Music)
-                item->setToolTip(cells.at(column)); // a long path is cut on its left
-            m_grid->setItem(row, column, item);
-        }
-    }
-    if (records.isEmpty())
+    m_records = m_services.context.database->planRecords(plan);
+    m_grid->setRowCount(int(m_records.size()));
+    for (int row = 0; row < m_records.size(); ++row)
+        showRecord(row);
+    if (m_records.isEmpty())
         return;
-    const int rows = int(records.size());
+    const int rows = int(m_records.size());
     const bool beyond = position.row > rows;
     m_grid->setCurrentCell((beyond ? rows : position.row) - 1, 0);
     m_grid->verticalScrollBar()->setValue((beyond ? rows : position.top) - 1);
+}
+
+void ViewWindow::showRecord(int row, const QString &shownMusic)
+{
+    QStringList cells = PlanGrid::row(row + 1, m_records.at(row), *m_services.bells);
+    if (!shownMusic.isEmpty())
+        cells[PlanGrid::Music] = shownMusic;
+    for (int column = 0; column < cells.size(); ++column) {
+        auto *item = new QTableWidgetItem(cells.at(column));
+        item->setTextAlignment(Qt::AlignCenter);
+        if (column == PlanGrid::Music)
+            item->setToolTip(cells.at(column)); // a long path is cut on its left
+        m_grid->setItem(row, column, item);
+    }
+}
+
+void ViewWindow::appendRecord(const ScheduleRecord &record, const QString &shownMusic)
+{
+    const int row = int(m_records.size());
+    m_records.append(record);
+    m_grid->insertRow(row);
+    showRecord(row, shownMusic);
+    m_grid->setCurrentCell(row, PlanGrid::Number);
+    m_grid->scrollToItem(m_grid->item(row, PlanGrid::Number));
+}
+
+void ViewWindow::replaceRecord(int row, const ScheduleRecord &record, const QString &shownMusic)
+{
+    if (row < 0 || row >= m_records.size())
+        return;
+    m_records[row] = record;
+    showRecord(row, shownMusic);
 }
 
 // --- the plans --------------------------------------------------------------
@@ -398,8 +422,17 @@ void ViewWindow::editRecord()
 void ViewWindow::openEditor(int mode)
 {
     m_editorMode = qint16(mode);
-    auto *editor = new InpuWindow(m_services, m_editorMode, m_grid, selectedPlan(), this);
+    const int row = m_grid->currentRow();
+    const ScheduleRecord editing =
+        mode == InpuWindow::Editing ? m_records.value(row) : ScheduleRecord();
+    auto *editor = new InpuWindow(m_services, m_editorMode, selectedPlan(), editing,
+                                  int(m_records.size()), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &InpuWindow::recordAdded, this, &ViewWindow::appendRecord);
+    connect(editor, &InpuWindow::recordEdited, this,
+            [this, row](const ScheduleRecord &record, const QString &shownMusic) {
+                replaceRecord(row, record, shownMusic);
+            });
     m_editor = editor;
     editor->open(); // modal over the plan manager
 }

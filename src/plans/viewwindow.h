@@ -3,6 +3,8 @@
 #include "planbook.h"
 #include "planservices.h"
 
+#include "data/schedulerecord.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -65,6 +67,12 @@ private:
     QPushButton *addButton(const char *name, const QString &text, const QString &tip,
                            const QRect &rect);
     void fillList();
+    // Row `row` of the grid shows m_records[row], its music as shownMusic
+    // when one is given.
+    void showRecord(int row, const QString &shownMusic = QString());
+    // The editor's records: a new last one, or one in place of the row edited.
+    void appendRecord(const ScheduleRecord &record, const QString &shownMusic);
+    void replaceRecord(int row, const ScheduleRecord &record, const QString &shownMusic);
     // The current plan's entry in bold behind "▶".
     void markCurrentPlan();
     void showNameBox(bool create);
@@ -76,6 +84,7 @@ private:
 
     PlanServices m_services;
     qint16 m_editorMode = 1;
+    QList<ScheduleRecord> m_records; // the selected plan's, in the grid's order
     PlanBook m_book;
     QListWidget *m_list;
     QLineEdit *m_nameBox;
