@@ -461,18 +461,17 @@ void ViewWindow::deleteRecords()
     if (prompter->message(question, tr("真的要删除吗？"), Prompter::Buttons::YesNo) ==
         Prompter::Answer::Yes) {
         const QString plan = selectedPlan().trimmed();
-        for (int row = first; row <= last; ++row) {
-            const QString target =
-                PlanGrid::targetOf(cellText(m_grid, row, PlanGrid::Music), *m_services.bells);
-            const Database::Result result = m_services.context.database->deleteRecord(
-                plan, cellText(m_grid, row, PlanGrid::Time), target);
+        for (int row = first; row <= last && row < m_records.size(); ++row) {
+            const ScheduleRecord &record = m_records.at(row);
+            const QString &target = record.playname;
+            const Database::Result result =
+                m_services.context.database->deleteRecord(plan, record.playtime, target);
             if (result == Database::Result::NotFound)
                 prompter->message(tr("不会吧，竟然找不到这个记录！！！"));
             else if (result == Database::Result::Done && m_services.context.log)
                 m_services.context.log->addChange(
                     QStringLiteral("计划管理"),
-                    QStringLiteral("计划“%1”删除记录 %2 %3")
-                        .arg(plan, cellText(m_grid, row, PlanGrid::Time), target));
+                    QStringLiteral("计划“%1”删除记录 %2 %3").arg(plan, record.playtime, target));
         }
     }
     viewjihua(QStringLiteral("%1|%2").arg(current + 1).arg(top + 1));
@@ -483,12 +482,11 @@ void ViewWindow::deleteRecords()
 void ViewWindow::playRecordNow()
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || !m_services.scheduler)
+    if (row < 0 || row >= m_records.size() || !m_services.scheduler)
         return;
-    const QString target = PlayTarget::tobellkey(cellText(m_grid, row, PlanGrid::Music).trimmed(),
-                                                 *m_services.context.settings);
-    m_services.scheduler->dispatcher()->playitem(target, QString(), PlayDispatcher::NotAnItem,
-                                                 cellText(m_grid, row, PlanGrid::Volume).toInt());
+    const ScheduleRecord &record = m_records.at(row);
+    m_services.scheduler->dispatcher()->playitem(record.playname, QString(),
+                                                 PlayDispatcher::NotAnItem, record.volu);
 }
 
 void ViewWindow::done(int result)

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void deletingTheLastRowKeepsThePlace();
     void gridMenuShowsMediaInformation();
     void playsARecordNow();
+    void recordsOfBellsSharingAName();
     void commandsWithNothingToActOn();
     void screenshots();
 
@@ -617,6 +618,35 @@ void TestPlanManager::playsARecordNow()
     QVERIFY2(fixture.day.player.calls.contains(QStringLiteral("setFile(%1)").arg(bell)),
              qPrintable(fixture.day.player.calls.join(',')));
     QVERIFY(fixture.day.player.calls.contains(QStringLiteral("setVolume(-1620)")));
+}
+
+// Two bells may carry one name: a record acts on its own bell, not on the
+// first bell of the name the grid shows.
+void TestPlanManager::recordsOfBellsSharingAName()
+{
+    PlanFixture fixture;
+    const QString plan = QStringLiteral("作息");
+    addPlans(fixture, {plan});
+    const QString third = fixture.day.soundFile(QStringLiteral("bells/3.wav"));
+    const QString fourth = fixture.day.soundFile(QStringLiteral("bells/4.wav"));
+    fixture.day.setBell(3, QStringLiteral("上课铃"), third, true);
+    fixture.day.setBell(4, QStringLiteral("上课铃"), fourth, true);
+    fixture.day.addRecord(plan, "7:00:00", "bell4", PlanFixture::schoolDays());
+    fixture.day.addRecord(plan, "8:00:00", "bell4", PlanFixture::schoolDays());
+    auto view = fixture.openView();
+    QCOMPARE(cell(*view, 0, 2), QStringLiteral("上课铃"));
+
+    view->grid()->setCurrentCell(0, 0);
+    fixture.day.player.calls.clear();
+    view->playRecordNow();
+    QVERIFY2(fixture.day.player.calls.contains(QStringLiteral("setFile(%1)").arg(fourth)),
+             qPrintable(fixture.day.player.calls.join(',')));
+
+    view->grid()->setCurrentCell(1, 0);
+    fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
+    view->deleteRecords();
+    QCOMPARE(fixture.storedTimes(plan), QStringList{"7:00:00"});
+    QCOMPARE(view->grid()->rowCount(), 1);
 }
 
 void TestPlanManager::commandsWithNothingToActOn()
