@@ -3,6 +3,8 @@
 #include "planservices.h"
 #include "recordentry.h"
 
+#include "playback/belltable.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -68,6 +70,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Combb1's entries after the ten bells.
+    static constexpr int FileEntry = BellTable::Count;       // "指定文件..."
+    static constexpr int FolderEntry = BellTable::Count + 1; // "指定目录..."
+
+    // inpuwindowcontrols.cpp: the controls, their places and names.
     void build();
     void nameControls();
     QLineEdit *addTimeField(const char *name, const QString &text, const QRect &rect);

@@ -10,6 +10,7 @@
 #include "fakemediaplayer.h"
 #include "playback/belltable.h"
 #include "settings/inifile.h"
+#include "testcontext.h"
 
 #include <QFile>
 #include <QStringList>
@@ -44,17 +45,7 @@ public:
         QObject::connect(life.get(), &ProgramLife::initvolume, form.get(), &Form1::initvolume);
     }
 
-    BellContext context()
-    {
-        BellContext context;
-        context.clock = &clock;
-        context.prompter = &prompter;
-        context.state = &state;
-        context.log = &log;
-        context.settings = settings.get();
-        context.player = &player;
-        return context;
-    }
+    BellContext context() { return testContext(clock, prompter, state, log, *settings, player); }
 
     // A Tuesday morning, 9:05:07.
     static QDateTime defaultStart() { return QDateTime(QDate(2026, 3, 10), QTime(9, 5, 7)); }
