@@ -431,31 +431,31 @@
     </message>
     <message>
         <source>星期一</source>
-        <translation>Monday</translation>
+        <translation>Mon</translation>
     </message>
     <message>
         <source>星期二</source>
-        <translation>Tuesday</translation>
+        <translation>Tue</translation>
     </message>
     <message>
         <source>星期三</source>
-        <translation>Wednesday</translation>
+        <translation>Wed</translation>
     </message>
     <message>
         <source>星期四</source>
-        <translation>Thursday</translation>
+        <translation>Thu</translation>
     </message>
     <message>
         <source>星期五</source>
-        <translation>Friday</translation>
+        <translation>Fri</translation>
     </message>
     <message>
         <source>星期六</source>
-        <translation>Saturday</translation>
+        <translation>Sat</translation>
     </message>
     <message>
         <source>星期日</source>
-        <translation>Sunday</translation>
+        <translation>Sun</translation>
     </message>
     <message>
         <source>系统信息</source>
@@ -487,7 +487,7 @@
     </message>
     <message>
         <source>Zorvane软件</source>
-        <translation>Zorvane Software</translation>
+        <translation>Zorvane Soft</translation>
     </message>
     <message>
         <source>关于本软件……</source>
