@@ -25,11 +25,13 @@ deb=$(ls "$work"/out/*.deb)
 echo "package: $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB)"
 dpkg-deb -f "$deb" Package Version Installed-Size Depends Recommends
 
-# Dependencies: the libraries dpkg-shlibdeps found and the plugins loaded at run time.
+# Dependencies: the libraries dpkg-shlibdeps found (the console's HTTP, WebSocket and
+# password libraries among them; HTTPS loads the TLS plugin of libqt6network6) and the
+# plugins loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libqt6widgets6 libqt6sql6 libqt6dbus6 libpulse0 libgstreamer1.0-0 \
   libglib2.0-0 qt6-qpa-plugins libqt6sql6-sqlite gstreamer1.0-plugins-good gstreamer1.0-libav \
-  fonts-arphic-uming; do
+  fonts-arphic-uming libqt6httpserver6 libqt6websockets6 libqt6network6 libsodium23; do
   grep -Eq "(^|[ ,|])$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # Every package named (each alternative) is one apt can install.

@@ -18,16 +18,33 @@ PACKAGES=(
   xvfb xauth trayer fonts-wqy-microhei fonts-arphic-uming x11-apps imagemagick sqlite3 dbus-daemon xdotool
   # unattended PC: polkit, automatic logon, desktop event sounds; D-Bus mocks for their tests
   polkitd pkexec accountsservice xfconf libxfconf-0-3 libkf5config-bin python3-dbusmock
+  # the console in the browser: HTTP and WebSocket server, password hashing
+  qt6-httpserver-dev qt6-websockets-dev libsodium-dev
+  # its browser test: Debian's Chromium driven by puppeteer-core (npm, see tests/browser)
+  chromium nodejs
 )
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
 
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
 
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The browser test's driver, at the versions of its package-lock.json. It
+# drives Debian's Chromium above and downloads no browser of its own.
+# Debian's own npm only where no npm came with the installed Node.js (a
+# NodeSource nodejs ships its own and conflicts with Debian's package).
+if ! command -v npm >/dev/null; then
+  $SUDO apt-get install -y -q --no-install-recommends npm
+fi
+browser_dir=$(cd "$(dirname "$0")/../tests/browser" && pwd)
+if command -v npm >/dev/null && [ ! -d "$browser_dir/node_modules/puppeteer-core" ]; then
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$browser_dir" --no-audit --no-fund -q
+fi

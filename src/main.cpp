@@ -6,8 +6,10 @@
 #include "common/commandline.h"
 #include "startup/unattendedcheck.h"
 #include "startup/unattendedenvironment.h"
+#include "ui/languages.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QStyle>
 
 #include <cstdio>
@@ -37,6 +39,8 @@ int main(int argc, char *argv[])
         return 0;
     case CommandLine::Action::Check: {
         QCoreApplication core(argc, argv);
+        Languages::install(
+            CommandLine::language(QCoreApplication::arguments(), QLocale::system().name()), &core);
         const QString folder = AppPaths::resolveProgramFolder(
             QCoreApplication::arguments(), QCoreApplication::applicationDirPath());
         const QList<UnattendedCheck::Line> lines =

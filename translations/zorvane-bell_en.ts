@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AboutWindow</name>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
+    </message>
+</context>
+<context>
     <name>AddHoliday</name>
     <message>
         <source>增加节假日</source>
@@ -54,6 +61,17 @@
     <message>
         <source>取 消</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>BellApplication</name>
+    <message>
+        <source>该程序已经运行!</source>
+        <translation>The program is already running!</translation>
+    </message>
+    <message>
+        <source>正在导入旧版数据文件，请稍候……</source>
+        <translation>Importing the old data file, please wait...</translation>
     </message>
 </context>
 <context>
@@ -182,6 +200,10 @@
         <source>紧急信号设置（声音、节奏、音量、快捷键）...</source>
         <translation>Emergency signals (sounds, rhythm, level, key)...</translation>
     </message>
+    <message>
+        <source>网页控制台（手机或其他电脑查看和打铃）...</source>
+        <translation>Web console (see and ring from a phone or another PC)...</translation>
+    </message>
 </context>
 <context>
     <name>BellSetupLogic</name>
@@ -204,6 +226,46 @@
     <message>
         <source>本机不支持</source>
         <translation>Not supported on this PC</translation>
+    </message>
+    <message>
+        <source>铃声名称不能留空！</source>
+        <translation>A bell name cannot be empty!</translation>
+    </message>
+    <message>
+        <source>文件%1未找到或格式不正确！</source>
+        <translation>The file %1 was not found or is not in a known format!</translation>
+    </message>
+    <message>
+        <source>文件%1的路径太长，设置文件只能保存%2字节以内的路径！</source>
+        <translation>The path of the file %1 is too long: the settings file keeps paths of at most %2 bytes!</translation>
+    </message>
+    <message>
+        <source>铃声名称“%1”超过%2个字，是否截为“%3”？</source>
+        <translation>The bell name &quot;%1&quot; is longer than %2 characters. Cut it to &quot;%3&quot;?</translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>避免操作WINDOWS时出现的叮咚的声音广播出去。</source>
+        <translation>Keeps the desktop&apos;s chimes off the loudspeakers.</translation>
+    </message>
+    <message>
+        <source>能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，如果是空则留空。</source>
+        <translation>Logs the desktop on automatically: first type the current user&apos;s logon password into the password box, or leave it empty if there is none.</translation>
+    </message>
+    <message>
+        <source>确定自动登陆的用户为：[%1]，密码为：[%2]吗？</source>
+        <translation>Log on automatically as user [%1] with the password [%2]?</translation>
+    </message>
+    <message>
+        <source>确认信息！</source>
+        <translation>Please confirm!</translation>
+    </message>
+    <message>
+        <source>自动登陆设置已完成，重启以验证自动登陆是否有效？</source>
+        <translation>Automatic logon is set. Restart now to check that it works?</translation>
     </message>
 </context>
 <context>
@@ -263,6 +325,196 @@
     <message>
         <source>：</source>
         <translation>: </translation>
+    </message>
+</context>
+<context>
+    <name>CalendarEditor</name>
+    <message>
+        <source>请输入节假日名称!</source>
+        <translation>Please enter a holiday name!</translation>
+    </message>
+    <message>
+        <source>%1年没有这一天!</source>
+        <translation>The year %1 has no such day!</translation>
+    </message>
+    <message>
+        <source>这个日期段已被设置为:%1</source>
+        <translation>These days are already set as: %1</translation>
+    </message>
+    <message>
+        <source>是否真的删除%1吗?</source>
+        <translation>Really delete %1?</translation>
+    </message>
+    <message>
+        <source>不会吧，竟然找不到这个记录！！！</source>
+        <translation>This record cannot be found any more!</translation>
+    </message>
+    <message>
+        <source>真可笑！</source>
+        <translation>Strange!</translation>
+    </message>
+    <message>
+        <source>请选择日期和星期!</source>
+        <translation>Please choose a date and a weekday!</translation>
+    </message>
+    <message>
+        <source>这一天已被设置为调休:按%1</source>
+        <translation>This day is already an exchanged day: as %1</translation>
+    </message>
+    <message>
+        <source>是否真的删除调休日%1吗?</source>
+        <translation>Really delete the exchanged day %1?</translation>
+    </message>
+    <message>
+        <source>无法导入“%1”：%2。没有导入任何内容。</source>
+        <translation>Cannot import &quot;%1&quot;: %2. Nothing was imported.</translation>
+    </message>
+    <message>
+        <source>“%1”中没有全天的节假日或调休日。</source>
+        <translation>&quot;%1&quot; holds no all-day holidays or working days.</translation>
+    </message>
+    <message>
+        <source>已导入%1项，%2项已经存在。</source>
+        <translation>%1 item(s) imported, %2 already there.</translation>
+    </message>
+    <message>
+        <source>已导入%1项。</source>
+        <translation>%1 item(s) imported.</translation>
+    </message>
+    <message>
+        <source>未注明，默认星期一</source>
+        <translation>not given, Monday by default</translation>
+    </message>
+    <message>
+        <source>未注明，沿用上次的选择</source>
+        <translation>not given, as chosen last time</translation>
+    </message>
+    <message>
+        <source>是否撤销%1导入的“%2”（%3）吗?</source>
+        <translation>Undo the import of &quot;%2&quot; on %1 (%3)?</translation>
+    </message>
+    <message>
+        <source>导入日历文件</source>
+        <translation>Import a calendar file</translation>
+    </message>
+    <message>
+        <source>iCalendar 日历文件(*.ics)|*.ics</source>
+        <translation>iCalendar files (*.ics)|*.ics</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarImportDialog</name>
+    <message>
+        <source>按%1</source>
+        <translation>As %1</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+    <message>
+        <source>跳过 %1 个日期不合理的事件：</source>
+        <translation>%1 event(s) with impossible dates skipped: </translation>
+    </message>
+    <message>
+        <source>另有%1个带时刻或重复的事件未导入。</source>
+        <translation>%1 more event(s) with a time of day or repeating were not imported.</translation>
+    </message>
+    <message>
+        <source>导入日历文件</source>
+        <translation>Import a calendar file</translation>
+    </message>
+    <message>
+        <source>将导入的项目</source>
+        <translation>Items to import</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Dates</translation>
+    </message>
+    <message>
+        <source>打铃</source>
+        <translation>Bells</translation>
+    </message>
+    <message>
+        <source>说明</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>调休上班</source>
+        <translation>Working day</translation>
+    </message>
+    <message>
+        <source>节假日</source>
+        <translation>Holiday</translation>
+    </message>
+    <message>
+        <source>第 %1 行的打铃计划</source>
+        <translation>Bell plan of line %1</translation>
+    </message>
+    <message>
+        <source>星期取自%1</source>
+        <translation>Weekday from the %1</translation>
+    </message>
+    <message>
+        <source>星期%1</source>
+        <translation>Weekday %1</translation>
+    </message>
+    <message>
+        <source>不打铃</source>
+        <translation>No bells</translation>
+    </message>
+    <message>
+        <source>第 %1 行  </source>
+        <translation>Line %1  </translation>
+    </message>
+    <message>
+        <source>将导入下列勾选的项目（红色的行有冲突，请逐行确认）：</source>
+        <translation>The ticked items below will be imported (red rows conflict: please decide each):</translation>
+    </message>
+    <message>
+        <source>导 入</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>yyyy年M月d日</source>
+        <translation>MMMM d, yyyy</translation>
+    </message>
+    <message>
+        <source>M月d日</source>
+        <translation>MMMM d</translation>
+    </message>
+    <message>
+        <source>%1 - %2（%3天）</source>
+        <translation>%1 - %2 (%3 days)</translation>
+    </message>
+    <message>
+        <source>标题</source>
+        <translation>title</translation>
+    </message>
+    <message>
+        <source>冲突：%1，请选择</source>
+        <translation>Conflict: %1, please choose</translation>
     </message>
 </context>
 <context>
@@ -347,12 +599,43 @@
         <source>撤销导入</source>
         <translation>Undo import</translation>
     </message>
+    <message>
+        <source>正在读取“%1”……</source>
+        <translation>Reading &quot;%1&quot;...</translation>
+    </message>
+</context>
+<context>
+    <name>ColsewWindow</name>
+    <message>
+        <source>关闭计算机</source>
+        <translation>Shut down the computer</translation>
+    </message>
+    <message>
+        <source>    系统即将关机.请保存所有正在运行的工作,然后关闭.未保存的改动可能导致此次关机的失败.此次关机由 Tinkelar 发起.</source>
+        <translation>    The system is about to shut down. Please save all work in progress and close it. Unsaved changes may make this shutdown fail. This shutdown was started by Tinkelar.</translation>
+    </message>
+    <message>
+        <source>离关机还有 : </source>
+        <translation>Shutting down in: </translation>
+    </message>
+    <message>
+        <source>消息</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>今天计划已经执行完毕,要求关机.</source>
+        <translation>Today&apos;s plan is done; shutting down.</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>&amp;Cancel</translation>
+    </message>
 </context>
 <context>
     <name>ControlPanel</name>
     <message>
         <source>紧急</source>
-        <translation>Emergency</translation>
+        <translation>&amp;Emergency</translation>
     </message>
     <message>
         <source>紧急信号与演练</source>
@@ -363,16 +646,20 @@
         <translation>Manual control</translation>
     </message>
     <message>
+        <source>铃声%1可在计划中播放</source>
+        <translation>Bell %1 may ring in the plan</translation>
+    </message>
+    <message>
         <source>勾选允许刻铃声在计划中播放。</source>
         <translation>Tick to let this bell ring in the plan.</translation>
     </message>
     <message>
         <source>文件播放</source>
-        <translation>Play a file</translation>
+        <translation>Play &amp;file</translation>
     </message>
     <message>
         <source>停止播放</source>
-        <translation>Stop playing</translation>
+        <translation>S&amp;top</translation>
     </message>
     <message>
         <source>系统管理</source>
@@ -380,27 +667,27 @@
     </message>
     <message>
         <source>铃声暂停</source>
-        <translation>Pause bells</translation>
+        <translation>Pa&amp;use</translation>
     </message>
     <message>
         <source>临时调用</source>
-        <translation>Switch weekday</translation>
+        <translation>&amp;Weekday...</translation>
     </message>
     <message>
         <source>计划管理</source>
-        <translation>Plan manager</translation>
+        <translation>&amp;Plans</translation>
     </message>
     <message>
         <source>铃声设置</source>
-        <translation>Bell settings</translation>
+        <translation>&amp;Bells</translation>
     </message>
     <message>
         <source>选项</source>
-        <translation>Options</translation>
+        <translation>&amp;Options</translation>
     </message>
     <message>
         <source>节假设置</source>
-        <translation>Holidays</translation>
+        <translation>&amp;Holidays</translation>
     </message>
     <message>
         <source>主音量</source>
@@ -408,11 +695,427 @@
     </message>
     <message>
         <source>锁定</source>
-        <translation>Lock</translation>
+        <translation>&amp;Lock</translation>
     </message>
     <message>
         <source>锁定系统主音量</source>
-        <translation>Lock the system's master volume</translation>
+        <translation>Lock the master volume</translation>
+    </message>
+    <message>
+        <source>%1可在计划中播放</source>
+        <translation>%1 may ring in the plan</translation>
+    </message>
+</context>
+<context>
+    <name>Database</name>
+    <message>
+        <source>数据文件“%1”无法使用，所做的更改没有保存。</source>
+        <translation>The data file &quot;%1&quot; cannot be used: the changes were not saved.</translation>
+    </message>
+    <message>
+        <source>数据文件“%1”正被其他程序使用，所做的更改没有保存。</source>
+        <translation>The data file &quot;%1&quot; is in use by another program: the changes were not saved.</translation>
+    </message>
+    <message>
+        <source>无法保存到数据文件“%1”：%2</source>
+        <translation>Cannot save to the data file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseFile</name>
+    <message>
+        <source>无法打开数据文件“%1”：%2。
+该文件没有被改动，程序将在没有计划的情况下继续运行。</source>
+        <translation>Cannot open the data file &quot;%1&quot;: %2.
+The file was not changed; the program goes on without plans.</translation>
+    </message>
+    <message>
+        <source>无法创建数据文件“%1”：%2。
+程序将在没有计划的情况下继续运行。</source>
+        <translation>Cannot create the data file &quot;%1&quot;: %2.
+The program goes on without plans.</translation>
+    </message>
+    <message>
+        <source>数据文件“%1”正被其他程序使用，暂时无法读取。
+程序每隔几秒会自动重试，读取成功后即按计划打铃；该文件不会被改动。</source>
+        <translation>The data file &quot;%1&quot; is in use by another program and cannot be read for now.
+The program tries again every few seconds and rings as planned once it can read it; the file is not changed.</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>它不是本程序能使用的数据库（可能是 Access 等其他格式的文件）</source>
+        <translation>it is not a database this program can use (perhaps an Access file or another format)</translation>
+    </message>
+    <message>
+        <source>文件已损坏</source>
+        <translation>the file is damaged</translation>
+    </message>
+    <message>
+        <source>其中没有本程序所需的计划、记录和节假日数据表</source>
+        <translation>it has no tables of plans, records and holidays</translation>
+    </message>
+    <message>
+        <source>它由更新版本的本程序创建</source>
+        <translation>it was made by a newer version of this program</translation>
+    </message>
+    <message>
+        <source>无法读取该文件</source>
+        <translation>the file cannot be read</translation>
+    </message>
+    <message>
+        <source>它正被其他程序使用</source>
+        <translation>it is in use by another program</translation>
+    </message>
+</context>
+<context>
+    <name>DatedHolidayDialog</name>
+    <message>
+        <source>增加节假日</source>
+        <translation>Add a holiday</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation> </translation>
+    </message>
+    <message>
+        <source>节假日名称</source>
+        <translation>Holiday name</translation>
+    </message>
+    <message>
+        <source>年份</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>开始月份</source>
+        <translation>First month</translation>
+    </message>
+    <message>
+        <source>开始日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>结束月份</source>
+        <translation>Last month</translation>
+    </message>
+    <message>
+        <source>结束日</source>
+        <translation>Last day</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>节假日名称：</source>
+        <translation>Holiday name:</translation>
+    </message>
+    <message>
+        <source>年份：</source>
+        <translation>Year:</translation>
+    </message>
+    <message>
+        <source>开始日期：</source>
+        <translation>First day:</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>month</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>结束日期：</source>
+        <translation>Last day:</translation>
+    </message>
+</context>
+<context>
+    <name>DayPreview</name>
+    <message>
+        <source>%1  %2  不打铃</source>
+        <translation>%1  %2  no bells</translation>
+    </message>
+    <message>
+        <source>%1  %2  %3项</source>
+        <translation>%1  %2  %3 item(s)</translation>
+    </message>
+</context>
+<context>
+    <name>DayRun</name>
+    <message>
+        <source>节假日：%1</source>
+        <translation>Holiday: %1</translation>
+    </message>
+    <message>
+        <source>调休：按%1的计划</source>
+        <translation>Exchanged day: plan of %1</translation>
+    </message>
+    <message>
+        <source>按%1的计划</source>
+        <translation>Plan of %1</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopEventSounds</name>
+    <message>
+        <source>本机的桌面（%1）不是本系统认识的桌面（GNOME、Cinnamon、MATE、Xfce、KDE Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。</source>
+        <translation>This PC&apos;s desktop (%1) is not one the program knows (GNOME, Cinnamon, MATE, Xfce, KDE Plasma): switch its event sounds off in the desktop&apos;s sound settings.</translation>
+    </message>
+    <message>
+        <source>未知</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
+    <name>EmergencyControls</name>
+    <message>
+        <source>紧急信号...</source>
+        <translation>Emergency signal...</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  </source>
+        <translation>Zorvane Music Bell System  </translation>
+    </message>
+</context>
+<context>
+    <name>EmergencyPattern</name>
+    <message>
+        <source>疏散</source>
+        <translation>Evacuation</translation>
+    </message>
+    <message>
+        <source>封闭</source>
+        <translation>Lockdown</translation>
+    </message>
+    <message>
+        <source>就地避险</source>
+        <translation>Shelter in place</translation>
+    </message>
+    <message>
+        <source>解除</source>
+        <translation>All clear</translation>
+    </message>
+</context>
+<context>
+    <name>EmergencySettingsDialog</name>
+    <message>
+        <source>紧急信号设置</source>
+        <translation>Emergency signal settings</translation>
+    </message>
+    <message>
+        <source>信号</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>声音文件（空：默认信号音）</source>
+        <translation>Sound file (empty: the program&apos;s tone)</translation>
+    </message>
+    <message>
+        <source>响（秒）</source>
+        <translation>On (s)</translation>
+    </message>
+    <message>
+        <source>停（秒）</source>
+        <translation>Off (s)</translation>
+    </message>
+    <message>
+        <source>%1信号的声音文件</source>
+        <translation>Sound file of the %1 signal</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>浏览%1信号的声音文件</source>
+        <translation>Browse for the sound file of the %1 signal</translation>
+    </message>
+    <message>
+        <source>%1信号响的秒数</source>
+        <translation>Seconds the %1 signal sounds</translation>
+    </message>
+    <message>
+        <source>%1信号停的秒数</source>
+        <translation>Seconds the %1 signal pauses</translation>
+    </message>
+    <message>
+        <source>信号最低主音量</source>
+        <translation>Lowest master volume of the signals</translation>
+    </message>
+    <message>
+        <source>信号最低主音量：</source>
+        <translation>Lowest master volume of the signals:</translation>
+    </message>
+    <message>
+        <source>打开紧急信号窗口的快捷键</source>
+        <translation>Key combination that opens the signal window</translation>
+    </message>
+    <message>
+        <source>打开紧急信号窗口的快捷键：</source>
+        <translation>Key combination that opens the signal window:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>选择信号声音</source>
+        <translation>Choose a signal sound</translation>
+    </message>
+    <message>
+        <source>声音文件 (*.wav *.mp3 *.wma *.ogg *.flac *.mid);;所有文件 (*)</source>
+        <translation>Sound files (*.wav *.mp3 *.wma *.ogg *.flac *.mid);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>EmergencySignal</name>
+    <message>
+        <source>%1演练</source>
+        <translation>%1 drill</translation>
+    </message>
+    <message>
+        <source>控制面板</source>
+        <translation>control panel</translation>
+    </message>
+    <message>
+        <source>托盘</source>
+        <translation>tray</translation>
+    </message>
+    <message>
+        <source>快捷键</source>
+        <translation>key combination</translation>
+    </message>
+    <message>
+        <source>网页：%1</source>
+        <translation>web: %1</translation>
+    </message>
+    <message>
+        <source>接口：%1</source>
+        <translation>API: %1</translation>
+    </message>
+    <message>
+        <source>确定要发出%1信号吗？这不是演练。</source>
+        <translation>Sound the signal &quot;%1&quot;? This is not a drill.</translation>
+    </message>
+    <message>
+        <source>演练信号：%1  %2 起  来源：%3</source>
+        <translation>Drill signal: %1  since %2  from %3</translation>
+    </message>
+    <message>
+        <source>紧急信号：%1  %2 起  来源：%3</source>
+        <translation>Emergency signal: %1  since %2  from %3</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
+    </message>
+</context>
+<context>
+    <name>EmergencyWindow</name>
+    <message>
+        <source>紧急信号</source>
+        <translation>Emergency signals</translation>
+    </message>
+    <message>
+        <source>停止信号</source>
+        <translation>&amp;Stop the signal</translation>
+    </message>
+    <message>
+        <source>信号设置...</source>
+        <translation>Signal se&amp;ttings...</translation>
+    </message>
+    <message>
+        <source>没有信号</source>
+        <translation>No signal sounding</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorWindow</name>
+    <message>
+        <source>系统日志</source>
+        <translation>System log</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangedDay</name>
+    <message>
+        <source>星期天</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangedDayDialog</name>
+    <message>
+        <source>增加调休日</source>
+        <translation>Add an exchanged day</translation>
+    </message>
+    <message>
+        <source>yyyy年M月d日</source>
+        <translation>MMMM d, yyyy</translation>
+    </message>
+    <message>
+        <source>调休日期</source>
+        <translation>Exchanged day</translation>
+    </message>
+    <message>
+        <source>打铃计划</source>
+        <translation>Bell plan</translation>
+    </message>
+    <message>
+        <source>按%1</source>
+        <translation>As %1</translation>
+    </message>
+    <message>
+        <source>确 定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取 消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>调休日期：</source>
+        <translation>Exchanged day:</translation>
+    </message>
+    <message>
+        <source>打铃计划：</source>
+        <translation>Bell plan:</translation>
     </message>
 </context>
 <context>
@@ -499,6 +1202,30 @@
     <message>
         <source>^No|^    节假日名称    |^  开始日期  |^  结束日期  |         </source>
         <translation>^No|^      Holiday      |^  First day  |^  Last day  |         </translation>
+    </message>
+    <message>
+        <source>请输入节假日名称!</source>
+        <translation>Please enter a holiday name!</translation>
+    </message>
+    <message>
+        <source>开始日期后于结束日期!</source>
+        <translation>The first day is after the last day!</translation>
+    </message>
+    <message>
+        <source>这个日期段已被设置为:%1</source>
+        <translation>These days are already set as: %1</translation>
+    </message>
+    <message>
+        <source>是否真的删除%1吗?</source>
+        <translation>Really delete %1?</translation>
+    </message>
+    <message>
+        <source>不会吧，竟然找不到这个记录！！！</source>
+        <translation>This record cannot be found any more!</translation>
+    </message>
+    <message>
+        <source>真可笑！</source>
+        <translation>Strange!</translation>
     </message>
 </context>
 <context>
@@ -736,10 +1463,142 @@
     </message>
 </context>
 <context>
+    <name>LinuxSystemIntegration</name>
+    <message>
+        <source>%1 没有设置自动登录</source>
+        <translation>%1 has no automatic logon set</translation>
+    </message>
+    <message>
+        <source>%1 自动登录的是用户 %2</source>
+        <translation>%1 logs on user %2 automatically</translation>
+    </message>
+    <message>
+        <source>找不到正在使用的显示管理器（display-manager.service），无法设置自动登录</source>
+        <translation>No running display manager was found (display-manager.service): automatic logon cannot be set</translation>
+    </message>
+    <message>
+        <source>不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）</source>
+        <translation>The running display manager %1 is not supported (GDM, LightDM and SDDM are)</translation>
+    </message>
+</context>
+<context>
+    <name>LookAheadDialog</name>
+    <message>
+        <source>查看其他日期的播出列表</source>
+        <translation>Bells of another day</translation>
+    </message>
+    <message>
+        <source>日期</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>播出列表</source>
+        <translation>Bells of the day</translation>
+    </message>
+    <message>
+        <source>开始时间</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>播放内容</source>
+        <translation>Plays</translation>
+    </message>
+    <message>
+        <source>停止时间</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>明日</source>
+        <translation>&amp;Tomorrow</translation>
+    </message>
+    <message>
+        <source>下周一</source>
+        <translation>Next &amp;Monday</translation>
+    </message>
+    <message>
+        <source>日期：</source>
+        <translation>Date:</translation>
+    </message>
+</context>
+<context>
+    <name>MediaInfo</name>
+    <message>
+        <source>文件：%1</source>
+        <translation>File: %1</translation>
+    </message>
+    <message>
+        <source>  曲长：%1秒</source>
+        <translation>  Length: %1 s</translation>
+    </message>
+    <message>
+        <source>文件夹：%1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>曲长：无</source>
+        <translation>Length: none</translation>
+    </message>
+    <message>
+        <source>  曲长：无</source>
+        <translation>  Length: none</translation>
+    </message>
+    <message>
+        <source>文件：找不到该文件!</source>
+        <translation>File: not found!</translation>
+    </message>
+    <message>
+        <source>%1分%2</source>
+        <translation>%1 min %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlanBook</name>
+    <message>
+        <source>最多可制订26套计划！</source>
+        <translation>At most 26 plans can be made!</translation>
+    </message>
+    <message>
+        <source>与现有计划重名，无法新建计划！</source>
+        <translation>A plan of that name exists: the plan cannot be created!</translation>
+    </message>
+    <message>
+        <source>发现同名计划，无法改名，请删除后重试！</source>
+        <translation>A plan of that name exists: cannot rename. Delete it and try again!</translation>
+    </message>
+    <message>
+        <source>真的要删除“%1”吗?</source>
+        <translation>Really delete &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>此计划正在运行中，是否真的要删除？</source>
+        <translation>This plan is running. Really delete it?</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>当前计划将被删除，铃声会立即停止，请尽快启用其他计划……</source>
+        <translation>The current plan will be deleted and the bells stop at once: please make another plan current soon...</translation>
+    </message>
+    <message>
+        <source>真的要立即启用“%1”吗？</source>
+        <translation>Really use &quot;%1&quot; now?</translation>
+    </message>
+</context>
+<context>
     <name>PlanGrid</name>
     <message>
         <source>^No|^ 播放时间 |^    播放音乐    |^ 结束时间 |^音量|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   </source>
         <translation>^No|^   Time   |^       Music       |^   Stop   |^Volume|^Mon|^Tue|^Wed|^Thu|^Fri|^Sat|^Sun|   </translation>
+    </message>
+    <message>
+        <source>真的要删除%1的“%2”铃声吗！</source>
+        <translation>Really delete the bell &quot;%2&quot; at %1?</translation>
+    </message>
+    <message>
+        <source>真的要删除%1至%2之间所有的铃声！</source>
+        <translation>Really delete all bells from %1 to %2?</translation>
     </message>
 </context>
 <context>
@@ -751,6 +1610,74 @@
     <message>
         <source>确定</source>
         <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>RecordEntry</name>
+    <message>
+        <source>音量范围为0-100！</source>
+        <translation>The volume must be 0-100!</translation>
+    </message>
+    <message>
+        <source>数据有空</source>
+        <translation>Some data is missing.</translation>
+    </message>
+    <message>
+        <source>播放时间不正确!</source>
+        <translation>The start time is not valid!</translation>
+    </message>
+    <message>
+        <source>停止时间不正确!</source>
+        <translation>The stop time is not valid!</translation>
+    </message>
+    <message>
+        <source>结束时间应该晚于播放时间!</source>
+        <translation>The stop time must be later than the start time!</translation>
+    </message>
+    <message>
+        <source>你指定的文件或文件夹:%1不存在，请重新指定！</source>
+        <translation>The file or folder %1 does not exist. Please choose another!</translation>
+    </message>
+    <message>
+        <source>对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。</source>
+        <translation>Sorry, the path of that file is too long. Copy the file to a shorter path and try again.</translation>
+    </message>
+</context>
+<context>
+    <name>RecordSaver</name>
+    <message>
+        <source>记录数不能超过88个</source>
+        <translation>A plan cannot have more than 88 records</translation>
+    </message>
+    <message>
+        <source>这个时间已经有铃声了，请改时！！</source>
+        <translation>A bell is already set at this time. Please change the time!</translation>
+    </message>
+    <message>
+        <source>警告！</source>
+        <translation>Warning!</translation>
+    </message>
+    <message>
+        <source>此时间已有铃声！！！</source>
+        <translation>A bell is already set at this time!</translation>
+    </message>
+    <message>
+        <source>出现未知错误，请与作者联系。错误代码：121</source>
+        <translation>An unknown error occurred. Please contact the author. Error code: 121</translation>
+    </message>
+</context>
+<context>
+    <name>SaveFailures</name>
+    <message>
+        <source>磁盘已满，设置没有保存：%1</source>
+        <translation>The disk is full: the settings were not saved: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ShutdownCountdown</name>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
     </message>
 </context>
 <context>
@@ -818,6 +1745,239 @@
     <message>
         <source>调至星期天</source>
         <translation>Switch to Sunday</translation>
+    </message>
+</context>
+<context>
+    <name>UnattendedCheck</name>
+    <message>
+        <source>yyyy年M月d日 H:mm</source>
+        <translation>MMMM d, yyyy H:mm</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>  解决：</source>
+        <translation>  Fix: </translation>
+    </message>
+    <message>
+        <source>登录时启动</source>
+        <translation>Started at log-on</translation>
+    </message>
+    <message>
+        <source>已设置（%1）</source>
+        <translation>Set (%1)</translation>
+    </message>
+    <message>
+        <source>没有设置</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>在“选项”页勾选“Windows启动时自动运行。”并确定</source>
+        <translation>On the Options page tick &quot;Run when the computer starts.&quot; and press OK</translation>
+    </message>
+    <message>
+        <source>无法检查</source>
+        <translation>Cannot be checked</translation>
+    </message>
+    <message>
+        <source>自动登录</source>
+        <translation>Automatic logon</translation>
+    </message>
+    <message>
+        <source>用户 %1 已设置</source>
+        <translation>Set for user %1</translation>
+    </message>
+    <message>
+        <source>在“选项”页点击自动登录按钮（需要管理员密码）</source>
+        <translation>On the Options page press the automatic logon button (an administrator&apos;s password is needed)</translation>
+    </message>
+    <message>
+        <source>自动开机</source>
+        <translation>Automatic power-on</translation>
+    </message>
+    <message>
+        <source>选项“不自动开机”已勾选</source>
+        <translation>The option &quot;No automatic wake&quot; is ticked</translation>
+    </message>
+    <message>
+        <source>在“选项”页取消“不自动开机”</source>
+        <translation>On the Options page untick &quot;No automatic wake&quot;</translation>
+    </message>
+    <message>
+        <source>没有设置开机时间</source>
+        <translation>No power-on time is set</translation>
+    </message>
+    <message>
+        <source>今天最后一次打铃后会自动设置；请确认已安装软件包 zorvane-bell（含辅助程序和 polkit 规则），并在 BIOS 中打开 RTC 唤醒</source>
+        <translation>It is set after today&apos;s last bell; make sure the package zorvane-bell (with its helper and polkit rules) is installed, and turn on RTC wake in the BIOS</translation>
+    </message>
+    <message>
+        <source>开机时间 %1 已经过去</source>
+        <translation>The power-on time %1 has passed</translation>
+    </message>
+    <message>
+        <source>今天最后一次打铃后会重新设置</source>
+        <translation>It is set again after today&apos;s last bell</translation>
+    </message>
+    <message>
+        <source>已设置：</source>
+        <translation>Set: </translation>
+    </message>
+    <message>
+        <source>声音输出</source>
+        <translation>Sound output</translation>
+    </message>
+    <message>
+        <source>有声音输出，没有静音</source>
+        <translation>There is a sound output, not muted</translation>
+    </message>
+    <message>
+        <source>接好音箱或功放，在桌面的声音设置里选择输出设备并取消静音</source>
+        <translation>Connect the loudspeakers or amplifier, choose the output device in the desktop&apos;s sound settings and unmute it</translation>
+    </message>
+    <message>
+        <source>及时打铃的权限</source>
+        <translation>Right to ring on time</translation>
+    </message>
+    <message>
+        <source>不能提高打铃线程的优先级</source>
+        <translation>The bell threads&apos; priority cannot be raised</translation>
+    </message>
+    <message>
+        <source>执行 printf &apos;%s\n&apos; &quot;$USER - rtprio 1&quot; &quot;$USER - nice -11&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf，然后重新登录</source>
+        <translation>Run printf &apos;%s\n&apos; &quot;$USER - rtprio 1&quot; &quot;$USER - nice -11&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf, then log on again</translation>
+    </message>
+    <message>
+        <source>数据文件</source>
+        <translation>Data file</translation>
+    </message>
+    <message>
+        <source> 可以读写</source>
+        <translation> can be read and written</translation>
+    </message>
+    <message>
+        <source> 不能读写</source>
+        <translation> cannot be read and written</translation>
+    </message>
+    <message>
+        <source> 不存在</source>
+        <translation> does not exist</translation>
+    </message>
+    <message>
+        <source>让当前用户可以读写该文件和它所在的文件夹（chown/chmod）</source>
+        <translation>Let the current user read and write the file and its folder (chown/chmod)</translation>
+    </message>
+    <message>
+        <source>日志文件夹</source>
+        <translation>Log folder</translation>
+    </message>
+    <message>
+        <source> 可以写入</source>
+        <translation> can be written</translation>
+    </message>
+    <message>
+        <source> 不能写入</source>
+        <translation> cannot be written</translation>
+    </message>
+    <message>
+        <source>让当前用户可以写该文件夹（chown/chmod）</source>
+        <translation>Let the current user write the folder (chown/chmod)</translation>
+    </message>
+    <message>
+        <source>铃声文件和今天的播放目标</source>
+        <translation>Bell files and today&apos;s targets</translation>
+    </message>
+    <message>
+        <source>都在</source>
+        <translation>All present</translation>
+    </message>
+    <message>
+        <source>找不到：</source>
+        <translation>Not found: </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>在“铃声设置”页和计划里改正这些路径，或把文件放回原处</source>
+        <translation>Correct these paths on the Bells page and in the plans, or put the files back</translation>
+    </message>
+    <message>
+        <source>下一次打铃</source>
+        <translation>Next bell</translation>
+    </message>
+    <message>
+        <source>无法读取数据文件</source>
+        <translation>The data file cannot be read</translation>
+    </message>
+    <message>
+        <source>见“数据文件”一行</source>
+        <translation>See the line &quot;Data file&quot;</translation>
+    </message>
+    <message>
+        <source>在计划管理里选一个当前计划并加入打铃记录</source>
+        <translation>In the plan manager make a plan current and add records to it</translation>
+    </message>
+</context>
+<context>
+    <name>UnattendedCheckWindow</name>
+    <message>
+        <source>无人值守检查</source>
+        <translation>Unattended check</translation>
+    </message>
+    <message>
+        <source>重新检查</source>
+        <translation>Check &amp;again</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&lt;span style=&apos;color:%1;font-size:large&apos;&gt;%2&lt;/span&gt; &lt;b&gt;%3&lt;/b&gt;：%4</source>
+        <translation>&lt;span style=&apos;color:%1;font-size:large&apos;&gt;%2&lt;/span&gt; &lt;b&gt;%3&lt;/b&gt;: %4</translation>
+    </message>
+    <message>
+        <source>&lt;br/&gt;&lt;span style=&apos;color:#555&apos;&gt;解决：%1&lt;/span&gt;</source>
+        <translation>&lt;br/&gt;&lt;span style=&apos;color:#555&apos;&gt;Fix: %1&lt;/span&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b style=&apos;color:#1a8f1a&apos;&gt;全部就绪：明天无人值守也会按时打铃。&lt;/b&gt;</source>
+        <translation>&lt;b style=&apos;color:#1a8f1a&apos;&gt;All ready: the bells ring on time tomorrow with nobody at the PC.&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;b style=&apos;color:#d01010&apos;&gt;还有红色的项目没有就绪。&lt;/b&gt;</source>
+        <translation>&lt;b style=&apos;color:#d01010&apos;&gt;Items in red are not ready yet.&lt;/b&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>UnattendedEnvironment</name>
+    <message>
+        <source>实时优先级（root）</source>
+        <translation>Real-time priority (root)</translation>
+    </message>
+    <message>
+        <source>实时优先级（rtprio %1）</source>
+        <translation>Real-time priority (rtprio %1)</translation>
+    </message>
+    <message>
+        <source>提高的优先级（nice %1）</source>
+        <translation>Raised priority (nice %1)</translation>
+    </message>
+    <message>
+        <source>没有可用的声音输出（%1）</source>
+        <translation>No sound output available (%1)</translation>
+    </message>
+    <message>
+        <source>读不到音量（%1）</source>
+        <translation>The volume cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>音量为 0</source>
+        <translation>The volume is 0</translation>
     </message>
 </context>
 <context>
@@ -933,6 +2093,143 @@
     <message>
         <source>不会吧，竟然找不到这个记录！！！</source>
         <translation>This record cannot be found any more!</translation>
+    </message>
+    <message>
+        <source>请先新建或选择一个计划！</source>
+        <translation>Please create or choose a plan first!</translation>
+    </message>
+    <message>
+        <source>此计划还没有记录，请先添加记录！</source>
+        <translation>This plan has no records yet. Please add a record first!</translation>
+    </message>
+    <message>
+        <source>当前计划：今日的铃声按此计划播放</source>
+        <translation>Current plan: today&apos;s bells ring by this plan</translation>
+    </message>
+</context>
+<context>
+    <name>WakePlanner</name>
+    <message>
+        <source>一年之内没有要打铃的日子</source>
+        <translation>No day with bells within a year</translation>
+    </message>
+    <message>
+        <source>无法读取数据文件</source>
+        <translation>The data file cannot be read</translation>
+    </message>
+</context>
+<context>
+    <name>WebConsoleDialog</name>
+    <message>
+        <source>网页控制台</source>
+        <translation>Web console</translation>
+    </message>
+    <message>
+        <source>开启网页控制台</source>
+        <translation>Turn the web console on</translation>
+    </message>
+    <message>
+        <source>端口：</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>仅本机</source>
+        <translation>This PC only</translation>
+    </message>
+    <message>
+        <source>本机及局域网</source>
+        <translation>This PC and the local network</translation>
+    </message>
+    <message>
+        <source>允许访问：</source>
+        <translation>Reachable from:</translation>
+    </message>
+    <message>
+        <source>（不改请留空）</source>
+        <translation>(leave empty to keep)</translation>
+    </message>
+    <message>
+        <source>管理密码：</source>
+        <translation>Administrator password:</translation>
+    </message>
+    <message>
+        <source>再输一次：</source>
+        <translation>Repeat:</translation>
+    </message>
+    <message>
+        <source>查看无需密码（例如走廊的显示屏）</source>
+        <translation>Viewers need no password (e.g. a hallway screen)</translation>
+    </message>
+    <message>
+        <source>查看密码：</source>
+        <translation>Viewer password:</translation>
+    </message>
+    <message>
+        <source>浏览...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>HTTPS证书：</source>
+        <translation>HTTPS certificate:</translation>
+    </message>
+    <message>
+        <source>选择证书文件（PEM）</source>
+        <translation>Choose the certificate file (PEM)</translation>
+    </message>
+    <message>
+        <source>HTTPS私钥：</source>
+        <translation>HTTPS private key:</translation>
+    </message>
+    <message>
+        <source>选择私钥文件（PEM）</source>
+        <translation>Choose the private key file (PEM)</translation>
+    </message>
+    <message>
+        <source>接口密钥（供报警系统、门禁等调用）：</source>
+        <translation>Interface keys (for alarm panels, door systems, ...):</translation>
+    </message>
+    <message>
+        <source>名称，例如：门禁</source>
+        <translation>Name, e.g. door system</translation>
+    </message>
+    <message>
+        <source>新建密钥</source>
+        <translation>New key</translation>
+    </message>
+    <message>
+        <source>撤销所选</source>
+        <translation>Revoke selected</translation>
+    </message>
+    <message>
+        <source>新密钥只在这里显示一次，按“确定”后生效</source>
+        <translation>A new key is shown here once only; it works after OK</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>PEM文件|*.pem;*.crt;*.key|所有文件|*</source>
+        <translation>PEM files|*.pem;*.crt;*.key|All files|*</translation>
+    </message>
+    <message>
+        <source>密码无法加密保存（内存不足？），设置没有保存</source>
+        <translation>The password could not be hashed (out of memory?); nothing was saved</translation>
+    </message>
+    <message>
+        <source>设置没有保存：bell.ini无法写入</source>
+        <translation>Nothing saved: bell.ini cannot be written</translation>
+    </message>
+</context>
+<context>
+    <name>WidgetPrompter</name>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
     </message>
 </context>
 <context>

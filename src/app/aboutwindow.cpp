@@ -11,7 +11,7 @@ AboutWindow::AboutWindow(const QString &versionText, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("about"));
-    setWindowTitle(QStringLiteral("Zorvane音乐打铃系统"));
+    setWindowTitle(tr("Zorvane音乐打铃系统"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(320, 170);
 
@@ -26,7 +26,7 @@ AboutWindow::AboutWindow(const QString &versionText, QWidget *parent)
     icon->setPixmap(Artwork::stateIcon(true, 48));
     icon->setAlignment(Qt::AlignCenter);
 
-    auto *caption = new QLabel(QStringLiteral("Zorvane音乐打铃系统"), this);
+    auto *caption = new QLabel(tr("Zorvane音乐打铃系统"), this);
     caption->setObjectName(QStringLiteral("lblTitle"));
     QFont big = caption->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);

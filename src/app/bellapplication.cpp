@@ -10,6 +10,7 @@
 #include "widgetprompter.h"
 
 #include "options/bellsetup.h"
+#include "options/webconsoledialog.h"
 
 #include "common/apppaths.h"
 #include "common/appstate.h"
@@ -38,6 +39,8 @@
 #include "system/pulsemixer.h"
 #include "system/wakealarm.h"
 #include "ui/languages.h"
+#include "web/schedulerconsole.h"
+#include "web/webconsole.h"
 
 #include <QAction>
 #include <QApplication>
@@ -57,6 +60,8 @@ BellApplication::~BellApplication()
 {
     SaveFailures::instance().attach(nullptr, nullptr);
     m_colsew.reset();
+    m_webConsole.reset();
+    m_consoleBackend.reset();
     m_emergencyControls.reset();
     delete m_form1;
     m_emergency.reset();
@@ -88,7 +93,7 @@ bool BellApplication::start()
         AppPaths::resolveProgramFolder(m_arguments, QCoreApplication::applicationDirPath());
     m_instance = std::make_unique<SingleInstance>(folder);
     if (!m_instance->tryLock()) {
-        m_context.prompter->message(QStringLiteral("该程序已经运行!"));
+        m_context.prompter->message(tr("该程序已经运行!"));
         return false;
     }
 
@@ -102,8 +107,8 @@ bool BellApplication::start()
         if (elapsedMs < 1000)
             return;
         if (!*progress) {
-            *progress = std::make_unique<QProgressDialog>(
-                QStringLiteral("正在导入旧版数据文件，请稍候……"), QString(), 0, 0);
+            *progress = std::make_unique<QProgressDialog>(tr("正在导入旧版数据文件，请稍候……"),
+                                                          QString(), 0, 0);
             (*progress)->show();
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -117,6 +122,7 @@ bool BellApplication::start()
     connectParts();
     m_life->start();
     showEmergencySignal();
+    startWebConsole();
     // The tray menu exists once the window's start-up has loaded it.
     connect(m_form1->menuForm()->entry(QStringLiteral("checka")), &QAction::triggered, this,
             [this] { showUnattendedCheck(nullptr); });
@@ -174,6 +180,8 @@ void BellApplication::showSetup(bool modal)
         if (m_emergencyControls)
             m_emergencyControls->openSettings(over);
     });
+    connect(setup, &BellSetup::webConsoleSettingsRequested, this,
+            &BellApplication::showWebConsoleSettings);
     connect(setup, &BellSetup::unattendedCheckRequested, this,
             [this, setup] { showUnattendedCheck(setup); });
     m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
@@ -345,6 +353,33 @@ void BellApplication::createEmergencySignal()
                                                     [] { return std::make_unique<PulseMixer>(); });
     BellScheduler *scheduler = m_scheduler.get();
     m_emergency->setScheduleHold([scheduler](bool held) { scheduler->setHeld(held); });
+}
+
+// The console in the browser, when the options turn it on: it reads and acts
+// through the scheduler and the emergency signal, on this event loop.
+void BellApplication::startWebConsole()
+{
+    m_consoleBackend = std::make_unique<SchedulerConsole>(m_context, m_scheduler.get(), m_bells,
+                                                          m_emergency.get());
+    m_webConsole = std::make_unique<WebConsole>(m_context.clock, m_context.log,
+                                                m_consoleBackend.get());
+    connect(m_consoleBackend.get(), &SchedulerConsole::changed, m_webConsole.get(),
+            &WebConsole::stateChanged);
+    m_webConsole->start(WebConsoleSettings::read(*m_context.settings));
+}
+
+void BellApplication::showWebConsoleSettings(QWidget *over)
+{
+    auto *dialog = new WebConsoleDialog(m_context.settings, m_context.prompter, over);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &WebConsoleDialog::saved, this, [this](const WebConsoleSettings &settings) {
+        // Started again as saved (or stopped): a new port, scope, certificate,
+        // password or key applies at once, and every page logs in again.
+        if (m_webConsole)
+            m_webConsole->start(settings);
+    });
+    dialog->show();
 }
 
 // After the window's start-up (which empties the log and builds today): a

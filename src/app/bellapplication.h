@@ -14,6 +14,8 @@ class DayClock;
 class Database;
 class EmergencyControls;
 class EmergencySignal;
+class SchedulerConsole;
+class WebConsole;
 class Form1;
 class MasterVolumeControl;
 class MediaPlayer;
@@ -61,6 +63,7 @@ public:
     MasterVolumeControl *masterVolume() const { return m_volume; }
     EmergencySignal *emergencySignal() const { return m_emergency.get(); }
     EmergencyControls *emergencyControls() const { return m_emergencyControls.get(); }
+    WebConsole *webConsole() const { return m_webConsole.get(); }
 
     // The command line the autostart entry starts: this program, and the
     // program folder when one was named (--home or ZORVANE_HOME).
@@ -77,6 +80,8 @@ private:
     void connectSystem();
     void createEmergencySignal();
     void showEmergencySignal();
+    void startWebConsole();
+    void showWebConsoleSettings(QWidget *over);
 
     QStringList m_arguments;
     BellContext m_context;
@@ -94,6 +99,8 @@ private:
     std::unique_ptr<MediaPlayer> m_signalPlayer; // the emergency signals' own player
     std::unique_ptr<EmergencySignal> m_emergency;
     std::unique_ptr<EmergencyControls> m_emergencyControls;
+    std::unique_ptr<SchedulerConsole> m_consoleBackend; // what the console in the browser shows and does
+    std::unique_ptr<WebConsole> m_webConsole;
     Form1 *m_form1 = nullptr;
     ProgramLife *m_life = nullptr;
 };

@@ -31,7 +31,7 @@ ColsewWindow::ColsewWindow(const BellContext &context, const TodaySchedule *sche
       m_countdown(new ShutdownCountdown(context, schedule, this))
 {
     setObjectName(QStringLiteral("colsew"));
-    setWindowTitle(QStringLiteral("关闭计算机"));
+    setWindowTitle(tr("关闭计算机"));
     setFixedSize(Placement.size());
     buildControls();
 
@@ -48,22 +48,22 @@ void ColsewWindow::buildControls()
     picture1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto *label1 = namedLabel(QStringLiteral("Label1"),
-                              QStringLiteral("    系统即将关机.请保存所有正在运行的工作,然后关闭."
-                                             "未保存的改动可能导致此次关机的失败.此次关机由 "
-                                             "Tinkelar 发起."),
+                              tr("    系统即将关机.请保存所有正在运行的工作,然后关闭."
+                                 "未保存的改动可能导致此次关机的失败.此次关机由 "
+                                 "Tinkelar 发起."),
                               this);
     label1->setWordWrap(true);
 
-    auto *label2 = namedLabel(QStringLiteral("Label2"), QStringLiteral("离关机还有 : "), this);
+    auto *label2 = namedLabel(QStringLiteral("Label2"), tr("离关机还有 : "), this);
     m_countdownLabel = namedLabel(QStringLiteral("Label4"), {}, this);
 
-    auto *frame1 = new QGroupBox(QStringLiteral("消息"), this);
+    auto *frame1 = new QGroupBox(tr("消息"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    auto *label3 = namedLabel(QStringLiteral("Label3"),
-                              QStringLiteral("今天计划已经执行完毕,要求关机."), frame1);
+    auto *label3 =
+        namedLabel(QStringLiteral("Label3"), tr("今天计划已经执行完毕,要求关机."), frame1);
     (new QVBoxLayout(frame1))->addWidget(label3);
 
-    auto *command1 = new QPushButton(QStringLiteral("取消"), this);
+    auto *command1 = new QPushButton(tr("取消"), this);
     command1->setObjectName(QStringLiteral("Command1"));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, m_countdown, &ShutdownCountdown::cancel);

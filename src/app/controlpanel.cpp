@@ -1,5 +1,7 @@
 #include "controlpanel.h"
 
+#include "ui/accessiblenames.h"
+
 #include "controls.h"
 #include "volumeslider.h"
 
@@ -60,6 +62,7 @@ void ControlPanel::buildManualFrame(int left, int width)
         tick->setObjectName(QStringLiteral("cc%1").arg(number));
         tick->setGeometry(x, y + 4, 18, 18);
         tick->setChecked(true);
+        tick->setAccessibleName(tr("铃声%1可在计划中播放").arg(number));
         tick->setToolTip(tr("勾选允许刻铃声在计划中播放。"));
         connect(tick, &QCheckBox::clicked, this,
                 [this, number](bool ticked) { onBellTicked(number, ticked); });
@@ -114,6 +117,7 @@ void ControlPanel::buildVolumeFrame(int left, int width)
     m_volumeSlider->setPageStep(5);
     m_volumeSlider->setTickPosition(QSlider::TicksBelow);
     m_volumeSlider->setTickInterval(4);
+    AccessibleNames::name(m_volumeSlider, tr("主音量"));
 
     m_volumeLock = addButton(m_volumeFrame, "Check1", tr("锁定"), QRect(148, 28, 54, 28));
     m_volumeLock->setCheckable(true);
@@ -168,6 +172,8 @@ void ControlPanel::showBells(int number)
         if (number != 0 && n != number)
             continue;
         m_bellButtons[n - 1]->setText(m_bells->name(n));
+        // The tick box shows no text of its own: it is named after its bell.
+        m_bellTicks[n - 1]->setAccessibleName(tr("%1可在计划中播放").arg(m_bells->name(n)));
         m_bellTicks[n - 1]->setChecked(m_bells->allowInPlan(n));
     }
 }

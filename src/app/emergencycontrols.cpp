@@ -16,12 +16,6 @@
 #include <QPainter>
 #include <QShortcut>
 
-namespace {
-
-const QString TitlePrefix = QStringLiteral("Zorvane音乐打铃系统  ");
-
-} // namespace
-
 EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFile *settings,
                                      Prompter *prompter, QObject *parent)
     : QObject(parent), m_form(form), m_signal(signal), m_settings(settings), m_prompter(prompter)
@@ -41,7 +35,7 @@ EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFi
 
     if (TrayMenuWindow *menus = form->menuForm()) {
         QMenu *menu = menus->mnu();
-        m_trayEntry = new QAction(QStringLiteral("紧急信号..."), menu);
+        m_trayEntry = new QAction(tr("紧急信号..."), menu);
         m_trayEntry->setObjectName(QStringLiteral("emergencya"));
         const QList<QAction *> entries = menu->actions();
         menu->insertAction(entries.isEmpty() ? nullptr : entries.first(), m_trayEntry);
@@ -63,7 +57,7 @@ EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFi
         connect(status, &BellStatus::trayTipChanged, this, [this](const QString &tip) {
             m_tipBefore = tip;
             if (m_shown)
-                m_form->tray()->traytip(TitlePrefix + m_signal->statusText());
+                m_form->tray()->traytip(titlePrefix() + m_signal->statusText());
         });
         connect(status, &BellStatus::changed, this, [this] {
             if (!m_shown || m_form->windowIcon().cacheKey() == m_alarm.cacheKey())
@@ -79,6 +73,12 @@ EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFi
 EmergencyControls::~EmergencyControls()
 {
     delete m_window;
+}
+
+// The tray tip while a signal sounds begins with the program's name.
+QString EmergencyControls::titlePrefix()
+{
+    return tr("Zorvane音乐打铃系统  ");
 }
 
 void EmergencyControls::applyHotkey()
@@ -136,7 +136,7 @@ void EmergencyControls::showSignal()
         }
         m_form->setWindowIcon(m_alarm);
         tray->trayicon(1);
-        tray->traytip(TitlePrefix + m_signal->statusText());
+        tray->traytip(titlePrefix() + m_signal->statusText());
     } else if (m_shown) {
         m_banner->hide();
         m_form->setWindowIcon(m_iconBefore);

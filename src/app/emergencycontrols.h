@@ -48,6 +48,7 @@ public:
 
     static QString hotkeySource() { return QStringLiteral("快捷键"); }
     static QIcon alarmIcon();
+    static QString titlePrefix();
 
 private:
     void showSignal();

@@ -29,7 +29,7 @@ EmergencyWindow::EmergencyWindow(EmergencySignal *signal, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_signal(signal)
 {
     setObjectName(QStringLiteral("EmergencyWindow"));
-    setWindowTitle(QStringLiteral("紧急信号"));
+    setWindowTitle(tr("紧急信号"));
     auto *layout = new QVBoxLayout(this);
 
     m_state = new QLabel(this);
@@ -47,13 +47,13 @@ EmergencyWindow::EmergencyWindow(EmergencySignal *signal, QWidget *parent)
     }
     layout->addLayout(grid);
 
-    m_stop = new QPushButton(QStringLiteral("停止信号"), this);
+    m_stop = new QPushButton(tr("停止信号"), this);
     m_stop->setObjectName(QStringLiteral("stopSignal"));
     m_stop->setMinimumHeight(36);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_signal->stop(m_source); });
     layout->addWidget(m_stop);
 
-    auto *settings = new QPushButton(QStringLiteral("信号设置..."), this);
+    auto *settings = new QPushButton(tr("信号设置..."), this);
     settings->setObjectName(QStringLiteral("signalSettings"));
     settings->setFlat(true);
     connect(settings, &QPushButton::clicked, this, &EmergencyWindow::settingsRequested);
@@ -71,7 +71,7 @@ QString EmergencyWindow::buttonName(SignalKind kind, bool drill)
 
 QPushButton *EmergencyWindow::signalButton(SignalKind kind, bool drill)
 {
-    auto *button = new QPushButton(EmergencySignal::signalName(kind, drill), this);
+    auto *button = new QPushButton(EmergencySignal::shownSignalName(kind, drill), this);
     button->setObjectName(buttonName(kind, drill));
     button->setStyleSheet(drill ? DrillStyle
                                 : (kind == SignalKind::AllClear ? AllClearStyle : RealStyle));
@@ -98,7 +98,7 @@ void EmergencyWindow::open(const QString &source)
 void EmergencyWindow::showSignal()
 {
     const bool active = m_signal->isActive();
-    m_state->setText(active ? m_signal->statusText() : QStringLiteral("没有信号"));
+    m_state->setText(active ? m_signal->statusText() : tr("没有信号"));
     m_state->setStyleSheet(active ? QStringLiteral("background: #c0161b; color: white; "
                                                    "font-weight: bold; padding: 4px;")
                                   : QString());

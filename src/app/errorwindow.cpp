@@ -1,5 +1,7 @@
 #include "errorwindow.h"
 
+#include "ui/accessiblenames.h"
+
 #include "common/systemlog.h"
 
 #include <QApplication>
@@ -19,11 +21,12 @@ ErrorWindow::ErrorWindow(SystemLog *log, QWidget *owner)
       m_log(log), m_logText(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("error"));
-    setWindowTitle(QStringLiteral("系统日志"));
+    setWindowTitle(tr("系统日志"));
     setFixedSize(ClientSize);
 
     m_logText->setObjectName(QStringLiteral("Text1"));
     m_logText->setReadOnly(true);
+    AccessibleNames::name(m_logText, tr("系统日志"));
     m_logText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_logText->installEventFilter(this);
     fitText();

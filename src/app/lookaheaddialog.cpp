@@ -1,5 +1,7 @@
 #include "lookaheaddialog.h"
 
+#include "ui/accessiblenames.h"
+
 #include "common/timeofday.h"
 #include "playback/belltable.h"
 #include "scheduler/daypreview.h"
@@ -17,31 +19,35 @@ LookAheadDialog::LookAheadDialog(const Database &database, const QString &plan, 
       m_date(new QDateEdit(this)), m_reason(new QLabel(this)), m_list(new QTableWidget(0, 3, this))
 {
     setObjectName(QStringLiteral("lookahead"));
-    setWindowTitle(QStringLiteral("查看其他日期的播出列表"));
+    setWindowTitle(tr("查看其他日期的播出列表"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_date->setObjectName(QStringLiteral("Date1"));
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(QStringLiteral("yyyy/M/d"));
     m_reason->setObjectName(QStringLiteral("Label1"));
     m_list->setObjectName(QStringLiteral("MSFlexGrid1"));
-    m_list->setHorizontalHeaderLabels(
-        {QStringLiteral("开始时间"), QStringLiteral("播放内容"), QStringLiteral("停止时间")});
+    AccessibleNames::name(m_date, tr("日期"));
+    AccessibleNames::name(m_list, tr("播出列表"));
+    m_list->setHorizontalHeaderLabels({tr("开始时间"), tr("播放内容"), tr("停止时间")});
     m_list->verticalHeader()->setVisible(false);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 
-    auto *tomorrow = new QPushButton(QStringLiteral("明日"), this);
+    auto *tomorrow = new QPushButton(tr("明日"), this);
     tomorrow->setObjectName(QStringLiteral("Command1"));
-    auto *nextMonday = new QPushButton(QStringLiteral("下周一"), this);
+    auto *nextMonday = new QPushButton(tr("下周一"), this);
     nextMonday->setObjectName(QStringLiteral("Command2"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("日期："), this), 0, 0);
+    grid->addWidget(new QLabel(tr("日期："), this), 0, 0);
     grid->addWidget(m_date, 0, 1);
     grid->addWidget(tomorrow, 0, 2);
     grid->addWidget(nextMonday, 0, 3);
     grid->addWidget(m_reason, 1, 0, 1, 4);
     grid->addWidget(m_list, 2, 0, 1, 4);
+    setTabOrder(m_date, tomorrow);
+    setTabOrder(tomorrow, nextMonday);
+    setTabOrder(nextMonday, m_list);
 
     connect(m_date, &QDateEdit::dateChanged, this, &LookAheadDialog::fill);
     connect(tomorrow, &QPushButton::clicked, this, [this] { m_date->setDate(m_today.addDays(1)); });

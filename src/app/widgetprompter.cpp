@@ -123,7 +123,7 @@ std::unique_ptr<QFileDialog> WidgetPrompter::createFileDialog(QWidget *parent, c
 
 QString WidgetPrompter::programTitle()
 {
-    return QStringLiteral("Zorvane音乐打铃系统");
+    return tr("Zorvane音乐打铃系统");
 }
 
 Prompter::Answer WidgetPrompter::message(const QString &text, const QString &title, Buttons buttons)

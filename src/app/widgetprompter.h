@@ -2,6 +2,8 @@
 
 #include "common/prompter.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 class QFileDialog;
@@ -17,6 +19,8 @@ class QWidget;
 // buttons allow it (else the first button), and dialogs are cancelled.
 class WidgetPrompter final : public Prompter
 {
+    Q_DECLARE_TR_FUNCTIONS(WidgetPrompter)
+
 public:
     Answer message(const QString &text, const QString &title, Buttons buttons) override;
     QString openFile(const QString &title, const QString &filter,

@@ -48,5 +48,6 @@ void SaveFailures::onFailed(const QString &path, const QString &reason, bool dis
     if (!diskFull || !m_prompter || m_operatorTold)
         return;
     m_operatorTold = true;
-    m_prompter->message(diskFullText(path));
+    // The log keeps its Chinese line; the operator reads the language of the windows.
+    m_prompter->message(tr("磁盘已满，设置没有保存：%1").arg(path));
 }

@@ -6,6 +6,7 @@
 #include "sqlstatement.h"
 #include "sqltransaction.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 namespace {
@@ -184,10 +185,13 @@ bool Database::canWrite()
         return true;
     if (status() == Status::Unusable && m_prompter)
         m_prompter->message(
-            QStringLiteral("数据文件“%1”无法使用，所做的更改没有保存。").arg(path()));
+            QCoreApplication::translate("Database", "数据文件“%1”无法使用，所做的更改没有保存。")
+                .arg(path()));
     if (status() == Status::Busy && m_prompter)
         m_prompter->message(
-            QStringLiteral("数据文件“%1”正被其他程序使用，所做的更改没有保存。").arg(path()));
+            QCoreApplication::translate("Database",
+                                        "数据文件“%1”正被其他程序使用，所做的更改没有保存。")
+                .arg(path()));
     return false;
 }
 
@@ -195,7 +199,8 @@ Database::Result Database::writeFailed(const QString &error)
 {
     m_lastError = error;
     if (m_prompter)
-        m_prompter->message(QStringLiteral("无法保存到数据文件“%1”：%2").arg(path(), error));
+        m_prompter->message(QCoreApplication::translate("Database", "无法保存到数据文件“%1”：%2")
+                                .arg(path(), error));
     return Result::Failed;
 }
 

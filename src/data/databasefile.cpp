@@ -6,6 +6,7 @@
 #include "dataschema.h"
 #include "sqlconnection.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,44 +16,52 @@ namespace {
 
 QString openFailure(const QString &path, const QString &reason)
 {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "DatabaseFile",
                "无法打开数据文件“%1”：%2。\n该文件没有被改动，程序将在没有计划的情况下继续运行。")
         .arg(path, reason);
 }
 
 QString createFailure(const QString &path, const QString &error)
 {
-    return QStringLiteral("无法创建数据文件“%1”：%2。\n程序将在没有计划的情况下继续运行。")
+    return QCoreApplication::translate(
+               "DatabaseFile", "无法创建数据文件“%1”：%2。\n程序将在没有计划的情况下继续运行。")
         .arg(path, error);
 }
 
 QString busyMessage(const QString &path)
 {
-    return QStringLiteral("数据文件“%1”正被其他程序使用，暂时无法读取。\n"
-                          "程序每隔几秒会自动重试，读取成功后即按计划打铃；该文件不会被改动。")
+    return QCoreApplication::translate(
+               "DatabaseFile", "数据文件“%1”正被其他程序使用，暂时无法读取。\n"
+                               "程序每隔几秒会自动重试，读取成功后即按计划打铃；该文件不会被改动。")
         .arg(path);
 }
 
 QString withDetail(const QString &reason, const QString &detail)
 {
-    return detail.isEmpty() ? reason : QStringLiteral("%1（%2）").arg(reason, detail);
+    return detail.isEmpty()
+               ? reason
+               : QCoreApplication::translate("DatabaseFile", "%1（%2）").arg(reason, detail);
 }
 
 QString reasonFor(const DataFile::Report &report)
 {
     switch (report.state) {
     case DataFile::State::NotADatabase:
-        return QStringLiteral("它不是本程序能使用的数据库（可能是 Access 等其他格式的文件）");
+        return QCoreApplication::translate(
+            "DatabaseFile", "它不是本程序能使用的数据库（可能是 Access 等其他格式的文件）");
     case DataFile::State::Damaged:
-        return withDetail(QStringLiteral("文件已损坏"), report.detail);
+        return withDetail(QCoreApplication::translate("DatabaseFile", "文件已损坏"), report.detail);
     case DataFile::State::ForeignTables:
-        return QStringLiteral("其中没有本程序所需的计划、记录和节假日数据表");
+        return QCoreApplication::translate("DatabaseFile",
+                                           "其中没有本程序所需的计划、记录和节假日数据表");
     case DataFile::State::NewerVersion:
-        return QStringLiteral("它由更新版本的本程序创建");
+        return QCoreApplication::translate("DatabaseFile", "它由更新版本的本程序创建");
     case DataFile::State::Unreadable:
-        return withDetail(QStringLiteral("无法读取该文件"), report.detail);
+        return withDetail(QCoreApplication::translate("DatabaseFile", "无法读取该文件"),
+                          report.detail);
     case DataFile::State::Busy:
-        return QStringLiteral("它正被其他程序使用");
+        return QCoreApplication::translate("DatabaseFile", "它正被其他程序使用");
     case DataFile::State::Missing:
     case DataFile::State::Empty:
     case DataFile::State::Usable:

@@ -17,6 +17,8 @@ struct ExchangedDay
     static QDate dateFrom(const QString &text);
     // "星期一" .. "星期天" for 2 .. 1, as the weekday switch names them.
     static QString weekdayName(int weekday);
+    // The same in the language of the windows.
+    static QString shownWeekdayName(int weekday);
 };
 
 bool operator==(const ExchangedDay &a, const ExchangedDay &b);

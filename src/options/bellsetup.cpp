@@ -220,6 +220,12 @@ QGroupBox *BellSetup::buildOptionsPage()
     layout->addWidget(emergency);
     connect(emergency, &QPushButton::clicked, this,
             [this] { Q_EMIT emergencySettingsRequested(this); });
+    auto *webConsole = new QPushButton(tr("网页控制台（手机或其他电脑查看和打铃）..."), frame);
+    webConsole->setObjectName(QStringLiteral("CommandWebConsole"));
+    webConsole->setAutoDefault(false);
+    layout->addWidget(webConsole);
+    connect(webConsole, &QPushButton::clicked, this,
+            [this] { Q_EMIT webConsoleSettingsRequested(this); });
     return frame;
 }
 

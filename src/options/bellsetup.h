@@ -46,6 +46,8 @@ Q_SIGNALS:
     void volumeControlSwitched(bool on);
     // "紧急信号设置...": the emergency signals' settings are to open over this window.
     void emergencySettingsRequested(QWidget *over);
+    // "网页控制台...": the console's options are to open over this window.
+    void webConsoleSettingsRequested(QWidget *over);
     // The options page's "无人值守检查" button.
     void unattendedCheckRequested();
 

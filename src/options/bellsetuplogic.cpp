@@ -22,7 +22,6 @@
 namespace {
 
 const QString Section = QStringLiteral("cs");
-const QString Warning = QStringLiteral("警告！");
 const QString One = QStringLiteral("1");
 const QString Zero = QStringLiteral("0");
 
@@ -106,20 +105,19 @@ QString BellSetupLogic::checkBells(const BellTexts &names, const BellTexts &path
 {
     for (const QString &name : names) {
         if (name.trimmed().isEmpty())
-            return QStringLiteral("铃声名称不能留空！");
+            return tr("铃声名称不能留空！");
     }
     Gb18030Codec codec;
     for (const QString &path : paths) {
         const QString trimmed = path.trimmed();
         const PlayTarget::Kind kind = PlayTarget::parse(trimmed).kind;
         if (kind != PlayTarget::Sound && kind != PlayTarget::Folder)
-            return QStringLiteral("文件") + path + QStringLiteral("未找到或格式不正确！");
+            return tr("文件%1未找到或格式不正确！").arg(path);
         // bell.ini gives back at most this many bytes: a longer path would
         // come back cut, and the bell would fall silent.
         if (codec.encode(trimmed).size() > MaxPathBytes) {
-            return QStringLiteral("文件") + path +
-                   QStringLiteral("的路径太长，设置文件只能保存%1字节以内的路径！")
-                       .arg(MaxPathBytes);
+            return tr("文件%1的路径太长，设置文件只能保存%2字节以内的路径！")
+                .arg(path, QString::number(MaxPathBytes));
         }
     }
     return QString();
@@ -132,10 +130,8 @@ bool BellSetupLogic::fitNames(BellTexts &names, const BellTexts &loaded)
         if (name.size() <= BellNameLength || names[i] == loaded[i])
             continue;
         const QString cut = name.left(BellNameLength);
-        const QString question = QStringLiteral("铃声名称“%1”超过%2个字，是否截为“%3”？")
-                                     .arg(name)
-                                     .arg(BellNameLength)
-                                     .arg(cut);
+        const QString question =
+            tr("铃声名称“%1”超过%2个字，是否截为“%3”？").arg(name).arg(BellNameLength).arg(cut);
         if (m_context.prompter->message(question, QString(), Prompter::Buttons::YesNo) !=
             Prompter::Answer::Yes)
             return false;
@@ -150,7 +146,7 @@ bool BellSetupLogic::acceptBells(const BellTexts &names, const BellTexts &paths)
         m_dialog.fileName->clear();
     const QString failure = checkBells(names, paths);
     if (!failure.isEmpty()) {
-        m_context.prompter->message(failure, Warning);
+        m_context.prompter->message(failure, tr("警告！"));
         return false;
     }
     IniFile &settings = *m_context.settings;
@@ -239,7 +235,7 @@ QString BellSetupLogic::loginUser()
 QString BellSetupLogic::silentSoundsToolTip() const
 {
     if (supportsSilentSounds())
-        return QStringLiteral("避免操作WINDOWS时出现的叮咚的声音广播出去。");
+        return tr("避免操作WINDOWS时出现的叮咚的声音广播出去。");
     return m_context.integration ? m_context.integration->silentSoundsUnsupportedText()
                                  : tr("本机不支持");
 }
@@ -247,8 +243,8 @@ QString BellSetupLogic::silentSoundsToolTip() const
 QString BellSetupLogic::autologonToolTip() const
 {
     if (supportsAutologon())
-        return QStringLiteral("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
-                              "如果是空则留空。");
+        return tr("能使WINDOWS自动登陆，请先在用户登陆密码框内输入当前用户的登陆密码，"
+                  "如果是空则留空。");
     return m_context.integration ? m_context.integration->autologonUnsupportedText()
                                  : tr("本机不支持");
 }
@@ -270,11 +266,10 @@ void BellSetupLogic::silentScheme()
 
 void BellSetupLogic::autologon(const QString &user, const QString &password)
 {
-    const QString question = QStringLiteral("确定自动登陆的用户为：[") + user +
-                             QStringLiteral("]，密码为：[") +
-                             QString(password.size(), QLatin1Char('*')) + QStringLiteral("]吗？");
-    if (m_context.prompter->message(question, QStringLiteral("确认信息！"),
-                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    const QString question = tr("确定自动登陆的用户为：[%1]，密码为：[%2]吗？")
+                                 .arg(user, QString(password.size(), QLatin1Char('*')));
+    if (m_context.prompter->message(question, tr("确认信息！"), Prompter::Buttons::YesNo) !=
+        Prompter::Answer::Yes)
         return;
     if (!m_context.integration)
         return;
@@ -309,9 +304,8 @@ void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome
         m_context.prompter->message(outcome.text);
         return;
     }
-    if (m_context.prompter->message(
-            QStringLiteral("自动登陆设置已完成，重启以验证自动登陆是否有效？"), QString(),
-            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (m_context.prompter->message(tr("自动登陆设置已完成，重启以验证自动登陆是否有效？"),
+                                    QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
     if (!m_context.power)
         return;

@@ -14,13 +14,13 @@ bool CalendarEditor::addDatedHoliday(const QString &name, int year, int firstMon
 {
     const QString trimmed = name.trimmed().left(MaxNameLength);
     if (trimmed.isEmpty()) {
-        m_prompter.message(QStringLiteral("请输入节假日名称!"));
+        m_prompter.message(tr("请输入节假日名称!"));
         return false;
     }
     const DatedHoliday holiday{trimmed, year, Holiday::monthDayText(firstMonth, firstDay),
                                Holiday::monthDayText(lastMonth, lastDay)};
     if (!holiday.isValid()) {
-        m_prompter.message(QStringLiteral("%1年没有这一天!").arg(year));
+        m_prompter.message(tr("%1年没有这一天!").arg(year));
         return false;
     }
     QString takenBy;
@@ -32,7 +32,7 @@ bool CalendarEditor::addDatedHoliday(const QString &name, int year, int firstMon
                                               .arg(holiday.startdate, holiday.enddate));
         return true;
     case Database::Result::Taken:
-        m_prompter.message(QStringLiteral("这个日期段已被设置为:") + takenBy);
+        m_prompter.message(tr("这个日期段已被设置为:%1").arg(takenBy));
         return false;
     default:
         return false; // the database has told the operator
@@ -41,14 +41,13 @@ bool CalendarEditor::addDatedHoliday(const QString &name, int year, int firstMon
 
 bool CalendarEditor::deleteDatedHoliday(const DatedHoliday &holiday)
 {
-    if (m_prompter.message(QStringLiteral("是否真的删除") + holiday.honame + QStringLiteral("吗?"),
-                           QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (m_prompter.message(tr("是否真的删除%1吗?").arg(holiday.honame), QString(),
+                           Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     const Database::Result result =
         m_database.deleteDatedHoliday(holiday.year, holiday.startdate, holiday.enddate);
     if (result == Database::Result::NotFound)
-        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
-                           QStringLiteral("真可笑！"));
+        m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     if (result == Database::Result::Done)
         logChange(QStringLiteral("设置"), QStringLiteral("删除节假日“%1”%2年 %3至%4")
                                               .arg(holiday.honame)
@@ -61,7 +60,7 @@ bool CalendarEditor::addExchangedDay(const QDate &date, int weekday)
 {
     const ExchangedDay day{date, weekday};
     if (!day.isValid()) {
-        m_prompter.message(QStringLiteral("请选择日期和星期!"));
+        m_prompter.message(tr("请选择日期和星期!"));
         return false;
     }
     int takenBy = 0;
@@ -72,8 +71,8 @@ bool CalendarEditor::addExchangedDay(const QDate &date, int weekday)
                       .arg(ExchangedDay::dateText(date), ExchangedDay::weekdayName(weekday)));
         return true;
     case Database::Result::Taken:
-        m_prompter.message(QStringLiteral("这一天已被设置为调休:按") +
-                           ExchangedDay::weekdayName(takenBy));
+        m_prompter.message(
+            tr("这一天已被设置为调休:按%1").arg(ExchangedDay::shownWeekdayName(takenBy)));
         return false;
     default:
         return false;
@@ -82,14 +81,12 @@ bool CalendarEditor::addExchangedDay(const QDate &date, int weekday)
 
 bool CalendarEditor::deleteExchangedDay(const ExchangedDay &day)
 {
-    if (m_prompter.message(QStringLiteral("是否真的删除调休日") + ExchangedDay::dateText(day.date) +
-                               QStringLiteral("吗?"),
+    if (m_prompter.message(tr("是否真的删除调休日%1吗?").arg(ExchangedDay::dateText(day.date)),
                            QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     const Database::Result result = m_database.deleteExchangedDay(day.date);
     if (result == Database::Result::NotFound)
-        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
-                           QStringLiteral("真可笑！"));
+        m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     if (result == Database::Result::Done)
         logChange(QStringLiteral("设置"),
                   QStringLiteral("删除调休日%1").arg(ExchangedDay::dateText(day.date)));
@@ -113,12 +110,11 @@ std::optional<CalendarFile::Contents>
 CalendarEditor::checkImport(const QString &path, const CalendarFile::Contents &contents)
 {
     if (!contents.ok) {
-        m_prompter.message(
-            QStringLiteral("无法导入“%1”：%2。没有导入任何内容。").arg(path, contents.error));
+        m_prompter.message(tr("无法导入“%1”：%2。没有导入任何内容。").arg(path, contents.error));
         return std::nullopt;
     }
     if (contents.events.isEmpty()) {
-        m_prompter.message(QStringLiteral("“%1”中没有全天的节假日或调休日。").arg(path));
+        m_prompter.message(tr("“%1”中没有全天的节假日或调休日。").arg(path));
         return std::nullopt;
     }
     return contents;
@@ -137,9 +133,8 @@ bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
                   .arg(holidays.size())
                   .arg(days.size())
                   .arg(added));
-    m_prompter.message(known > 0
-                           ? QStringLiteral("已导入%1项，%2项已经存在。").arg(added).arg(known)
-                           : QStringLiteral("已导入%1项。").arg(added));
+    m_prompter.message(known > 0 ? tr("已导入%1项，%2项已经存在。").arg(added).arg(known)
+                                 : tr("已导入%1项。").arg(added));
     return true;
 }
 
@@ -151,19 +146,18 @@ int CalendarEditor::defaultWeekday() const
 
 QString CalendarEditor::defaultWeekdayReason() const
 {
-    return m_database.exchangedDays().isEmpty() ? QStringLiteral("未注明，默认星期一")
-                                                : QStringLiteral("未注明，沿用上次的选择");
+    return m_database.exchangedDays().isEmpty() ? tr("未注明，默认星期一")
+                                                : tr("未注明，沿用上次的选择");
 }
 
 bool CalendarEditor::undoImport(const Database::CalendarImport &import)
 {
-    if (m_prompter.message(QStringLiteral("是否撤销%1导入的“%2”（%3）吗?")
-                               .arg(import.date, import.file, import.added),
-                           QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (m_prompter.message(
+            tr("是否撤销%1导入的“%2”（%3）吗?").arg(import.date, import.file, import.added),
+            QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     const Database::Result result = m_database.undoCalendarImport(import.id);
     if (result == Database::Result::NotFound)
-        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
-                           QStringLiteral("真可笑！"));
+        m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     return result == Database::Result::Done;
 }

@@ -5,6 +5,7 @@
 #include "data/datedholiday.h"
 #include "data/exchangedday.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -20,6 +21,8 @@ class SystemLog;
 // schedule (the settings window's OK does).
 class CalendarEditor final
 {
+    Q_DECLARE_TR_FUNCTIONS(CalendarEditor)
+
 public:
     CalendarEditor(Database &database, Prompter &prompter);
 
@@ -58,8 +61,8 @@ public:
     int defaultWeekday() const;
     QString defaultWeekdayReason() const;
 
-    static QString importTitle() { return QStringLiteral("导入日历文件"); }
-    static QString importFilter() { return QStringLiteral("iCalendar 日历文件(*.ics)|*.ics"); }
+    static QString importTitle() { return tr("导入日历文件"); }
+    static QString importFilter() { return tr("iCalendar 日历文件(*.ics)|*.ics"); }
     static constexpr int MaxNameLength = 8;
 
 private:

@@ -1,8 +1,11 @@
 #include "calendarimportdialog.h"
 
+#include "ui/accessiblenames.h"
+
 #include "scheduler/schoolcalendar.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,6 +24,12 @@ QTableWidgetItem *cell(const QString &text)
     return item;
 }
 
+// Where a working day's event names its weekday, as the reader reports it
+// (the title, the description, or the program's own property).
+[[maybe_unused]] constexpr const char *WeekdayPlaces[] = {
+    QT_TRANSLATE_NOOP("CalendarImportDialog", "标题"),
+    QT_TRANSLATE_NOOP("CalendarImportDialog", "说明")};
+
 // Weekdays in the order of a school week: 星期一 .. 星期六, 星期天.
 constexpr int WeekOrder[] = {2, 3, 4, 5, 6, 7, 1};
 
@@ -28,7 +37,9 @@ QComboBox *weekdayBox(QWidget *parent, int weekday)
 {
     auto *box = new QComboBox(parent);
     for (const int day : WeekOrder)
-        box->addItem(QStringLiteral("按") + ExchangedDay::weekdayName(day), day);
+        box->addItem(QCoreApplication::translate("CalendarImportDialog", "按%1")
+                         .arg(ExchangedDay::shownWeekdayName(day)),
+                     day);
     box->setCurrentIndex(box->findData(weekday));
     return box;
 }
@@ -37,15 +48,21 @@ QString passedOverText(const CalendarFile::Contents &contents)
 {
     QStringList parts;
     if (!contents.unknownText().isEmpty())
-        parts << contents.unknownText() + QStringLiteral("：") +
-                     contents.unknown.join(QStringLiteral("；")) +
+        parts << contents.unknownText() +
+                     QCoreApplication::translate("CalendarImportDialog", "：") +
+                     contents.unknown.join(
+                         QCoreApplication::translate("CalendarImportDialog", "；")) +
                      (contents.unknownLines > contents.unknown.size() ? QStringLiteral("……")
                                                                       : QString());
     if (!contents.skipped.isEmpty())
-        parts << QStringLiteral("跳过 %1 个日期不合理的事件：").arg(contents.skipped.size()) +
-                     contents.skipped.join(QStringLiteral("；"));
+        parts << QCoreApplication::translate("CalendarImportDialog", "跳过 %1 个日期不合理的事件：")
+                         .arg(contents.skipped.size()) +
+                     contents.skipped.join(
+                         QCoreApplication::translate("CalendarImportDialog", "；"));
     if (contents.passedOver > 0)
-        parts << QStringLiteral("另有%1个带时刻或重复的事件未导入。").arg(contents.passedOver);
+        parts << QCoreApplication::translate("CalendarImportDialog",
+                                             "另有%1个带时刻或重复的事件未导入。")
+                     .arg(contents.passedOver);
     return parts.join(QLatin1Char('\n'));
 }
 
@@ -57,13 +74,13 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
     : QDialog(parent), m_contents(contents), m_table(new QTableWidget(this))
 {
     setObjectName(QStringLiteral("calendarimport"));
-    setWindowTitle(QStringLiteral("导入日历文件"));
+    setWindowTitle(tr("导入日历文件"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_table->setObjectName(QStringLiteral("List1"));
+    AccessibleNames::name(m_table, tr("将导入的项目"));
     m_table->setColumnCount(Columns);
-    m_table->setHorizontalHeaderLabels({QStringLiteral("导入"), QStringLiteral("类型"),
-                                        QStringLiteral("名称"), QStringLiteral("日期"),
-                                        QStringLiteral("打铃"), QStringLiteral("说明")});
+    m_table->setHorizontalHeaderLabels(
+        {tr("导入"), tr("类型"), tr("名称"), tr("日期"), tr("打铃"), tr("说明")});
     m_table->verticalHeader()->setVisible(false);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->setRowCount(int(m_contents.events.size()));
@@ -75,8 +92,7 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         tick->setCheckState(event.conflict.isEmpty() ? Qt::Checked : Qt::Unchecked);
         m_table->setItem(row, Tick, tick);
-        m_table->setItem(row, Kind,
-                         cell(workday ? QStringLiteral("调休上班") : QStringLiteral("节假日")));
+        m_table->setItem(row, Kind, cell(workday ? tr("调休上班") : tr("节假日")));
         m_table->setItem(row, Name, cell(event.name));
         m_table->setItem(row, Days, cell(daysText(event)));
         QString note;
@@ -84,17 +100,18 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
             const bool named = event.weekday > 0;
             QComboBox *box = weekdayBox(m_table, named ? event.weekday : defaultWeekday);
             box->setObjectName(QStringLiteral("Weekday%1").arg(row));
+            AccessibleNames::name(box, tr("第 %1 行的打铃计划").arg(row + 1));
             m_table->setCellWidget(row, Weekday, box);
             m_weekdays << box;
-            note = named ? QStringLiteral("星期取自%1").arg(event.weekdayFrom)
-                         : QStringLiteral("星期%1").arg(defaultReason);
+            note = named ? tr("星期取自%1").arg(tr(event.weekdayFrom.toUtf8().constData()))
+                         : tr("星期%1").arg(defaultReason);
         } else {
-            m_table->setItem(row, Weekday, cell(QStringLiteral("不打铃")));
+            m_table->setItem(row, Weekday, cell(tr("不打铃")));
             m_weekdays << nullptr;
         }
         if (!event.conflict.isEmpty())
-            note = QStringLiteral("冲突：") + event.conflict + QStringLiteral("，请选择");
-        QTableWidgetItem *noteCell = cell(QStringLiteral("第 %1 行  ").arg(event.line) + note);
+            note = tr("冲突：%1，请选择").arg(event.conflict);
+        QTableWidgetItem *noteCell = cell(tr("第 %1 行  ").arg(event.line) + note);
         noteCell->setToolTip(noteCell->text());
         m_table->setItem(row, Note, noteCell);
         if (!event.conflict.isEmpty()) {
@@ -107,15 +124,14 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
     m_table->resizeColumnsToContents();
     m_table->horizontalHeader()->setStretchLastSection(true);
 
-    auto *caption =
-        new QLabel(QStringLiteral("将导入下列勾选的项目（红色的行有冲突，请逐行确认）："), this);
+    auto *caption = new QLabel(tr("将导入下列勾选的项目（红色的行有冲突，请逐行确认）："), this);
     auto *passed = new QLabel(passedOverText(m_contents), this);
     passed->setObjectName(QStringLiteral("PassedOver"));
     passed->setWordWrap(true);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("导 入"), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(tr("导 入"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("Command1"));
-    QPushButton *cancel = buttons->addButton(QStringLiteral("取 消"), QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(tr("取 消"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("Command2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -130,14 +146,13 @@ CalendarImportDialog::CalendarImportDialog(const CalendarFile::Contents &content
 
 QString CalendarImportDialog::daysText(const CalendarFile::Event &event)
 {
-    const QString first = event.first.toString(QStringLiteral("yyyy年M月d日"));
-    const QString own = ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(event.first));
+    const QString first = event.first.toString(tr("yyyy年M月d日"));
+    const QString own = ExchangedDay::shownWeekdayName(SchoolCalendar::weekdayNumber(event.first));
     if (event.first == event.last)
         return first + QLatin1Char(' ') + own;
-    const QString last = event.last.toString(event.last.year() == event.first.year()
-                                                 ? QStringLiteral("M月d日")
-                                                 : QStringLiteral("yyyy年M月d日"));
-    return QStringLiteral("%1 - %2（%3天）").arg(first, last).arg(event.days());
+    const QString last = event.last.toString(
+        event.last.year() == event.first.year() ? tr("M月d日") : tr("yyyy年M月d日"));
+    return tr("%1 - %2（%3天）").arg(first, last).arg(event.days());
 }
 
 bool CalendarImportDialog::isTicked(int row) const

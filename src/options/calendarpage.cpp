@@ -196,8 +196,7 @@ void CalendarPage::importFile()
     // Read on a worker: the schedule clock lives on this thread. A reading
     // that takes over a second shows a progress bar.
     auto *job = new CalendarFileJob(this);
-    auto *progress =
-        new QProgressDialog(QStringLiteral("正在读取“%1”……").arg(path), QString(), 0, 0, this);
+    auto *progress = new QProgressDialog(tr("正在读取“%1”……").arg(path), QString(), 0, 0, this);
     progress->setObjectName(QStringLiteral("ImportProgress"));
     progress->setWindowTitle(CalendarEditor::importTitle());
     progress->setWindowModality(Qt::WindowModal);

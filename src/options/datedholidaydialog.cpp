@@ -1,5 +1,7 @@
 #include "datedholidaydialog.h"
 
+#include "ui/accessiblenames.h"
+
 #include "calendareditor.h"
 
 #include <QComboBox>
@@ -29,38 +31,44 @@ DatedHolidayDialog::DatedHolidayDialog(CalendarEditor &editor, int year, QWidget
       m_lastMonth(monthList(this, QStringLiteral("Combo3"))), m_lastDay(new QComboBox(this))
 {
     setObjectName(QStringLiteral("adddatedholiday"));
-    setWindowTitle(QStringLiteral("增加节假日"));
+    setWindowTitle(tr("增加节假日"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_name->setObjectName(QStringLiteral("text1"));
     m_name->setMaxLength(CalendarEditor::MaxNameLength);
     m_year->setObjectName(QStringLiteral("Year1"));
     m_year->setRange(2000, 2099);
     m_year->setValue(year);
-    m_year->setSuffix(QStringLiteral("年"));
+    m_year->setSuffix(tr("年"));
     m_firstDay->setObjectName(QStringLiteral("Combo2"));
     m_lastDay->setObjectName(QStringLiteral("Combo4"));
     refillDays();
+    AccessibleNames::name(m_name, tr("节假日名称"));
+    AccessibleNames::name(m_year, tr("年份"));
+    AccessibleNames::name(m_firstMonth, tr("开始月份"));
+    AccessibleNames::name(m_firstDay, tr("开始日"));
+    AccessibleNames::name(m_lastMonth, tr("结束月份"));
+    AccessibleNames::name(m_lastDay, tr("结束日"));
 
-    auto *ok = new QPushButton(QStringLiteral("确 定"), this);
+    auto *ok = new QPushButton(tr("确 定"), this);
     ok->setObjectName(QStringLiteral("Command1"));
-    auto *cancel = new QPushButton(QStringLiteral("取 消"), this);
+    auto *cancel = new QPushButton(tr("取 消"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("节假日名称："), this), 0, 0);
+    grid->addWidget(new QLabel(tr("节假日名称："), this), 0, 0);
     grid->addWidget(m_name, 0, 1, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("年份："), this), 1, 0);
+    grid->addWidget(new QLabel(tr("年份："), this), 1, 0);
     grid->addWidget(m_year, 1, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("开始日期："), this), 2, 0);
+    grid->addWidget(new QLabel(tr("开始日期："), this), 2, 0);
     grid->addWidget(m_firstMonth, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("月"), this), 2, 2);
+    grid->addWidget(new QLabel(tr("月"), this), 2, 2);
     grid->addWidget(m_firstDay, 2, 3);
-    grid->addWidget(new QLabel(QStringLiteral("日"), this), 2, 4);
-    grid->addWidget(new QLabel(QStringLiteral("结束日期："), this), 3, 0);
+    grid->addWidget(new QLabel(tr("日"), this), 2, 4);
+    grid->addWidget(new QLabel(tr("结束日期："), this), 3, 0);
     grid->addWidget(m_lastMonth, 3, 1);
-    grid->addWidget(new QLabel(QStringLiteral("月"), this), 3, 2);
+    grid->addWidget(new QLabel(tr("月"), this), 3, 2);
     grid->addWidget(m_lastDay, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("日"), this), 3, 4);
+    grid->addWidget(new QLabel(tr("日"), this), 3, 4);
     grid->addWidget(ok, 4, 1, 1, 2);
     grid->addWidget(cancel, 4, 3, 1, 2);
 

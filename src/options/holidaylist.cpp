@@ -43,13 +43,13 @@ bool HolidayList::add(const QString &name, int startMonth, int startDay, int end
     Prompter &prompter = *m_context.prompter;
     const QString honame = name.trimmed();
     if (honame.isEmpty()) {
-        prompter.message(QStringLiteral("请输入节假日名称!"));
+        prompter.message(tr("请输入节假日名称!"));
         return false;
     }
     const QString first = Holiday::monthDayText(startMonth, startDay);
     const QString last = Holiday::monthDayText(endMonth, endDay);
     if (dayNumber(endMonth, endDay) < dayNumber(startMonth, startDay)) {
-        prompter.message(QStringLiteral("开始日期后于结束日期!"));
+        prompter.message(tr("开始日期后于结束日期!"));
         return false;
     }
     if (!m_context.database)
@@ -59,7 +59,7 @@ bool HolidayList::add(const QString &name, int startMonth, int startDay, int end
     case Database::Result::Done:
         break;
     case Database::Result::Taken:
-        prompter.message(QStringLiteral("这个日期段已被设置为:") + takenBy);
+        prompter.message(tr("这个日期段已被设置为:%1").arg(takenBy));
         return false;
     case Database::Result::NotFound:
     case Database::Result::Failed: // the database has told the operator
@@ -78,16 +78,14 @@ void HolidayList::remove(int index)
     if (index < 0 || index >= m_rows.size())
         return;
     const Row row = m_rows.at(index);
-    if (m_context.prompter->message(QStringLiteral("是否真的删除") + row.honame +
-                                        QStringLiteral("吗?"),
-                                    QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (m_context.prompter->message(tr("是否真的删除%1吗?").arg(row.honame), QString(),
+                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
     const Database::Result result =
         m_context.database ? m_context.database->deleteHoliday(row.startdate, row.enddate)
                            : Database::Result::Failed;
     if (result == Database::Result::NotFound) {
-        m_context.prompter->message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
-                                    QStringLiteral("真可笑！"));
+        m_context.prompter->message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     } else if (result == Database::Result::Done && m_context.log) {
         m_context.log->addChange(
             QStringLiteral("设置"),

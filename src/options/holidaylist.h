@@ -2,6 +2,7 @@
 
 #include "common/bellcontext.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,8 @@
 // window's OK.
 class HolidayList final
 {
+    Q_DECLARE_TR_FUNCTIONS(HolidayList)
+
 public:
     // The grid's header definition.
     static QString gridFormat();

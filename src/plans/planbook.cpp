@@ -38,7 +38,7 @@ bool PlanBook::mayCreate(int listed)
 {
     if (listed < MaxPlans)
         return true;
-    tell(QStringLiteral("最多可制订26套计划！"));
+    tell(tr("最多可制订26套计划！"));
     return false;
 }
 
@@ -52,7 +52,7 @@ QString PlanBook::create(const QString &typed)
         logChange(QStringLiteral("新建计划“%1”").arg(name));
         return name;
     case Database::Result::Taken:
-        tell(QStringLiteral("与现有计划重名，无法新建计划！"));
+        tell(tr("与现有计划重名，无法新建计划！"));
         return QString();
     default:
         return QString();
@@ -68,7 +68,7 @@ QString PlanBook::rename(const QString &oldName, const QString &typed)
     case Database::Result::Done:
         break;
     case Database::Result::Taken:
-        tell(QStringLiteral("发现同名计划，无法改名，请删除后重试！"));
+        tell(tr("发现同名计划，无法改名，请删除后重试！"));
         return oldName;
     default:
         return oldName;
@@ -85,13 +85,13 @@ QString PlanBook::rename(const QString &oldName, const QString &typed)
 
 bool PlanBook::remove(const QString &name)
 {
-    if (!ask(QStringLiteral("真的要删除“") + name + QStringLiteral("”吗?")))
+    if (!ask(tr("真的要删除“%1”吗?").arg(name)))
         return false;
     const bool current = isCurrent(name);
     if (current) {
-        if (!ask(QStringLiteral("此计划正在运行中，是否真的要删除？"), QStringLiteral("警告")))
+        if (!ask(tr("此计划正在运行中，是否真的要删除？"), tr("警告")))
             return false;
-        tell(QStringLiteral("当前计划将被删除，铃声会立即停止，请尽快启用其他计划……"));
+        tell(tr("当前计划将被删除，铃声会立即停止，请尽快启用其他计划……"));
     }
     // The bells stop only once the plan is really gone: a failed delete
     // (reported by the database) leaves today's schedule as it was.
@@ -108,7 +108,7 @@ bool PlanBook::remove(const QString &name)
 
 bool PlanBook::makeCurrent(const QString &name)
 {
-    if (!ask(QStringLiteral("真的要立即启用“") + name + QStringLiteral("”吗？")))
+    if (!ask(tr("真的要立即启用“%1”吗？").arg(name)))
         return false;
     setCurrentName(name.trimmed());
     logChange(QStringLiteral("启用计划“%1”").arg(name.trimmed()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ struct BellContext;
 // caller's (the scheduler's) and come in as callbacks.
 class PlanBook final
 {
+    Q_DECLARE_TR_FUNCTIONS(PlanBook)
+
 public:
     static constexpr int MaxPlans = 26;
     static constexpr int MaxNameLength = 8;

@@ -37,10 +37,10 @@ Position position(const QString &text)
 QString deleteQuestion(const QStringList &first, const QStringList &last, bool oneRow)
 {
     if (oneRow)
-        return QStringLiteral("真的要删除") + first.value(Time) + QStringLiteral("的“") +
-               first.value(Music) + QStringLiteral("”铃声吗！");
-    return QStringLiteral("真的要删除") + first.value(Time) + QStringLiteral("至") +
-           last.value(Time) + QStringLiteral("之间所有的铃声！");
+        return QCoreApplication::translate("PlanGrid", "真的要删除%1的“%2”铃声吗！")
+            .arg(first.value(Time), first.value(Music));
+    return QCoreApplication::translate("PlanGrid", "真的要删除%1至%2之间所有的铃声！")
+        .arg(first.value(Time), last.value(Time));
 }
 
 QString targetOf(const QString &shown, const BellTable &bells)

@@ -5,8 +5,6 @@
 
 namespace {
 
-const QString Blank = QStringLiteral("数据有空");
-
 // The custom volume box is read whatever option is chosen; an empty box only
 // matters while the custom option is chosen, since then it is the volume.
 bool volumeInRange(const RecordEntry &entry)
@@ -23,36 +21,35 @@ bool volumeInRange(const RecordEntry &entry)
 QString RecordEntry::check(IniFile &settings, ScheduleRecord &record) const
 {
     if (!volumeInRange(*this))
-        return QStringLiteral("音量范围为0-100！");
+        return tr("音量范围为0-100！");
     if (start.hasEmptyField())
-        return Blank;
+        return tr("数据有空");
     if (music.trimmed().isEmpty())
-        return Blank;
+        return tr("数据有空");
     // A field that is not a number would read as 0: refused, never stored.
     if (!TimeFields::isNumeric(start) || !start.isValid())
-        return QStringLiteral("播放时间不正确!");
+        return tr("播放时间不正确!");
     if (stopOn) {
         // An empty stop field names no time: reported like an empty start field.
         if (stop.hasEmptyField())
-            return Blank;
+            return tr("数据有空");
         if (!TimeFields::isNumeric(stop) || !stop.isValid())
-            return QStringLiteral("停止时间不正确!");
+            return tr("停止时间不正确!");
     }
     const QString startText = TimeFields::join(start);
     const QString stopText = stopOn ? TimeFields::join(stop) : QString();
     if (stopOn &&
         TimeFields::split(stopText).seconds() - TimeFields::split(startText).seconds() <= 0)
-        return QStringLiteral("结束时间应该晚于播放时间!");
+        return tr("结束时间应该晚于播放时间!");
 
     const QString target = PlayTarget::tobellkey(music.trimmed(), settings);
     if (BellTable::number(target) == 0) {
         // The part before a program's arguments is what must exist.
         if (PlayTarget::parse(target).kind == PlayTarget::Missing)
-            return QStringLiteral("你指定的文件或文件夹:") + music.trimmed() +
-                   QStringLiteral("不存在，请重新指定！");
+            return tr("你指定的文件或文件夹:%1不存在，请重新指定！").arg(music.trimmed());
     }
     if (target.size() > MaxTargetLength)
-        return QStringLiteral("对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。");
+        return tr("对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。");
 
     record = ScheduleRecord();
     record.plan = plan;

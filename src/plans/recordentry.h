@@ -3,6 +3,7 @@
 #include "data/schedulerecord.h"
 #include "timefields.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -27,4 +28,6 @@ struct RecordEntry
     QString check(IniFile &settings, ScheduleRecord &record) const;
 
     static constexpr int MaxTargetLength = 88;
+
+    Q_DECLARE_TR_FUNCTIONS(RecordEntry)
 };

@@ -15,7 +15,7 @@ bool RecordSaver::add(const RecordEntry &entry, int recordCount)
     if (!checked(entry))
         return false;
     if (recordCount >= MaxRecords) {
-        tell(QStringLiteral("记录数不能超过88个"));
+        tell(tr("记录数不能超过88个"));
         return false;
     }
     switch (m_context.database->addRecord(m_saved)) {
@@ -23,7 +23,7 @@ bool RecordSaver::add(const RecordEntry &entry, int recordCount)
         logChange(QStringLiteral("增加记录"), QString());
         return true;
     case Database::Result::Taken:
-        tell(QStringLiteral("这个时间已经有铃声了，请改时！！"), QStringLiteral("警告！"));
+        tell(tr("这个时间已经有铃声了，请改时！！"), tr("警告！"));
         return false;
     default: // the database has told the operator why
         return false;
@@ -40,10 +40,10 @@ bool RecordSaver::edit(const RecordEntry &entry, const ScheduleRecord &old)
                   QStringLiteral("（原为 %1 %2）").arg(old.playtime, old.playname));
         return true;
     case Database::Result::Taken:
-        tell(QStringLiteral("此时间已有铃声！！！"));
+        tell(tr("此时间已有铃声！！！"));
         return false;
     case Database::Result::NotFound:
-        tell(QStringLiteral("出现未知错误，请与作者联系。错误代码：121"));
+        tell(tr("出现未知错误，请与作者联系。错误代码：121"));
         return false;
     default:
         return false;

@@ -2,6 +2,7 @@
 
 #include "data/schedulerecord.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 struct BellContext;
@@ -12,6 +13,8 @@ struct RecordEntry;
 // through the prompter and stores nothing.
 class RecordSaver final
 {
+    Q_DECLARE_TR_FUNCTIONS(RecordSaver)
+
 public:
     static constexpr int MaxRecords = 88;
 

@@ -31,8 +31,8 @@
 
 namespace {
 
-const QString NoPlan = QStringLiteral("请先新建或选择一个计划！");
-const QString NoRecord = QStringLiteral("此计划还没有记录，请先添加记录！");
+const char *const NoPlan = QT_TRANSLATE_NOOP("ViewWindow", "请先新建或选择一个计划！");
+const char *const NoRecord = QT_TRANSLATE_NOOP("ViewWindow", "此计划还没有记录，请先添加记录！");
 
 QString cellText(const QTableWidget *grid, int row, int column)
 {
@@ -230,8 +230,7 @@ void ViewWindow::markCurrentPlan()
         QListWidgetItem *item = m_list->item(row);
         const bool isCurrent = !current.isEmpty() && item->text() == current;
         item->setData(CurrentPlanDelegate::CurrentRole, isCurrent);
-        item->setToolTip(isCurrent ? QStringLiteral("当前计划：今日的铃声按此计划播放")
-                                   : QString());
+        item->setToolTip(isCurrent ? tr("当前计划：今日的铃声按此计划播放") : QString());
     }
 }
 
@@ -369,7 +368,7 @@ bool ViewWindow::hasPlan()
 {
     if (m_list->currentRow() >= 0)
         return true;
-    m_services.context.prompter->message(NoPlan);
+    m_services.context.prompter->message(tr(NoPlan));
     return false;
 }
 
@@ -413,7 +412,7 @@ void ViewWindow::editRecord()
     if (!hasPlan())
         return;
     if (m_grid->rowCount() == 0 || m_grid->currentRow() < 0) {
-        m_services.context.prompter->message(NoRecord);
+        m_services.context.prompter->message(tr(NoRecord));
         return;
     }
     openEditor(InpuWindow::Editing);

@@ -4,6 +4,8 @@
 #include "mediaplayer.h"
 #include "playtarget.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -36,21 +38,21 @@ MediaInfo mediainfo(const QString &target, IniFile &settings, const BellTable &b
     switch (info.kind) {
     case PlayTarget::Sound:
         player.setFile(t);
-        info.fileLine = QStringLiteral("文件：") + t;
-        info.lengthLine = QStringLiteral("  曲长：") + formatlength(measuredSeconds(player)) +
-                          QStringLiteral("秒");
+        info.fileLine = QCoreApplication::translate("MediaInfo", "文件：%1").arg(t);
+        info.lengthLine = QCoreApplication::translate("MediaInfo", "  曲长：%1秒")
+                              .arg(formatlength(measuredSeconds(player)));
         break;
     case PlayTarget::Folder:
-        info.fileLine = QStringLiteral("文件夹：") + t;
-        info.lengthLine = QStringLiteral("曲长：无");
+        info.fileLine = QCoreApplication::translate("MediaInfo", "文件夹：%1").arg(t);
+        info.lengthLine = QCoreApplication::translate("MediaInfo", "曲长：无");
         break;
     case PlayTarget::Program:
-        info.fileLine = QStringLiteral("文件：") + t;
-        info.lengthLine = QStringLiteral("  曲长：无");
+        info.fileLine = QCoreApplication::translate("MediaInfo", "文件：%1").arg(t);
+        info.lengthLine = QCoreApplication::translate("MediaInfo", "  曲长：无");
         break;
     default:
-        info.fileLine = QStringLiteral("文件：找不到该文件!");
-        info.lengthLine = QStringLiteral("  曲长：无");
+        info.fileLine = QCoreApplication::translate("MediaInfo", "文件：找不到该文件!");
+        info.lengthLine = QCoreApplication::translate("MediaInfo", "  曲长：无");
         break;
     }
     player.stop();
@@ -61,6 +63,7 @@ MediaInfo mediainfo(const QString &target, IniFile &settings, const BellTable &b
 QString formatlength(int seconds)
 {
     const int minutes = seconds / 60;
-    return QString::number(minutes) + QStringLiteral("分") +
-           QString::number(seconds - 60 * minutes);
+    return QCoreApplication::translate("MediaInfo", "%1分%2")
+        .arg(minutes)
+        .arg(seconds - 60 * minutes);
 }

@@ -2,6 +2,8 @@
 
 #include "data/database.h"
 
+#include <QCoreApplication>
+
 DayPreview DayPreview::of(const Database &database, const QString &plan, const QDate &date)
 {
     DayPreview preview;
@@ -15,9 +17,10 @@ DayPreview DayPreview::of(const Database &database, const QString &plan, const Q
 QString DayPreview::summary() const
 {
     const QString day = date.toString(QStringLiteral("yyyy/M/d")) + QLatin1Char(' ') +
-                        ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(date))
+                        ExchangedDay::shownWeekdayName(SchoolCalendar::weekdayNumber(date))
                             .replace(QStringLiteral("星期天"), QStringLiteral("星期日"));
     if (run.kind == DayRun::Kind::Holiday)
-        return QStringLiteral("%1  %2  不打铃").arg(day, run.reason());
-    return QStringLiteral("%1  %2  %3项").arg(day, run.reason()).arg(records.size());
+        return QCoreApplication::translate("DayPreview", "%1  %2  不打铃").arg(day, run.reason());
+    return QCoreApplication::translate("DayPreview", "%1  %2  %3项")
+        .arg(day, run.reason(), QString::number(records.size()));
 }

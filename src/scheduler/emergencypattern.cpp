@@ -2,6 +2,8 @@
 
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace {
@@ -25,19 +27,33 @@ std::optional<int> number(const QString &text)
 
 } // namespace
 
-QString EmergencyPattern::name(SignalKind kind)
+namespace {
+
+const char *rawName(SignalKind kind)
 {
     switch (kind) {
     case SignalKind::Evacuate:
-        return QStringLiteral("疏散");
+        return QT_TRANSLATE_NOOP("EmergencyPattern", "疏散");
     case SignalKind::Lockdown:
-        return QStringLiteral("封闭");
+        return QT_TRANSLATE_NOOP("EmergencyPattern", "封闭");
     case SignalKind::Shelter:
-        return QStringLiteral("就地避险");
+        return QT_TRANSLATE_NOOP("EmergencyPattern", "就地避险");
     case SignalKind::AllClear:
-        return QStringLiteral("解除");
+        return QT_TRANSLATE_NOOP("EmergencyPattern", "解除");
     }
-    return {};
+    return "";
+}
+
+} // namespace
+
+QString EmergencyPattern::name(SignalKind kind)
+{
+    return QString::fromUtf8(rawName(kind));
+}
+
+QString EmergencyPattern::shownName(SignalKind kind)
+{
+    return QCoreApplication::translate("EmergencyPattern", rawName(kind));
 }
 
 QString EmergencyPattern::keyOf(SignalKind kind)

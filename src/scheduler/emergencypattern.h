@@ -27,6 +27,8 @@ struct EmergencyPattern
     static QString section() { return QStringLiteral("紧急信号"); }
     // 疏散, 封闭, 就地避险, 解除
     static QString name(SignalKind kind);
+    // The same in the language of the windows (the log keeps the names above).
+    static QString shownName(SignalKind kind);
     // The key prefix: evacuate, lockdown, shelter, allclear.
     static QString keyOf(SignalKind kind);
     static SignalKind kindAt(int index) { return SignalKind(index); }

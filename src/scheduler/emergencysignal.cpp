@@ -54,18 +54,38 @@ QString EmergencySignal::signalName() const
     return signalName(m_kind, m_drill);
 }
 
+QString EmergencySignal::shownSignalName(SignalKind kind, bool drill)
+{
+    return drill ? tr("%1演练").arg(EmergencyPattern::shownName(kind))
+                 : EmergencyPattern::shownName(kind);
+}
+
+QString EmergencySignal::shownSource(const QString &source)
+{
+    static const char *const fixed[] = {QT_TR_NOOP("控制面板"), QT_TR_NOOP("托盘"),
+                                        QT_TR_NOOP("快捷键")};
+    for (const char *name : fixed) {
+        if (source == QString::fromUtf8(name))
+            return tr(name);
+    }
+    if (source.startsWith(webSource(QString())))
+        return tr("网页：%1").arg(source.mid(webSource(QString()).size()));
+    if (source.startsWith(apiSource(QString())))
+        return tr("接口：%1").arg(source.mid(apiSource(QString()).size()));
+    return source;
+}
+
 QString EmergencySignal::confirmationText(SignalKind kind)
 {
-    return QStringLiteral("确定要发出") + EmergencyPattern::name(kind) +
-           QStringLiteral("信号吗？这不是演练。");
+    return tr("确定要发出%1信号吗？这不是演练。").arg(EmergencyPattern::shownName(kind));
 }
 
 QString EmergencySignal::statusText() const
 {
     if (!m_active)
         return {};
-    return (m_drill ? QStringLiteral("演练信号：") : QStringLiteral("紧急信号：")) + signalName() +
-           QStringLiteral("  ") + timeText(m_startedAt) + QStringLiteral(" 起  来源：") + m_source;
+    return (m_drill ? tr("演练信号：%1  %2 起  来源：%3") : tr("紧急信号：%1  %2 起  来源：%3"))
+        .arg(shownSignalName(m_kind, m_drill), timeText(m_startedAt), shownSource(m_source));
 }
 
 QString EmergencySignal::defaultTone(SignalKind kind) const
@@ -75,9 +95,8 @@ QString EmergencySignal::defaultTone(SignalKind kind) const
 
 bool EmergencySignal::request(SignalKind kind, bool drill, const QString &source)
 {
-    if (!drill &&
-        m_context.prompter->message(confirmationText(kind), QStringLiteral("Zorvane音乐打铃系统"),
-                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (!drill && m_context.prompter->message(confirmationText(kind), tr("Zorvane音乐打铃系统"),
+                                              Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     start(kind, drill, source);
     return true;

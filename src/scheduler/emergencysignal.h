@@ -68,6 +68,10 @@ public:
     // "疏散" or "疏散演练".
     QString signalName() const;
     static QString signalName(SignalKind kind, bool drill);
+    // The same in the language of the windows; the log keeps the names above.
+    static QString shownSignalName(SignalKind kind, bool drill);
+    // Where a request came from, in the language of the windows.
+    static QString shownSource(const QString &source);
     // What the main window and the tray show while it sounds:
     // "紧急信号：封闭  7:05:00 起  来源：控制面板"; "" when none sounds.
     QString statusText() const;

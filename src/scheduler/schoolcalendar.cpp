@@ -2,17 +2,21 @@
 
 #include "data/database.h"
 
+#include <QCoreApplication>
+
 QString DayRun::reason() const
 {
     switch (kind) {
     case Kind::Holiday:
-        return QStringLiteral("节假日：") + holiday;
+        return QCoreApplication::translate("DayRun", "节假日：%1").arg(holiday);
     case Kind::Exchanged:
-        return QStringLiteral("调休：按%1的计划").arg(ExchangedDay::weekdayName(weekday));
+        return QCoreApplication::translate("DayRun", "调休：按%1的计划")
+            .arg(ExchangedDay::shownWeekdayName(weekday));
     case Kind::Plan:
         break;
     }
-    return QStringLiteral("按%1的计划").arg(ExchangedDay::weekdayName(weekday));
+    return QCoreApplication::translate("DayRun", "按%1的计划")
+        .arg(ExchangedDay::shownWeekdayName(weekday));
 }
 
 SchoolCalendar::SchoolCalendar(const QList<Holiday> &periods, const QList<DatedHoliday> &dated,

@@ -124,7 +124,7 @@ void ShutdownCountdown::tick()
 
 void ShutdownCountdown::show(int seconds)
 {
-    m_text = QString::number(seconds) + QStringLiteral("秒");
+    m_text = tr("%1秒").arg(seconds);
     Q_EMIT textChanged(m_text);
 }
 

@@ -1,7 +1,7 @@
 #include "wakeplanner.h"
 
-#include "data/database.h"
 #include "common/timeofday.h"
+#include "data/database.h"
 
 #include <array>
 
@@ -28,7 +28,7 @@ WakePlanner::Plan WakePlanner::next(const QDateTime &now, int leadMinutes,
         return plan;
     }
     Plan none;
-    none.reason = QStringLiteral("一年之内没有要打铃的日子");
+    none.reason = QString::fromUtf8(QT_TRANSLATE_NOOP("WakePlanner", "一年之内没有要打铃的日子"));
     return none;
 }
 
@@ -39,7 +39,7 @@ WakePlanner::Plan WakePlanner::forPlan(const Database &database, const QString &
     const SchoolCalendar calendar = SchoolCalendar::read(database, &ok);
     if (!ok) {
         Plan unread;
-        unread.reason = QStringLiteral("无法读取数据文件");
+        unread.reason = QString::fromUtf8(QT_TRANSLATE_NOOP("WakePlanner", "无法读取数据文件"));
         return unread;
     }
     return next(now, leadMinutes, calendar, [&](int weekday) -> std::optional<QTime> {

@@ -8,6 +8,7 @@
 #include "scheduler/wakeplanner.h"
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ UnattendedCheck::Line line(bool ok, const QString &item, const QString &detail,
 
 QString dayText(const QDateTime &at)
 {
-    return at.toString(QStringLiteral("yyyy年M月d日 H:mm"));
+    return at.toString(QCoreApplication::translate("UnattendedCheck", "yyyy年M月d日 H:mm"));
 }
 
 bool folderWritable(const QString &folder)
@@ -66,10 +67,9 @@ QString UnattendedCheck::text(const QList<Line> &lines)
 {
     QString out;
     for (const Line &l : lines) {
-        out += (l.ok ? QStringLiteral("✔ ") : QStringLiteral("✘ ")) + l.item +
-               QStringLiteral("：") + l.detail;
+        out += (l.ok ? QStringLiteral("✔ ") : QStringLiteral("✘ ")) + l.item + tr("：") + l.detail;
         if (!l.ok && !l.fix.isEmpty())
-            out += QStringLiteral("  解决：") + l.fix;
+            out += tr("  解决：") + l.fix;
         out += QLatin1Char('\n');
     }
     return out;
@@ -103,18 +103,17 @@ UnattendedCheck::Line UnattendedCheck::autostart() const
     const bool wanted =
         IniFile::readsAsOne(settings.readValues(Section, {QStringLiteral("auto")}).value(0));
     const bool entry = QFile::exists(m_env.autostartFile);
-    return line(wanted && entry, QStringLiteral("登录时启动"),
-                entry && wanted ? QStringLiteral("已设置（%1）").arg(m_env.autostartFile)
-                                : QStringLiteral("没有设置"),
-                QStringLiteral("在“选项”页勾选“Windows启动时自动运行。”并确定"));
+    return line(wanted && entry, tr("登录时启动"),
+                entry && wanted ? tr("已设置（%1）").arg(m_env.autostartFile) : tr("没有设置"),
+                tr("在“选项”页勾选“Windows启动时自动运行。”并确定"));
 }
 
 UnattendedCheck::Line UnattendedCheck::autologon() const
 {
-    const QString why = m_env.autologon ? m_env.autologon() : QStringLiteral("无法检查");
-    return line(why.isEmpty(), QStringLiteral("自动登录"),
-                why.isEmpty() ? QStringLiteral("用户 %1 已设置").arg(m_env.user) : why,
-                QStringLiteral("在“选项”页点击自动登录按钮（需要管理员密码）"));
+    const QString why = m_env.autologon ? m_env.autologon() : tr("无法检查");
+    return line(why.isEmpty(), tr("自动登录"),
+                why.isEmpty() ? tr("用户 %1 已设置").arg(m_env.user) : why,
+                tr("在“选项”页点击自动登录按钮（需要管理员密码）"));
 }
 
 UnattendedCheck::Line UnattendedCheck::wake() const
@@ -122,36 +121,33 @@ UnattendedCheck::Line UnattendedCheck::wake() const
     IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
     if (settings.readValues(Section, {QStringLiteral("nowake")}).value(0).trimmed() ==
         QLatin1String("1"))
-        return line(false, QStringLiteral("自动开机"), QStringLiteral("选项“不自动开机”已勾选"),
-                    QStringLiteral("在“选项”页取消“不自动开机”"));
+        return line(false, tr("自动开机"), tr("选项“不自动开机”已勾选"),
+                    tr("在“选项”页取消“不自动开机”"));
     const QDateTime at = wakeAlarm(m_env.root);
     if (!at.isValid())
-        return line(false, QStringLiteral("自动开机"), QStringLiteral("没有设置开机时间"),
-                    QStringLiteral("今天最后一次打铃后会自动设置；请确认已安装软件包 zorvane-bell"
-                                   "（含辅助程序和 polkit 规则），并在 BIOS 中打开 RTC 唤醒"));
+        return line(false, tr("自动开机"), tr("没有设置开机时间"),
+                    tr("今天最后一次打铃后会自动设置；请确认已安装软件包 zorvane-bell"
+                       "（含辅助程序和 polkit 规则），并在 BIOS 中打开 RTC 唤醒"));
     if (at <= m_env.now)
-        return line(false, QStringLiteral("自动开机"),
-                    QStringLiteral("开机时间 %1 已经过去").arg(dayText(at)),
-                    QStringLiteral("今天最后一次打铃后会重新设置"));
-    return line(true, QStringLiteral("自动开机"), QStringLiteral("已设置：") + dayText(at));
+        return line(false, tr("自动开机"), tr("开机时间 %1 已经过去").arg(dayText(at)),
+                    tr("今天最后一次打铃后会重新设置"));
+    return line(true, tr("自动开机"), tr("已设置：") + dayText(at));
 }
 
 UnattendedCheck::Line UnattendedCheck::sound() const
 {
-    const QString why = m_env.soundOutput ? m_env.soundOutput() : QStringLiteral("无法检查");
-    return line(why.isEmpty(), QStringLiteral("声音输出"),
-                why.isEmpty() ? QStringLiteral("有声音输出，没有静音") : why,
-                QStringLiteral("接好音箱或功放，在桌面的声音设置里选择输出设备并取消静音"));
+    const QString why = m_env.soundOutput ? m_env.soundOutput() : tr("无法检查");
+    return line(why.isEmpty(), tr("声音输出"), why.isEmpty() ? tr("有声音输出，没有静音") : why,
+                tr("接好音箱或功放，在桌面的声音设置里选择输出设备并取消静音"));
 }
 
 UnattendedCheck::Line UnattendedCheck::rights() const
 {
     const QString level = m_env.timelyRights ? m_env.timelyRights() : QString();
-    return line(
-        !level.isEmpty(), QStringLiteral("及时打铃的权限"),
-        level.isEmpty() ? QStringLiteral("不能提高打铃线程的优先级") : level,
-        QStringLiteral("执行 printf '%s\\n' \"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
-                       "/etc/security/limits.d/zorvane-bell.conf，然后重新登录"));
+    return line(!level.isEmpty(), tr("及时打铃的权限"),
+                level.isEmpty() ? tr("不能提高打铃线程的优先级") : level,
+                tr("执行 printf '%s\\n' \"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
+                   "/etc/security/limits.d/zorvane-bell.conf，然后重新登录"));
 }
 
 UnattendedCheck::Line UnattendedCheck::dataFile() const
@@ -160,20 +156,18 @@ UnattendedCheck::Line UnattendedCheck::dataFile() const
     const QFileInfo info(path);
     QFile file(path);
     const bool ok = info.exists() && file.open(QIODevice::ReadWrite);
-    return line(ok, QStringLiteral("数据文件"),
-                ok ? path + QStringLiteral(" 可以读写")
-                   : (info.exists() ? path + QStringLiteral(" 不能读写")
-                                    : path + QStringLiteral(" 不存在")),
-                QStringLiteral("让当前用户可以读写该文件和它所在的文件夹（chown/chmod）"));
+    return line(ok, tr("数据文件"),
+                ok ? path + tr(" 可以读写")
+                   : (info.exists() ? path + tr(" 不能读写") : path + tr(" 不存在")),
+                tr("让当前用户可以读写该文件和它所在的文件夹（chown/chmod）"));
 }
 
 UnattendedCheck::Line UnattendedCheck::logFolder() const
 {
     const QString folder = QDir(m_env.programFolder).filePath(QStringLiteral("log"));
     const bool ok = folderWritable(folder);
-    return line(ok, QStringLiteral("日志文件夹"),
-                folder + (ok ? QStringLiteral(" 可以写入") : QStringLiteral(" 不能写入")),
-                QStringLiteral("让当前用户可以写该文件夹（chown/chmod）"));
+    return line(ok, tr("日志文件夹"), folder + (ok ? tr(" 可以写入") : tr(" 不能写入")),
+                tr("让当前用户可以写该文件夹（chown/chmod）"));
 }
 
 UnattendedCheck::Line UnattendedCheck::targets() const
@@ -203,10 +197,9 @@ UnattendedCheck::Line UnattendedCheck::targets() const
         }
     }
     missing.removeDuplicates();
-    return line(missing.isEmpty(), QStringLiteral("铃声文件和今天的播放目标"),
-                missing.isEmpty() ? QStringLiteral("都在")
-                                  : QStringLiteral("找不到：") + missing.join(QStringLiteral("、")),
-                QStringLiteral("在“铃声设置”页和计划里改正这些路径，或把文件放回原处"));
+    return line(missing.isEmpty(), tr("铃声文件和今天的播放目标"),
+                missing.isEmpty() ? tr("都在") : tr("找不到：") + missing.join(tr("、")),
+                tr("在“铃声设置”页和计划里改正这些路径，或把文件放回原处"));
 }
 
 UnattendedCheck::Line UnattendedCheck::nextBell() const
@@ -216,8 +209,7 @@ UnattendedCheck::Line UnattendedCheck::nextBell() const
     Database database(data);
     // A check makes nothing: a missing data.dat is not created here.
     if (!QFileInfo(data).isFile() || !database.open())
-        return line(false, QStringLiteral("下一次打铃"), QStringLiteral("无法读取数据文件"),
-                    QStringLiteral("见“数据文件”一行"));
+        return line(false, tr("下一次打铃"), tr("无法读取数据文件"), tr("见“数据文件”一行"));
     const QString plan = currentPlan(settings);
     const DayRun today = SchoolCalendar::read(database).dayOf(m_env.now.date());
     if (today.kind != DayRun::Kind::Holiday) {
@@ -229,12 +221,13 @@ UnattendedCheck::Line UnattendedCheck::nextBell() const
                 next = at;
         }
         if (next)
-            return line(true, QStringLiteral("下一次打铃"),
-                        dayText(QDateTime(m_env.now.date(), *next)));
+            return line(true, tr("下一次打铃"), dayText(QDateTime(m_env.now.date(), *next)));
     }
     const WakePlanner::Plan coming = WakePlanner::forPlan(database, plan, m_env.now, 0);
     if (!coming.armed)
-        return line(false, QStringLiteral("下一次打铃"), coming.reason,
-                    QStringLiteral("在计划管理里选一个当前计划并加入打铃记录"));
-    return line(true, QStringLiteral("下一次打铃"), dayText(coming.firstBell));
+        return line(false, tr("下一次打铃"),
+                    // The log keeps the planner's Chinese; the window shows its language.
+                    QCoreApplication::translate("WakePlanner", coming.reason.toUtf8().constData()),
+                    tr("在计划管理里选一个当前计划并加入打铃记录"));
+    return line(true, tr("下一次打铃"), dayText(coming.firstBell));
 }

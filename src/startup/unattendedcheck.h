@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -11,6 +12,8 @@
 // `zorvane-bell --check` show the same lines.
 class UnattendedCheck final
 {
+    Q_DECLARE_TR_FUNCTIONS(UnattendedCheck)
+
 public:
     struct Line
     {

@@ -4,6 +4,8 @@
 #include "system/linuxsystemintegration.h"
 #include "system/pulsemixer.h"
 
+#include <QCoreApplication>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -15,15 +17,19 @@ namespace UnattendedEnvironment {
 QString timelyRights()
 {
     if (geteuid() == 0)
-        return QStringLiteral("实时优先级（root）");
+        return QCoreApplication::translate("UnattendedEnvironment", "实时优先级（root）");
     rlimit limit{};
     if (getrlimit(RLIMIT_RTPRIO, &limit) == 0 &&
-        (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(ThreadPriority::PlaybackRealTimePriority)))
-        return QStringLiteral("实时优先级（rtprio %1）").arg(ThreadPriority::PlaybackRealTimePriority);
+        (limit.rlim_cur == RLIM_INFINITY ||
+         limit.rlim_cur >= rlim_t(ThreadPriority::PlaybackRealTimePriority)))
+        return QCoreApplication::translate("UnattendedEnvironment", "实时优先级（rtprio %1）")
+            .arg(ThreadPriority::PlaybackRealTimePriority);
     // RLIMIT_NICE is 20 - the lowest nice value allowed.
     if (getrlimit(RLIMIT_NICE, &limit) == 0 &&
-        (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= rlim_t(20 - ThreadPriority::RaisedNice)))
-        return QStringLiteral("提高的优先级（nice %1）").arg(ThreadPriority::RaisedNice);
+        (limit.rlim_cur == RLIM_INFINITY ||
+         limit.rlim_cur >= rlim_t(20 - ThreadPriority::RaisedNice)))
+        return QCoreApplication::translate("UnattendedEnvironment", "提高的优先级（nice %1）")
+            .arg(ThreadPriority::RaisedNice);
     return QString();
 }
 
@@ -41,12 +47,14 @@ UnattendedCheck::Environment ofThisMachine(const QString &programFolder)
     environment.soundOutput = [] {
         PulseMixer mixer;
         if (mixer.open() != 0)
-            return QStringLiteral("没有可用的声音输出（%1）").arg(mixer.errorString());
+            return QCoreApplication::translate("UnattendedEnvironment", "没有可用的声音输出（%1）")
+                .arg(mixer.errorString());
         quint32 value = 0;
         if (!mixer.value(&value))
-            return QStringLiteral("读不到音量（%1）").arg(mixer.errorString());
+            return QCoreApplication::translate("UnattendedEnvironment", "读不到音量（%1）")
+                .arg(mixer.errorString());
         if (value == mixer.minimum())
-            return QStringLiteral("音量为 0");
+            return QCoreApplication::translate("UnattendedEnvironment", "音量为 0");
         return QString();
     };
     environment.timelyRights = timelyRights;

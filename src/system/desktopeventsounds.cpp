@@ -4,6 +4,7 @@
 
 #include "inisection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -124,9 +125,12 @@ DesktopEventSounds::DesktopEventSounds(Desktop desktop) : m_desktop(desktop) {}
 QString DesktopEventSounds::unsupportedText() const
 {
     const QString current = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    return QStringLiteral("本机的桌面（%1）不是本系统认识的桌面（GNOME、Cinnamon、MATE、Xfce、KDE "
-                          "Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。")
-        .arg(current.isEmpty() ? QStringLiteral("未知") : current);
+    return QCoreApplication::translate(
+               "DesktopEventSounds",
+               "本机的桌面（%1）不是本系统认识的桌面（GNOME、Cinnamon、"
+               "MATE、Xfce、KDE Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。")
+        .arg(current.isEmpty() ? QCoreApplication::translate("DesktopEventSounds", "未知")
+                               : current);
 }
 
 DesktopEventSounds::Outcome DesktopEventSounds::switchOff() const

@@ -5,11 +5,12 @@
 #include "common/savefailures.h"
 #include "common/wholefile.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
-#include <QDBusVariant>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -311,8 +312,10 @@ QString LinuxSystemIntegration::autologonStatus(const QString &user) const
     if (set == user)
         return QString();
     if (set.isEmpty())
-        return QStringLiteral("%1 没有设置自动登录").arg(manager.unit);
-    return QStringLiteral("%1 自动登录的是用户 %2").arg(manager.unit, set);
+        return QCoreApplication::translate("LinuxSystemIntegration", "%1 没有设置自动登录")
+            .arg(manager.unit);
+    return QCoreApplication::translate("LinuxSystemIntegration", "%1 自动登录的是用户 %2")
+        .arg(manager.unit, set);
 }
 
 SystemIntegration::Outcome LinuxSystemIntegration::silentsounds()
@@ -331,8 +334,12 @@ QString LinuxSystemIntegration::autologonUnsupportedText() const
 {
     const DisplayManager manager = displayManager();
     if (manager.kind == DisplayManager::None)
-        return QStringLiteral("找不到正在使用的显示管理器（display-manager.service），无法设置自动登录");
-    return QStringLiteral("不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）").arg(manager.unit);
+        return QCoreApplication::translate(
+            "LinuxSystemIntegration",
+            "找不到正在使用的显示管理器（display-manager.service），无法设置自动登录");
+    return QCoreApplication::translate("LinuxSystemIntegration",
+                                       "不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）")
+        .arg(manager.unit);
 }
 
 bool LinuxSystemIntegration::supportsSilentSounds() const

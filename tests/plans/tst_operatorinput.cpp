@@ -607,16 +607,8 @@ void TestOperatorInput::languages()
                 QVERIFY2(texts.contains(text), qPrintable(text));
             continue;
         }
-        // The media information lines of the music box's tool tip come from the
-        // player layer, which speaks Chinese only so far.
-        const QString mediaInfo =
-            session.window->findChild<QWidget *>(QStringLiteral("Combb1"))
-                ? session.window->findChild<QWidget *>(QStringLiteral("Combb1"))->toolTip()
-                : QString();
         QStringList untranslated;
         for (QString text : texts) {
-            if (!mediaInfo.isEmpty() && text == mediaInfo)
-                continue;
             for (const QString &name : std::as_const(entered))
                 text.remove(name);
             if (text.contains(han))
