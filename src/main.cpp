@@ -1,5 +1,5 @@
 #include "app/bellapplication.h"
-#include "app/form1.h"
+#include "app/programlife.h"
 #include "data/legacyimportcommand.h"
 
 #include "common/apppaths.h"
@@ -68,7 +68,7 @@ int main(int argc, char *argv[])
         return 0;
     // exit, not quit: every window is closed already, none is to be asked again.
     QObject::connect(
-        bell.mainWindow(), &Form1::unloaded, &application, [] { QCoreApplication::exit(0); },
+        bell.life(), &ProgramLife::unloaded, &application, [] { QCoreApplication::exit(0); },
         Qt::QueuedConnection);
     return QApplication::exec();
 }

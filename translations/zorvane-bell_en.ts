@@ -269,6 +269,65 @@
     </message>
 </context>
 <context>
+    <name>BellStatus</name>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>运行</source>
+        <translation>Run</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  正在运行</source>
+        <translation>Zorvane Music Bell System  running</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  已暂停</source>
+        <translation>Zorvane Music Bell System  paused</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统  尚未启用任何计划</source>
+        <translation>Zorvane Music Bell System  no plan in use yet</translation>
+    </message>
+    <message>
+        <source>今日已无待播项目</source>
+        <translation>Nothing more to play today</translation>
+    </message>
+    <message>
+        <source>今日计划中没有项目</source>
+        <translation>Nothing in today's plan</translation>
+    </message>
+    <message>
+        <source>尚未启用任何计划</source>
+        <translation>No plan in use yet</translation>
+    </message>
+    <message>
+        <source>铃声暂停</source>
+        <translation>Pause bells</translation>
+    </message>
+    <message>
+        <source>正在运行</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>(临时)</source>
+        <translation> (temporary)</translation>
+    </message>
+    <message>
+        <source>(调休)</source>
+        <translation> (exchanged day)</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+</context>
+<context>
     <name>CalendarEditor</name>
     <message>
         <source>请输入节假日名称!</source>
@@ -1100,6 +1159,85 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
+    <name>Form1</name>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;控制面板&lt;&lt;</source>
+        <translation>&lt;&lt;Control panel&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;控制面板&gt;&gt;</source>
+        <translation>&gt;&gt;Control panel&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>系统信息</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>当前时间</source>
+        <translation>Current time</translation>
+    </message>
+    <message>
+        <source>播音计划：</source>
+        <translation>Plan:</translation>
+    </message>
+    <message>
+        <source>铃声状态：</source>
+        <translation>Bells:</translation>
+    </message>
+    <message>
+        <source>今日播出列表</source>
+        <translation>Today's list</translation>
+    </message>
+    <message>
+        <source>其他日期...</source>
+        <translation>Other dates...</translation>
+    </message>
+    <message>
+        <source>查看其他日期将播出的内容</source>
+        <translation>See what plays on other dates</translation>
+    </message>
+    <message>
+        <source>Zorvane软件</source>
+        <translation>Zorvane Soft</translation>
+    </message>
+    <message>
+        <source>关于本软件……</source>
+        <translation>About this program...</translation>
+    </message>
+</context>
+<context>
     <name>HolidayList</name>
     <message>
         <source>^No|^    节假日名称    |^  开始日期  |^  结束日期  |         </source>
@@ -1563,6 +1701,17 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
+    <name>ProgramLife</name>
+    <message>
+        <source>真的要关闭Zorvane音乐打铃系统吗.</source>
+        <translation>Really close the Zorvane Music Bell System?</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
     <name>RecordEntry</name>
     <message>
         <source>音量范围为0-100！</source>
@@ -1628,6 +1777,73 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>%1秒</source>
         <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>TrayMenuWindow</name>
+    <message>
+        <source>菜</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>系统日志</source>
+        <translation>System log</translation>
+    </message>
+    <message>
+        <source>铃声设置</source>
+        <translation>Bell settings</translation>
+    </message>
+    <message>
+        <source>计划管理</source>
+        <translation>Plan manager</translation>
+    </message>
+    <message>
+        <source>无人值守检查</source>
+        <translation>Unattended check</translation>
+    </message>
+    <message>
+        <source>显示主界面</source>
+        <translation>Show main window</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>关于本软件</source>
+        <translation>About this program</translation>
+    </message>
+    <message>
+        <source>退出系统</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>调至星期一</source>
+        <translation>Switch to Monday</translation>
+    </message>
+    <message>
+        <source>调至星期二</source>
+        <translation>Switch to Tuesday</translation>
+    </message>
+    <message>
+        <source>调至星期三</source>
+        <translation>Switch to Wednesday</translation>
+    </message>
+    <message>
+        <source>调至星期四</source>
+        <translation>Switch to Thursday</translation>
+    </message>
+    <message>
+        <source>调至星期五</source>
+        <translation>Switch to Friday</translation>
+    </message>
+    <message>
+        <source>调至星期六</source>
+        <translation>Switch to Saturday</translation>
+    </message>
+    <message>
+        <source>调至星期天</source>
+        <translation>Switch to Sunday</translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,8 @@
 #include "emergencycontrols.h"
 #include "errorwindow.h"
 #include "form1.h"
-#include "meumform.h"
+#include "programlife.h"
+#include "traymenuwindow.h"
 #include "unattendedcheckwindow.h"
 #include "widgetprompter.h"
 
@@ -27,6 +28,7 @@
 #include "playback/playdispatcher.h"
 #include "playback/signaltones.h"
 #include "scheduler/bellscheduler.h"
+#include "scheduler/dayclock.h"
 #include "scheduler/emergencysignal.h"
 #include "scheduler/nextdaywake.h"
 #include "settings/inifile.h"
@@ -116,8 +118,9 @@ bool BellApplication::start()
     progress->reset();
 
     m_form1 = new Form1(m_context, m_bells);
+    m_life = new ProgramLife(m_context, m_form1, m_bells, this);
     connectParts();
-    m_form1->start();
+    m_life->start();
     showEmergencySignal();
     startWebConsole();
     // The tray menu exists once the window's start-up has loaded it.
@@ -134,11 +137,12 @@ bool BellApplication::start()
     return true;
 }
 
-// Everything the main window hands over is connected before its start-up
+// Everything the main window hands over is connected before the start-up
 // runs, since the start-up itself already raises some of it.
 void BellApplication::connectParts()
 {
-    connectBellDay(m_form1, m_scheduler.get());
+    connectBellDay(m_form1, m_life->dayClock(), m_scheduler.get());
+    connect(m_life, &ProgramLife::initvolume, m_form1, &Form1::initvolume);
     connect(m_scheduler.get(), &BellScheduler::shutdownCountdownRequested, this,
             &BellApplication::showCountdown);
     auto *wake = new NextDayWake(m_context, m_wakeAlarm, this);
@@ -186,12 +190,12 @@ void BellApplication::showSetup(bool modal)
     setup->activateWindow();
 }
 
-void BellApplication::connectBellDay(Form1 *form, BellScheduler *scheduler)
+void BellApplication::connectBellDay(Form1 *form, DayClock *day, BellScheduler *scheduler)
 {
     form->showSchedule(scheduler->todayList(), scheduler->status());
-    // The date caption, at start-up and at every date change; the caption
-    // empties the log too, which the scheduler's second emptying leaves as it is.
-    connect(form, &Form1::loadtoday, scheduler, &BellScheduler::dateChanged);
+    // At start-up and at every date change; the day clock empties the log
+    // too, which the scheduler's second emptying leaves as it is.
+    connect(day, &DayClock::newDay, scheduler, &BellScheduler::dateChanged);
     connect(form, &Form1::pauseresume, scheduler, &BellScheduler::pauseresume);
     connect(form, &Form1::lingshidiao, scheduler, &BellScheduler::lingshidiao);
     connect(form, &Form1::playitem, scheduler->dispatcher(), &PlayDispatcher::playitem);
@@ -203,9 +207,9 @@ void BellApplication::connectBellDay(Form1 *form, BellScheduler *scheduler)
 void BellApplication::connectSystem()
 {
     SystemIntegration *integration = m_integration.get();
-    connect(m_form1, &Form1::setautorun, this, [integration] { integration->setautorun(); });
+    connect(m_life, &ProgramLife::setautorun, this, [integration] { integration->setautorun(); });
     SystemLog *log = m_context.log;
-    connect(m_form1, &Form1::silentsounds, this, [integration, log] {
+    connect(m_life, &ProgramLife::silentsounds, this, [integration, log] {
         // Repeated at every start-up: only a failure is worth a line.
         const SystemIntegration::Outcome outcome = integration->silentsounds();
         if (!outcome.done && log)
@@ -215,7 +219,7 @@ void BellApplication::connectSystem()
     m_form1->showMasterVolume(m_volume);
     MasterVolumeControl *volume = m_volume;
     m_scheduler->dispatcher()->setLockedVolumeReapply([volume] { volume->reapplyLockedVolume(); });
-    connect(m_form1, &Form1::aboutToExit, volume, &MasterVolumeControl::release);
+    connect(m_life, &ProgramLife::aboutToExit, volume, &MasterVolumeControl::release);
 }
 
 QStringList BellApplication::autostartCommand(const QStringList &arguments,
@@ -385,4 +389,6 @@ void BellApplication::showEmergencySignal()
     m_emergency->resumeAfterRestart();
     m_emergencyControls = std::make_unique<EmergencyControls>(
         m_form1, m_emergency.get(), m_context.settings, m_context.prompter);
+    EmergencyControls *controls = m_emergencyControls.get();
+    connect(m_life, &ProgramLife::unloaded, controls, &EmergencyControls::closeWindow);
 }

@@ -10,6 +10,7 @@
 class BellScheduler;
 class BellTable;
 class ColsewWindow;
+class DayClock;
 class Database;
 class EmergencyControls;
 class EmergencySignal;
@@ -19,6 +20,7 @@ class Form1;
 class MasterVolumeControl;
 class MediaPlayer;
 class PowerControl;
+class ProgramLife;
 class QApplication;
 class QWidget;
 class SingleInstance;
@@ -27,8 +29,8 @@ class SystemIntegration;
 class ViewWindow;
 
 // The running program: owns the services every window works with, refuses a
-// second instance, and creates the main window, which runs the rest of the
-// start-up.
+// second instance, creates the main window and runs the start-up and, when
+// the window is closed, the exit (ProgramLife).
 class BellApplication final : public QObject
 {
     Q_OBJECT
@@ -37,9 +39,9 @@ public:
     explicit BellApplication(const QStringList &arguments, QObject *parent = nullptr);
     ~BellApplication() override;
 
-    // The main window shows the bell day and hands it its requests: the date
-    // change, pause, the weekday switch and plays by hand.
-    static void connectBellDay(Form1 *form, BellScheduler *scheduler);
+    // The main window shows the bell day and hands it its requests: pause,
+    // the weekday switch and plays by hand. Each new day rebuilds it.
+    static void connectBellDay(Form1 *form, DayClock *day, BellScheduler *scheduler);
 
     // Qt's own Chinese translations, so standard buttons read 是/否/确定.
     static void loadTranslations(QApplication &application);
@@ -50,6 +52,7 @@ public:
 
     const BellContext &context() const { return m_context; }
     Form1 *mainWindow() const { return m_form1; }
+    ProgramLife *life() const { return m_life; }
     BellTable *bells() const { return m_bells; }
     BellScheduler *scheduler() const { return m_scheduler.get(); }
     // The shutdown countdown window, once the end of a day has opened it.
@@ -99,4 +102,5 @@ private:
     std::unique_ptr<SchedulerConsole> m_consoleBackend; // what the console in the browser shows and does
     std::unique_ptr<WebConsole> m_webConsole;
     Form1 *m_form1 = nullptr;
+    ProgramLife *m_life = nullptr;
 };

@@ -35,7 +35,7 @@ ColsewWindow::ColsewWindow(const BellContext &context, const TodaySchedule *sche
     setFixedSize(Placement.size());
     buildControls();
 
-    connect(m_countdown, &ShutdownCountdown::textChanged, m_label4, &QLabel::setText);
+    connect(m_countdown, &ShutdownCountdown::textChanged, m_countdownLabel, &QLabel::setText);
     connect(m_countdown, &ShutdownCountdown::closeRequested, this, &QWidget::close);
     connect(m_countdown, &ShutdownCountdown::closeMainWindowRequested, this,
             &ColsewWindow::closeMainWindowRequested);
@@ -55,7 +55,7 @@ void ColsewWindow::buildControls()
     label1->setWordWrap(true);
 
     auto *label2 = namedLabel(QStringLiteral("Label2"), tr("离关机还有 : "), this);
-    m_label4 = namedLabel(QStringLiteral("Label4"), {}, this);
+    m_countdownLabel = namedLabel(QStringLiteral("Label4"), {}, this);
 
     auto *frame1 = new QGroupBox(tr("消息"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -73,7 +73,7 @@ void ColsewWindow::buildControls()
     message->addWidget(label1, 1);
     auto *countdown = new QHBoxLayout;
     countdown->addWidget(label2);
-    countdown->addWidget(m_label4, 1);
+    countdown->addWidget(m_countdownLabel, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(command1);

@@ -39,5 +39,5 @@ private:
     void buildControls();
 
     ShutdownCountdown *m_countdown;
-    QLabel *m_label4 = nullptr;
+    QLabel *m_countdownLabel = nullptr; // Label4: the seconds left
 };

@@ -3,8 +3,8 @@
 #include "controlpanel.h"
 #include "emergencywindow.h"
 #include "form1.h"
-#include "meumform.h"
 #include "tray.h"
+#include "traymenuwindow.h"
 
 #include "options/emergencysettingsdialog.h"
 #include "scheduler/bellstatus.h"
@@ -33,7 +33,7 @@ EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFi
         connect(panel, &ControlPanel::emergencyRequested, this,
                 [this] { openWindow(EmergencySignal::controlPanelSource()); });
 
-    if (meumform *menus = form->menuForm()) {
+    if (TrayMenuWindow *menus = form->menuForm()) {
         QMenu *menu = menus->mnu();
         m_trayEntry = new QAction(tr("紧急信号..."), menu);
         m_trayEntry->setObjectName(QStringLiteral("emergencya"));
@@ -52,10 +52,6 @@ EmergencyControls::EmergencyControls(Form1 *form, EmergencySignal *signal, IniFi
     applyHotkey();
 
     connect(m_signal, &EmergencySignal::changed, this, &EmergencyControls::showSignal);
-    connect(form, &Form1::unloaded, this, [this] {
-        if (m_window)
-            m_window->close();
-    });
     // Whatever the bell state sets on the tray meanwhile, the signal's look stays.
     if (BellStatus *status = form->bellStatus()) {
         connect(status, &BellStatus::trayTipChanged, this, [this](const QString &tip) {
@@ -148,4 +144,10 @@ void EmergencyControls::showSignal()
         tray->traytip(m_tipBefore);
     }
     m_shown = active;
+}
+
+void EmergencyControls::closeWindow()
+{
+    if (m_window)
+        m_window->close();
 }

@@ -36,6 +36,8 @@ public:
     // The emergency window, opened by source.
     void openWindow(const QString &source);
     EmergencyWindow *window() const { return m_window; }
+    // The program ends: the emergency window goes with it.
+    void closeWindow();
     QLabel *banner() const { return m_banner; }
     QAction *trayEntry() const { return m_trayEntry; }
     QShortcut *shortcut() const { return m_shortcut; }

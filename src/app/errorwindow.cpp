@@ -18,17 +18,17 @@ const QSize ClientSize(480, 330);
 ErrorWindow::ErrorWindow(SystemLog *log, QWidget *owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_log(log), m_text1(new QPlainTextEdit(this))
+      m_log(log), m_logText(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("error"));
     setWindowTitle(tr("系统日志"));
     setFixedSize(ClientSize);
 
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setReadOnly(true);
-    AccessibleNames::name(m_text1, tr("系统日志"));
-    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text1->installEventFilter(this);
+    m_logText->setObjectName(QStringLiteral("Text1"));
+    m_logText->setReadOnly(true);
+    AccessibleNames::name(m_logText, tr("系统日志"));
+    m_logText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_logText->installEventFilter(this);
     fitText();
     readLog();
 }
@@ -43,7 +43,7 @@ void ErrorWindow::readLog()
 {
     QString text = m_log->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_text1->setPlainText(text);
+    m_logText->setPlainText(text);
 }
 
 // A tool window also counts as active while its owner is: only its own
@@ -65,7 +65,7 @@ bool ErrorWindow::event(QEvent *event)
 // copying a line out of the log changes nothing.
 bool ErrorWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_text1 &&
+    if (watched == m_logText &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Copy))
@@ -102,7 +102,7 @@ void ErrorWindow::showEvent(QShowEvent *event)
 // gets round to reporting its frame.
 void ErrorWindow::fitText()
 {
-    m_text1->setGeometry(rect());
+    m_logText->setGeometry(rect());
 }
 
 // Centred on the owner while the owner is on screen; else (the owner hidden in

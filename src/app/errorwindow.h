@@ -32,6 +32,6 @@ private:
     void centreOnOwner();
 
     SystemLog *m_log;
-    QPlainTextEdit *m_text1;
+    QPlainTextEdit *m_logText; // Text1
     bool m_placed = false;
 };

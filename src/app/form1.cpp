@@ -5,31 +5,26 @@
 #include "controlpanel.h"
 #include "controls.h"
 #include "lookaheaddialog.h"
-#include "meumform.h"
 #include "options/bellsetup.h"
 #include "options/holidaypage.h"
 #include "picturebox.h"
 #include "todaylistgrid.h"
 #include "tray.h"
+#include "traymenuwindow.h"
 #include "windowframe.h"
 
 #include "common/appstate.h"
 #include "common/clock.h"
 #include "common/prompter.h"
-#include "common/systemlog.h"
 #include "common/tickphase.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
-#include "playback/mediaplayer.h"
 #include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
-#include "startup/firststart.h"
-#include "startup/startupoptions.h"
 #include "system/mastervolumecontrol.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -43,9 +38,21 @@
 
 namespace {
 
-const QString ProgramTitle = QStringLiteral("Zorvane音乐打铃系统");
-const QString OpenCaption = QStringLiteral("<<控制面板<<");
-const QString ClosedCaption = QStringLiteral(">>控制面板>>");
+QString programTitle()
+{
+    return Form1::tr("Zorvane音乐打铃系统");
+}
+
+QString openCaption()
+{
+    return Form1::tr("<<控制面板<<");
+}
+
+QString closedCaption()
+{
+    return Form1::tr(">>控制面板>>");
+}
+
 const QString FileFilter = QStringLiteral(
     "音乐文件(所有类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|"
     "音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.midi)|*.mid;*.midi|"
@@ -59,9 +66,12 @@ constexpr int PanelFrameWidth = Form1::OpenWidth - PanelLeft - 10;
 
 QString weekdayName(const QDate &date)
 {
-    static const char *const names[] = {"星期一", "星期二", "星期三", "星期四",
-                                        "星期五", "星期六", "星期日"};
-    return QString::fromUtf8(names[date.dayOfWeek() - 1]);
+    static const char *const names[] = {
+        QT_TRANSLATE_NOOP("Form1", "星期一"), QT_TRANSLATE_NOOP("Form1", "星期二"),
+        QT_TRANSLATE_NOOP("Form1", "星期三"), QT_TRANSLATE_NOOP("Form1", "星期四"),
+        QT_TRANSLATE_NOOP("Form1", "星期五"), QT_TRANSLATE_NOOP("Form1", "星期六"),
+        QT_TRANSLATE_NOOP("Form1", "星期日")};
+    return Form1::tr(names[date.dayOfWeek() - 1]);
 }
 
 // A tool tip shows rich text whenever its text looks like it; such a text is
@@ -82,29 +92,28 @@ using Controls::addPicture;
 
 Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_context(context), m_bells(bells),
-      m_tray(new Tray(this)), m_timer1(context.clock->createTimer(this)),
+      m_tray(new Tray(this)), m_clockTimer(context.clock->createTimer(this)),
       m_todayList(new TodayList(bells, this)), m_status(new BellStatus(this))
 {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(ProgramTitle);
+    setWindowTitle(programTitle());
     setFixedSize(ClosedWidth, WindowHeight);
-    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_clockTimer->setObjectName(QStringLiteral("Timer1"));
     m_clockDigits[2] = m_clockDigits[5] = QStringLiteral(":");
     for (int value = 0; value < 10; ++value)
-        m_imageList1[value] = Artwork::digit(value);
+        m_digitPictures[value] = Artwork::digit(value);
 
     buildInfoFrame();
     buildListFrame();
     buildFooter();
     buildControlPanel();
-    m_frame = new WindowFrame(this, ProgramTitle, ClosedWidth);
+    m_frame = new WindowFrame(this, programTitle(), ClosedWidth);
     applyColours();
     m_frame->place();
 
-    connect(m_timer1, &Timer::timeout, this, [this] {
-        runTimer1();
+    connect(m_clockTimer, &Timer::timeout, this, [this] {
+        runClockTimer();
         showtimeyj();
-        setDateCaption(dateText());
     });
     connect(m_tray, &Tray::leftClicked, this, [this] {
         if (isHidden() || isMinimized())
@@ -115,11 +124,11 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
 
 // The clock's digits turn just after each second of the wall clock begins: every
 // tick re-arms Timer1 on that phase, so the lateness of a tick is not carried on.
-void Form1::runTimer1()
+void Form1::runClockTimer()
 {
     constexpr int OneSecond = 1000;
-    m_timer1->arm(OneSecond, TickPhase::delay(m_context.clock->currentTime(), OneSecond, OneSecond,
-                                              TickPhase::ClockMargin));
+    m_clockTimer->arm(OneSecond, TickPhase::delay(m_context.clock->currentTime(), OneSecond,
+                                                  OneSecond, TickPhase::ClockMargin));
 }
 
 Form1::~Form1()
@@ -131,13 +140,12 @@ Form1::~Form1()
 
 void Form1::buildInfoFrame()
 {
-    QGroupBox *frame3 =
-        addFrame(this, "Frame3", QStringLiteral("系统信息"), QRect(10, 32, 451, 128));
+    QGroupBox *frame3 = addFrame(this, "Frame3", tr("系统信息"), QRect(10, 32, 451, 128));
 
     auto *panel = new QWidget(frame3);
     panel->setObjectName(QStringLiteral("clockPanel"));
     // The digits are pictures: assistive technology reads the time from here.
-    panel->setAccessibleName(QStringLiteral("当前时间"));
+    panel->setAccessibleName(tr("当前时间"));
     m_clockPanel = panel;
     panel->setGeometry(12, 24, 226, 66);
     panel->setAutoFillBackground(true);
@@ -149,18 +157,18 @@ void Form1::buildInfoFrame()
     for (int i = 0; i < 8; ++i) {
         const bool isColon = i == 2 || i == 5;
         const QSize size = isColon ? Artwork::ColonSize : Artwork::DigitSize;
-        m_image1[i] =
+        m_clockPictures[i] =
             addPicture(panel, QStringLiteral("Image1_%1").arg(i), QRect(QPoint(x, 8), size));
         if (isColon)
-            m_image1[i]->setPicture(Artwork::colon());
+            m_clockPictures[i]->setPicture(Artwork::colon());
         x += size.width();
     }
 
-    m_label13 = addLabel(frame3, "Label13", QString(), QRect(252, 26, 190, 28));
-    QFont date = m_label13->font();
+    m_dateLabel = addLabel(frame3, "Label13", QString(), QRect(252, 26, 190, 28));
+    QFont date = m_dateLabel->font();
     date.setPointSizeF(date.pointSizeF() * 1.35);
     date.setBold(true);
-    m_label13->setFont(date);
+    m_dateLabel->setFont(date);
 
     // Holiday and plan names are the operator's text: never read as rich text.
     QLabel *label1 = addLabel(frame3, "Label1", QString(), QRect(252, 58, 190, 24));
@@ -171,23 +179,22 @@ void Form1::buildInfoFrame()
     note->setTextFormat(Qt::PlainText);
     note->hide();
 
-    addLabel(frame3, "Label3", QStringLiteral("播音计划："), QRect(14, 98, 72, 22));
+    addLabel(frame3, "Label3", tr("播音计划："), QRect(14, 98, 72, 22));
     addLabel(frame3, "Label4", QString(), QRect(86, 98, 150, 22))->setTextFormat(Qt::PlainText);
-    addLabel(frame3, "Label10", QStringLiteral("铃声状态："), QRect(252, 98, 72, 22));
+    addLabel(frame3, "Label10", tr("铃声状态："), QRect(252, 98, 72, 22));
     addLabel(frame3, "Label11", QString(), QRect(324, 98, 120, 22));
 }
 
 void Form1::buildListFrame()
 {
-    QGroupBox *frame5 =
-        addFrame(this, "Frame5", QStringLiteral("今日播出列表"), QRect(10, 166, 451, 276));
+    QGroupBox *frame5 = addFrame(this, "Frame5", tr("今日播出列表"), QRect(10, 166, 451, 276));
     m_grid = new TodayListGrid(frame5);
     m_grid->setGeometry(8, 22, 435, 246);
     m_grid->showList(m_todayList);
 
-    auto *lookAhead = new QPushButton(QStringLiteral("其他日期..."), frame5);
+    auto *lookAhead = new QPushButton(tr("其他日期..."), frame5);
     lookAhead->setObjectName(QStringLiteral("CommandLookAhead"));
-    lookAhead->setToolTip(QStringLiteral("查看其他日期将播出的内容"));
+    lookAhead->setToolTip(tr("查看其他日期将播出的内容"));
     lookAhead->setGeometry(359, 0, 84, 20);
     connect(lookAhead, &QPushButton::clicked, this, &Form1::showLookAhead);
 }
@@ -216,13 +223,13 @@ void Form1::showDecidingRow(const QDate &date)
 void Form1::buildFooter()
 {
     addLabel(this, "Label15", QString(), QRect(14, 452, 90, 24));
-    m_label14 = addLabel(this, "Label14", QStringLiteral("Zorvane软件"), QRect(114, 452, 100, 24));
-    m_label14->setToolTip(QStringLiteral("关于本软件……"));
-    m_label14->setCursor(Qt::PointingHandCursor);
-    m_label14->installEventFilter(this);
+    m_aboutLink = addLabel(this, "Label14", tr("Zorvane软件"), QRect(114, 452, 100, 24));
+    m_aboutLink->setToolTip(tr("关于本软件……"));
+    m_aboutLink->setCursor(Qt::PointingHandCursor);
+    m_aboutLink->installEventFilter(this);
 
-    m_command17 = addButton(this, "Command17", ClosedCaption, QRect(345, 451, 116, 26));
-    connect(m_command17, &QPushButton::clicked, this, &Form1::toggleControlPanel);
+    m_panelToggle = addButton(this, "Command17", closedCaption(), QRect(345, 451, 116, 26));
+    connect(m_panelToggle, &QPushButton::clicked, this, &Form1::toggleControlPanel);
 }
 
 void Form1::showMasterVolume(MasterVolumeControl *volume)
@@ -283,45 +290,27 @@ void Form1::buildControlPanel()
 
 // ---------------------------------------------------------------- start-up
 
-void Form1::start()
+void Form1::startInTray()
 {
-    const bool firstStart = FirstStart::isFirstStart(*m_context.settings);
-    StartupOptions::readGeneral(*m_context.settings, *m_context.state,
-                                {[this](const QString &entry) { Q_EMIT setautorun(entry); },
-                                 [this] { Q_EMIT silentsounds(); }});
+    m_tray->traytip(BellStatus::runningTip() + m_context.state->VersionText);
+    if (Tray::canHideWindows())
+        m_tray->trayadd(this, m_menuForm->mnu());
+}
 
-    load();
-    if (firstStart) {
-        // Before the bells are read: an empty program folder gets ten usable bells.
-        FirstStart::writeDefaultBells(*m_context.settings,
-                                      QFileInfo(m_context.settings->path()).absolutePath());
-    }
-    if (m_bells)
-        m_bells->loadbells(*m_context.settings);
-
-    const bool startHidden = StartupOptions::readStartHidden(*m_context.settings);
-    if (startHidden) {
-        m_tray->traytip(QStringLiteral("Zorvane音乐打铃系统  正在运行") +
-                        m_context.state->VersionText);
-        if (Tray::canHideWindows())
-            m_tray->trayadd(this, m_menuForm->mnu());
-    }
-
-    if (MediaPlayer *player = m_context.player) {
-        player->setStartupOptions(true, true);
-        player->setFile(QString());
-        player->setRepeatCount(1);
-    }
-    runTimer1();
+void Form1::startClock()
+{
+    runClockTimer();
     showtimeyj();
     showStatus(); // Image2 hidden unless the bells are paused already
-    setDateCaption(dateText());
+}
 
-    // The master volume after the first date caption, whose change empties the
-    // system log: a volume control that cannot be had stays in the log.
-    m_context.state->VolumeControlOn = 0;
-    Q_EMIT initvolume(StartupOptions::readVolumeControl(*m_context.settings));
+void Form1::stopClock()
+{
+    m_clockTimer->setInterval(0);
+}
 
+void Form1::showAtStart(bool startHidden)
+{
     centreOnScreen();
     if (!startHidden)
         show();
@@ -329,9 +318,7 @@ void Form1::start()
         showMinimized(); // no tray to come back from: keep it in the task bar
 }
 
-// The window's own load: pictures, hidden menu window, file dialog, log,
-// tray registration and the version caption.
-void Form1::load()
+void Form1::loadWindow()
 {
     const QPixmap vertical = findChild<PictureBox *>(QStringLiteral("Image7"))->picture();
     for (const char *name : {"Image8", "Image9", "Image12"})
@@ -339,7 +326,7 @@ void Form1::load()
     findChild<PictureBox *>(QStringLiteral("Image10"))
         ->setPicture(findChild<PictureBox *>(QStringLiteral("Image11"))->picture());
 
-    m_menuForm = new meumform(m_context.player, this);
+    m_menuForm = new TrayMenuWindow(m_context.player, this);
     connectMenus();
     setWindowIcon(stateIcon(true));
 
@@ -347,7 +334,6 @@ void Form1::load()
     CDialog1.initialFolder =
         QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
 
-    m_context.log->clear();
     m_tray->setWindow(this, m_menuForm->mnu());
     LastState = windowState() & ~Qt::WindowMinimized;
 
@@ -356,7 +342,7 @@ void Form1::load()
 
 void Form1::connectMenus()
 {
-    meumform *menus = m_menuForm;
+    TrayMenuWindow *menus = m_menuForm;
     connect(menus->entry(QStringLiteral("errora")), &QAction::triggered, this,
             &Form1::errorRequested);
     connect(menus->entry(QStringLiteral("setupa")), &QAction::triggered, this,
@@ -373,7 +359,7 @@ void Form1::connectMenus()
         pausea->setChecked(!pausea->isChecked());
         Q_EMIT pauseresume();
     });
-    connect(menus, &meumform::lingshidiao, this,
+    connect(menus, &TrayMenuWindow::lingshidiao, this,
             [this](qint16 weekday, const QString &name) { Q_EMIT lingshidiao(weekday, name); });
     connect(menus->entry(QStringLiteral("auboing")), &QAction::triggered, this, &Form1::showAbout);
     connect(menus->entry(QStringLiteral("exitsoft")), &QAction::triggered, this, &QWidget::close);
@@ -398,7 +384,7 @@ void Form1::showtimeyj()
         if (character == m_clockDigits[i])
             continue;
         const int value = character.toInt();
-        m_image1[i]->setPicture(m_imageList1[value]);
+        m_clockPictures[i]->setPicture(m_digitPictures[value]);
         m_clockDigits[i] = character;
     }
     m_clockPanel->setAccessibleDescription(now);
@@ -412,19 +398,14 @@ QString Form1::clockDigits() const
     return digits;
 }
 
-QString Form1::dateText() const
+QString Form1::dateText(const QDate &date)
 {
-    const QDate today = m_context.clock->currentDate();
-    return today.toString(QStringLiteral("yyyy/M/d")) + QLatin1Char(' ') + weekdayName(today);
+    return date.toString(QStringLiteral("yyyy/M/d")) + QLatin1Char(' ') + weekdayName(date);
 }
 
-void Form1::setDateCaption(const QString &text)
+void Form1::showDate(const QDate &date)
 {
-    if (m_label13->text() == text)
-        return;
-    m_label13->setText(text);
-    m_context.log->clear();
-    Q_EMIT loadtoday(0);
+    m_dateLabel->setText(dateText(date));
 }
 
 // ---------------------------------------------------------------- bell day
@@ -487,7 +468,6 @@ void Form1::showStatus()
         m_menuForm->entry(QStringLiteral("pausea"))->setChecked(s.trayPauseChecked());
 }
 
-// The grid's first visible item row follows the list's.
 // ---------------------------------------------------------------- panel
 
 void Form1::onFilePlay()
@@ -512,7 +492,7 @@ void Form1::toggleControlPanel()
     const bool open = isControlPanelOpen();
     setFixedWidth(open ? ClosedWidth : OpenWidth);
     m_panel->setVisible(!open);
-    m_command17->setText(open ? ClosedCaption : OpenCaption);
+    m_panelToggle->setText(open ? closedCaption() : openCaption());
     move(x() + (open ? PanelShift : -PanelShift), y());
 }
 
@@ -578,34 +558,9 @@ void Form1::changeEvent(QEvent *event)
         minimiseToTray();
 }
 
-void Form1::closeEvent(QCloseEvent *event)
-{
-    if (m_exiting) {
-        event->accept();
-        return;
-    }
-    if (m_context.state->ExitMode == 1 &&
-        m_context.prompter->message(QStringLiteral("真的要关闭Zorvane音乐打铃系统吗."),
-                                    QStringLiteral("确定"),
-                                    Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
-        event->ignore();
-        return;
-    }
-    m_exiting = true;
-    m_tray->trayremove();
-    Q_EMIT aboutToExit();
-    closeWindows({QStringLiteral("error"), QStringLiteral("colsew"), QStringLiteral("bellsetup"),
-                  QStringLiteral("about"), QStringLiteral("inpu"), QStringLiteral("view")});
-    if (m_menuForm)
-        m_menuForm->close();
-    m_timer1->setInterval(0);
-    event->accept();
-    Q_EMIT unloaded();
-}
-
 bool Form1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_label14 && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == m_aboutLink && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         showAbout();
         return true;

@@ -23,18 +23,19 @@ class TodayList;
 class TodayListGrid;
 class Tray;
 class WindowFrame;
-class meumform;
+class TrayMenuWindow;
 
 // The main window: a borderless dark window with the LED clock, the date,
 // the plan and bell state, today's list and the fold-out control panel. It
-// runs the program's start-up (start()) and its exit (closing it).
+// shows today's list and the bells' state and says by its signals what the
+// operator asks for; ProgramLife runs the start-up and the exit around it.
 //
 // Controls carry their names as objectName; control arrays use an underscore
 // and the index: Image1_0 .. Image1_7 are the clock pictures.
 //
 // Other parts of the program connect to the signals below; each is raised
-// where the window hands work over (building today's schedule, pausing,
-// playing, opening the windows of the plans and settings).
+// where the window hands work over (pausing, playing, opening the windows of
+// the plans and settings).
 class Form1 final : public QWidget
 {
     Q_OBJECT
@@ -72,19 +73,25 @@ public:
     void showvolumelock(int state);
     BellStatus *bellStatus() const { return m_status; }
 
-    // The start-up after the single-instance test: the general options, the
-    // window's load (pictures, hidden menu window, tray, first start, bells,
-    // start hidden, player), the clock and the date caption, whose change
-    // builds today's schedule, then the master volume. Shows the window unless
-    // it is to start hidden.
-    void start();
+    // The steps of the start-up that are the window's own, in the order
+    // ProgramLife runs them. loadWindow: pictures, hidden menu window, file
+    // dialog, tray registration and the version caption.
+    void loadWindow();
+    // Started hidden: the tray icon with the running tip, where there is a tray.
+    void startInTray();
+    // The clock turns each second from now on; the bell state is shown.
+    void startClock();
+    void stopClock();
+    // Centred on the screen and shown, or minimised when there is no tray to
+    // start hidden in.
+    void showAtStart(bool startHidden);
 
     // Redraws the clock, setting only the digit pictures that changed.
     void showtimeyj();
-    // Today's date as the date caption shows it: "2026/12/15 星期二".
-    QString dateText() const;
-    // Label13 = text; a real change empties the system log and raises loadtoday(0).
-    void setDateCaption(const QString &text);
+    // A date as the date caption Label13 shows it: "2026/12/15 星期二".
+    static QString dateText(const QDate &date);
+    // Label13 shows the day that began.
+    void showDate(const QDate &date);
 
     // Image6, or the window minimised any other way: into the tray.
     void minimiseToTray();
@@ -102,30 +109,25 @@ public:
     // under a name replaces the earlier one.
     void registerWindow(const QString &name, QWidget *window);
     QWidget *registeredWindow(const QString &name) const;
+    // Closes the registered windows of these names that are open, in this order.
+    void closeWindows(const QStringList &names);
 
     Tray *tray() const { return m_tray; }
-    meumform *menuForm() const { return m_menuForm; }
-    Timer *timer1() const { return m_timer1; }
+    TrayMenuWindow *menuForm() const { return m_menuForm; }
+    Timer *clockTimer() const { return m_clockTimer; } // Timer1
     // The eight characters the clock shows now.
     QString clockDigits() const;
-    PictureBox *clockPicture(int index) const { return m_image1.at(index); }
+    PictureBox *clockPicture(int index) const { return m_clockPictures.at(index); }
 
     // The window state to come back to from the tray.
     Qt::WindowStates LastState = Qt::WindowNoState;
     CommonDialog CDialog1;
 
 Q_SIGNALS:
-    // cs/auto is "1": renew the autostart entry named entryName.
-    void setautorun(const QString &entryName);
-    // cs/csound is "1": switch the desktop's event sounds off again.
-    void silentsounds();
     // Master-volume control switched on or off: at start-up (cs/volumecon
     // numerically 1) and by the options' OK. The master volume shown by
     // showMasterVolume() follows it.
     void initvolume(bool on);
-    // The date caption changed (at start-up and at midnight): rebuild today's
-    // schedule; weekday 0 means today's own weekday.
-    void loadtoday(int weekday);
     // "暂停"/"运行" on the panel and the tray menu's "暂停".
     void pauseresume();
     // A weekday of the menu lingshi: 1 Sunday .. 7 Saturday and its name.
@@ -139,19 +141,14 @@ Q_SIGNALS:
     void bellsetupRequested(bool modal);
     // The plan manager; modal from the panel, modeless from the tray.
     void viewRequested(bool modal);
-    // Exit confirmed, tray icon gone: release the master volume now.
-    void aboutToExit();
-    // Every window is closed; the program ends.
-    void unloaded();
 
 protected:
     void changeEvent(QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void runTimer1();
+    void runClockTimer();
     void showLookAhead();
     void showDecidingRow(const QDate &date);
     void buildInfoFrame();
@@ -160,38 +157,35 @@ private:
     void buildControlPanel();
     void applyColours();
 
-    void load();
     void connectMenus();
     void watchStatus();
     void showStatus();
     static QIcon stateIcon(bool running);
     void onFilePlay();
     void openSetup(qint16 page, bool modal);
-    void closeWindows(const QStringList &names);
     void centreOnScreen();
 
     BellContext m_context;
     BellTable *m_bells;
     Tray *m_tray;
-    meumform *m_menuForm = nullptr;
-    Timer *m_timer1;
+    TrayMenuWindow *m_menuForm = nullptr;
+    Timer *m_clockTimer; // Timer1: turns the clock's digits
     QPointer<AboutWindow> m_about;
     QHash<QString, QPointer<QWidget>> m_windows;
     TodayList *m_todayList;
     BellStatus *m_status;
     TodayListGrid *m_grid = nullptr;
 
-    std::array<QString, 8> m_clockDigits; // ClockDigits
-    QWidget *m_clockPanel = nullptr;      // the digits' pictures; its description is their text
-    std::array<QPixmap, 10> m_imageList1; // ImageList1: digit value d at index d + 1
-    std::array<PictureBox *, 8> m_image1{};
+    std::array<QString, 8> m_clockDigits;    // ClockDigits
+    QWidget *m_clockPanel = nullptr;         // the digits' pictures; its description is their text
+    std::array<QPixmap, 10> m_digitPictures; // ImageList1: digit value d at index d + 1
+    std::array<PictureBox *, 8> m_clockPictures{}; // Image1_0 .. Image1_7
 
     WindowFrame *m_frame = nullptr;
-    QLabel *m_label13 = nullptr;
-    QLabel *m_label14 = nullptr;
-    QPushButton *m_command17 = nullptr;
+    QLabel *m_dateLabel = nullptr;        // Label13
+    QLabel *m_aboutLink = nullptr;        // Label14: opens the about window
+    QPushButton *m_panelToggle = nullptr; // Command17: folds the control panel out and in
     ControlPanel *m_panel = nullptr;
 
-    bool m_exiting = false;
     bool m_pausedIconShown = false;
 };

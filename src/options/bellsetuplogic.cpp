@@ -110,8 +110,7 @@ QString BellSetupLogic::checkBells(const BellTexts &names, const BellTexts &path
     Gb18030Codec codec;
     for (const QString &path : paths) {
         const QString trimmed = path.trimmed();
-        QString examined = trimmed;
-        const qint16 kind = PlayTarget::filekind(examined);
+        const PlayTarget::Kind kind = PlayTarget::parse(trimmed).kind;
         if (kind != PlayTarget::Sound && kind != PlayTarget::Folder)
             return tr("文件%1未找到或格式不正确！").arg(path);
         // bell.ini gives back at most this many bytes: a longer path would

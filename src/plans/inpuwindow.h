@@ -3,6 +3,8 @@
 #include "planservices.h"
 #include "recordentry.h"
 
+#include "playback/belltable.h"
+
 #include <QDialog>
 
 class QButtonGroup;
@@ -13,13 +15,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QTableWidget;
 
 // The record editor "inpu": one schedule record of the plan selected in the
 // plan manager, added (the editor stays open for the next one) or edited
-// (filled from the grid's current row, closed after saving). It keeps the
-// plan grid in step itself, and after each saved record and on closing
-// rebuilds today's schedule when the plan is current and not paused.
+// (filled from the stored record, closed after saving). Each record it stores
+// it hands back by recordAdded / recordEdited; after each saved record and on
+// closing it rebuilds today's schedule when the plan is current and not paused.
 class InpuWindow final : public QDialog
 {
     Q_OBJECT
@@ -29,8 +30,10 @@ public:
     static QString editorFilter();
     static QString playFilter();
 
-    InpuWindow(const PlanServices &services, int mode, QTableWidget *grid, const QString &plan,
-               QWidget *parent = nullptr);
+    // editing: the stored record to edit (Editing); recordCount: how many
+    // records the plan holds (Adding).
+    InpuWindow(const PlanServices &services, int mode, const QString &plan,
+               const ScheduleRecord &editing, int recordCount, QWidget *parent = nullptr);
 
     // The volume percent the options describe; 0 when none is chosen.
     int getvol() const;
@@ -55,11 +58,23 @@ public:
     // Whether something was entered since the editor opened or last saved.
     bool hasUnsavedEntry() const;
 
+Q_SIGNALS:
+    // A record stored as the plan's new last record, or in place of the one
+    // edited; shownMusic is its music as entered (the grid shows it so until
+    // the plan is read again).
+    void recordAdded(const ScheduleRecord &record, const QString &shownMusic);
+    void recordEdited(const ScheduleRecord &record, const QString &shownMusic);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Combb1's entries after the ten bells.
+    static constexpr int FileEntry = BellTable::Count;       // "指定文件..."
+    static constexpr int FolderEntry = BellTable::Count + 1; // "指定目录..."
+
+    // inpuwindowcontrols.cpp: the controls, their places and names.
     void build();
     void nameControls();
     QLineEdit *addTimeField(const char *name, const QString &text, const QRect &rect);
@@ -72,9 +87,6 @@ private:
     void chooseVolume(int percent);
     void clearVolumeOptions();
     int showMediaInfo();
-    void appendRow();
-    void rewriteRow();
-    QStringList rowTexts() const;
     QStringList shownEntry() const;
     void rebuildToday();
     QString pickerFolder() const;
@@ -82,8 +94,9 @@ private:
 
     PlanServices m_services;
     int m_mode;
-    QTableWidget *m_grid;
     QString m_plan;
+    ScheduleRecord m_editing;
+    int m_recordCount;
     int m_startfield = 2;
     int m_stopfield = 2;
     int m_keepvol = 100;

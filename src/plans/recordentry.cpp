@@ -44,8 +44,8 @@ QString RecordEntry::check(IniFile &settings, ScheduleRecord &record) const
 
     const QString target = PlayTarget::tobellkey(music.trimmed(), settings);
     if (BellTable::number(target) == 0) {
-        QString path = target; // filekind verifies the part before a program's arguments
-        if (PlayTarget::filekind(path) == PlayTarget::Missing)
+        // The part before a program's arguments is what must exist.
+        if (PlayTarget::parse(target).kind == PlayTarget::Missing)
             return tr("你指定的文件或文件夹:%1不存在，请重新指定！").arg(music.trimmed());
     }
     if (target.size() > MaxTargetLength)

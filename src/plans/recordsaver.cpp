@@ -30,15 +30,14 @@ bool RecordSaver::add(const RecordEntry &entry, int recordCount)
     }
 }
 
-bool RecordSaver::edit(const RecordEntry &entry, const QString &oldTime, const QString &oldShown)
+bool RecordSaver::edit(const RecordEntry &entry, const ScheduleRecord &old)
 {
     if (!checked(entry))
         return false;
-    const QString oldTarget = PlayTarget::tobellkey(oldShown.trimmed(), *m_context.settings);
-    switch (m_context.database->editRecord(oldTime.trimmed(), oldTarget, m_saved)) {
+    switch (m_context.database->editRecord(old.playtime, old.playname, m_saved)) {
     case Database::Result::Done:
         logChange(QStringLiteral("修改记录"),
-                  QStringLiteral("（原为 %1 %2）").arg(oldTime.trimmed(), oldTarget));
+                  QStringLiteral("（原为 %1 %2）").arg(old.playtime, old.playname));
         return true;
     case Database::Result::Taken:
         tell(tr("此时间已有铃声！！！"));

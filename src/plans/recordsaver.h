@@ -23,9 +23,9 @@ public:
     // Adds entry to a plan holding recordCount records. True when stored;
     // saved() then holds what was stored.
     bool add(const RecordEntry &entry, int recordCount);
-    // Rewrites the record found by its old start time and the old target as
-    // the grid shows it (a bell's display name or a path). True when stored.
-    bool edit(const RecordEntry &entry, const QString &oldTime, const QString &oldShown);
+    // Rewrites the stored record old (found by its start time and target).
+    // True when stored.
+    bool edit(const RecordEntry &entry, const ScheduleRecord &old);
 
     const ScheduleRecord &saved() const { return m_saved; }
 

@@ -97,7 +97,7 @@ void ViewWindow::build()
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this] { viewjihua(QStringLiteral("1|1")); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, &ViewWindow::lren);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, &ViewWindow::renamePlan);
 
     m_nameBox = new QLineEdit(this);
     m_nameBox->setObjectName(QStringLiteral("Text1"));
@@ -111,13 +111,13 @@ void ViewWindow::build()
     AccessibleNames::name(m_nameBox, tr("计划名"));
 
     connect(addButton("Command1", tr("新建"), tr("新建计划"), QRect(12, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::lnew);
+            &QPushButton::clicked, this, &ViewWindow::newPlan);
     connect(addButton("Command2", tr("删除"), tr("删除所选计划"), QRect(53, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::ldel);
+            &QPushButton::clicked, this, &ViewWindow::deletePlan);
     connect(addButton("Command5", tr("改名"), tr("重命名"), QRect(94, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::lren);
+            &QPushButton::clicked, this, &ViewWindow::renamePlan);
     connect(addButton("Command7", tr("启用"), tr("立即启用此计划"), QRect(135, 512, 38, 32)),
-            &QPushButton::clicked, this, &ViewWindow::luser);
+            &QPushButton::clicked, this, &ViewWindow::useAsCurrentPlan);
 
     auto *contentLabel = new QLabel(tr("计划内容"), this);
     contentLabel->setObjectName(QStringLiteral("Label2"));
@@ -151,11 +151,11 @@ void ViewWindow::build()
     m_grid->viewport()->installEventFilter(this);
 
     connect(addButton("Command3", tr("添加"), tr("添加记录"), QRect(620, 512, 84, 32)),
-            &QPushButton::clicked, this, &ViewWindow::jadd);
+            &QPushButton::clicked, this, &ViewWindow::addRecord);
     connect(addButton("Command4", tr("删除"), tr("删除所选记录"), QRect(712, 512, 84, 32)),
-            &QPushButton::clicked, this, &ViewWindow::jdel);
+            &QPushButton::clicked, this, &ViewWindow::deleteRecords);
     connect(addButton("Command6", tr("修改"), tr("编辑此记录"), QRect(804, 512, 84, 32)),
-            &QPushButton::clicked, this, &ViewWindow::jedit);
+            &QPushButton::clicked, this, &ViewWindow::editRecord);
 }
 
 QPushButton *ViewWindow::addButton(const char *name, const QString &text, const QString &tip,
@@ -181,24 +181,24 @@ void ViewWindow::buildMenus()
     };
     m_listMenu = new QMenu(this);
     m_listMenu->setObjectName(QStringLiteral("listmenu"));
-    addEntry(m_listMenu, "lnew", tr("新建"), &ViewWindow::lnew);
-    addEntry(m_listMenu, "ldel", tr("删除"), &ViewWindow::ldel);
-    addEntry(m_listMenu, "lren", tr("改名"), &ViewWindow::lren);
+    addEntry(m_listMenu, "lnew", tr("新建"), &ViewWindow::newPlan);
+    addEntry(m_listMenu, "ldel", tr("删除"), &ViewWindow::deletePlan);
+    addEntry(m_listMenu, "lren", tr("改名"), &ViewWindow::renamePlan);
     m_listMenu->addSeparator();
-    addEntry(m_listMenu, "luser", tr("启用此计划"), &ViewWindow::luser);
+    addEntry(m_listMenu, "luser", tr("启用此计划"), &ViewWindow::useAsCurrentPlan);
 
     m_gridMenu = new QMenu(this);
     m_gridMenu->setObjectName(QStringLiteral("jihuamenu"));
-    addEntry(m_gridMenu, "jadd", tr("增加"), &ViewWindow::jadd);
-    addEntry(m_gridMenu, "jedit", tr("编辑"), &ViewWindow::jedit);
-    addEntry(m_gridMenu, "jdel", tr("删除"), &ViewWindow::jdel);
+    addEntry(m_gridMenu, "jadd", tr("增加"), &ViewWindow::addRecord);
+    addEntry(m_gridMenu, "jedit", tr("编辑"), &ViewWindow::editRecord);
+    addEntry(m_gridMenu, "jdel", tr("删除"), &ViewWindow::deleteRecords);
     m_gridMenu->addSeparator();
     QMenu *info = m_gridMenu->addMenu(tr("查看音乐信息"));
     info->setObjectName(QStringLiteral("viewfileinfoMenu"));
     info->menuAction()->setObjectName(QStringLiteral("viewfileinfo"));
     addEntry(info, "wenjian", tr("文件："), nullptr);
     addEntry(info, "changdu", tr("曲长："), nullptr);
-    addEntry(m_gridMenu, "jnowplay", tr("立即播放"), &ViewWindow::jnowplay);
+    addEntry(m_gridMenu, "jnowplay", tr("立即播放"), &ViewWindow::playRecordNow);
 }
 
 QString ViewWindow::selectedPlan() const
@@ -242,36 +242,60 @@ void ViewWindow::viewjihua(const QString &lineshu3)
     const QString plan = selectedPlan();
     if (plan.isEmpty())
         return;
-    const QList<ScheduleRecord> records = m_services.context.database->planRecords(plan);
-    m_grid->setRowCount(int(records.size()));
-    for (int row = 0; row < records.size(); ++row) {
-        const QStringList cells = PlanGrid::row(row + 1, records.at(row), *m_services.bells);
-        for (int column = 0; column < cells.size(); ++column) {
-            auto *item = new QTableWidgetItem(cells.at(column));
-            item->setTextAlignment(Qt::AlignCenter);
-            if (column == PlanGrid::Music)
-                item->setToolTip(cells.at(column)); // a long path is cut on its left
-            m_grid->setItem(row, column, item);
-        }
-    }
-    if (records.isEmpty())
+    m_records = m_services.context.database->planRecords(plan);
+    m_grid->setRowCount(int(m_records.size()));
+    for (int row = 0; row < m_records.size(); ++row)
+        showRecord(row);
+    if (m_records.isEmpty())
         return;
-    const int rows = int(records.size());
+    const int rows = int(m_records.size());
     const bool beyond = position.row > rows;
     m_grid->setCurrentCell((beyond ? rows : position.row) - 1, 0);
     m_grid->verticalScrollBar()->setValue((beyond ? rows : position.top) - 1);
 }
 
+void ViewWindow::showRecord(int row, const QString &shownMusic)
+{
+    QStringList cells = PlanGrid::row(row + 1, m_records.at(row), *m_services.bells);
+    if (!shownMusic.isEmpty())
+        cells[PlanGrid::Music] = shownMusic;
+    for (int column = 0; column < cells.size(); ++column) {
+        auto *item = new QTableWidgetItem(cells.at(column));
+        item->setTextAlignment(Qt::AlignCenter);
+        if (column == PlanGrid::Music)
+            item->setToolTip(cells.at(column)); // a long path is cut on its left
+        m_grid->setItem(row, column, item);
+    }
+}
+
+void ViewWindow::appendRecord(const ScheduleRecord &record, const QString &shownMusic)
+{
+    const int row = int(m_records.size());
+    m_records.append(record);
+    m_grid->insertRow(row);
+    showRecord(row, shownMusic);
+    m_grid->setCurrentCell(row, PlanGrid::Number);
+    m_grid->scrollToItem(m_grid->item(row, PlanGrid::Number));
+}
+
+void ViewWindow::replaceRecord(int row, const ScheduleRecord &record, const QString &shownMusic)
+{
+    if (row < 0 || row >= m_records.size())
+        return;
+    m_records[row] = record;
+    showRecord(row, shownMusic);
+}
+
 // --- the plans --------------------------------------------------------------
 
-void ViewWindow::lnew()
+void ViewWindow::newPlan()
 {
     if (!m_book.mayCreate(m_list->count()))
         return;
     showNameBox(true);
 }
 
-void ViewWindow::lren()
+void ViewWindow::renamePlan()
 {
     if (!hasPlan())
         return;
@@ -325,7 +349,7 @@ void ViewWindow::commitName()
     m_committing = false;
 }
 
-void ViewWindow::ldel()
+void ViewWindow::deletePlan()
 {
     if (!hasPlan())
         return;
@@ -333,7 +357,7 @@ void ViewWindow::ldel()
         fillList();
 }
 
-void ViewWindow::luser()
+void ViewWindow::useAsCurrentPlan()
 {
     if (!hasPlan())
         return;
@@ -377,14 +401,14 @@ void ViewWindow::prepareGridMenu()
     entry("changdu")->setText(info.lengthLine.trimmed());
 }
 
-void ViewWindow::jadd()
+void ViewWindow::addRecord()
 {
     if (!hasPlan())
         return;
     openEditor(InpuWindow::Adding);
 }
 
-void ViewWindow::jedit()
+void ViewWindow::editRecord()
 {
     if (!hasPlan())
         return;
@@ -397,9 +421,18 @@ void ViewWindow::jedit()
 
 void ViewWindow::openEditor(int mode)
 {
-    xinorren = qint16(mode);
-    auto *editor = new InpuWindow(m_services, xinorren, m_grid, selectedPlan(), this);
+    m_editorMode = qint16(mode);
+    const int row = m_grid->currentRow();
+    const ScheduleRecord editing =
+        mode == InpuWindow::Editing ? m_records.value(row) : ScheduleRecord();
+    auto *editor = new InpuWindow(m_services, m_editorMode, selectedPlan(), editing,
+                                  int(m_records.size()), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
+    connect(editor, &InpuWindow::recordAdded, this, &ViewWindow::appendRecord);
+    connect(editor, &InpuWindow::recordEdited, this,
+            [this, row](const ScheduleRecord &record, const QString &shownMusic) {
+                replaceRecord(row, record, shownMusic);
+            });
     m_editor = editor;
     editor->open(); // modal over the plan manager
 }
@@ -414,7 +447,7 @@ int ViewWindow::farEndOfSelection() const
     return current;
 }
 
-void ViewWindow::jdel()
+void ViewWindow::deleteRecords()
 {
     if (m_grid->rowCount() == 0 || m_grid->currentRow() < 0)
         return;
@@ -428,18 +461,17 @@ void ViewWindow::jdel()
     if (prompter->message(question, tr("真的要删除吗？"), Prompter::Buttons::YesNo) ==
         Prompter::Answer::Yes) {
         const QString plan = selectedPlan().trimmed();
-        for (int row = first; row <= last; ++row) {
-            const QString target =
-                PlanGrid::targetOf(cellText(m_grid, row, PlanGrid::Music), *m_services.bells);
-            const Database::Result result = m_services.context.database->deleteRecord(
-                plan, cellText(m_grid, row, PlanGrid::Time), target);
+        for (int row = first; row <= last && row < m_records.size(); ++row) {
+            const ScheduleRecord &record = m_records.at(row);
+            const QString &target = record.playname;
+            const Database::Result result =
+                m_services.context.database->deleteRecord(plan, record.playtime, target);
             if (result == Database::Result::NotFound)
                 prompter->message(tr("不会吧，竟然找不到这个记录！！！"));
             else if (result == Database::Result::Done && m_services.context.log)
                 m_services.context.log->addChange(
                     QStringLiteral("计划管理"),
-                    QStringLiteral("计划“%1”删除记录 %2 %3")
-                        .arg(plan, cellText(m_grid, row, PlanGrid::Time), target));
+                    QStringLiteral("计划“%1”删除记录 %2 %3").arg(plan, record.playtime, target));
         }
     }
     viewjihua(QStringLiteral("%1|%2").arg(current + 1).arg(top + 1));
@@ -447,15 +479,14 @@ void ViewWindow::jdel()
         m_services.scheduler->recordsChanged(selectedPlan());
 }
 
-void ViewWindow::jnowplay()
+void ViewWindow::playRecordNow()
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || !m_services.scheduler)
+    if (row < 0 || row >= m_records.size() || !m_services.scheduler)
         return;
-    const QString target = PlayTarget::tobellkey(cellText(m_grid, row, PlanGrid::Music).trimmed(),
-                                                 *m_services.context.settings);
-    m_services.scheduler->dispatcher()->playitem(target, QString(), PlayDispatcher::NotAnItem,
-                                                 cellText(m_grid, row, PlanGrid::Volume).toInt());
+    const ScheduleRecord &record = m_records.at(row);
+    m_services.scheduler->dispatcher()->playitem(record.playname, QString(),
+                                                 PlayDispatcher::NotAnItem, record.volu);
 }
 
 void ViewWindow::done(int result)
@@ -533,9 +564,9 @@ bool ViewWindow::eventFilter(QObject *watched, QEvent *event)
         if (m_list->count() == 0)
             return true;
         if (m_grid->rowCount() == 0)
-            jadd();
+            addRecord();
         else
-            jedit();
+            editRecord();
         return true;
     default:
         return false;

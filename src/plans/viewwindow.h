@@ -3,6 +3,8 @@
 #include "planbook.h"
 #include "planservices.h"
 
+#include "data/schedulerecord.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -28,8 +30,8 @@ public:
     // the row to select and the top visible row.
     void viewjihua(const QString &lineshu3);
 
-    // The mode the record editor opens in: 1 adding, 2 editing.
-    qint16 xinorren = 1;
+    // The mode the record editor last opened in ("xinorren"): 1 adding, 2 editing.
+    qint16 editorMode() const { return m_editorMode; }
 
     QString selectedPlan() const;
     QTableWidget *grid() const { return m_grid; }
@@ -43,14 +45,16 @@ public:
     void prepareListMenu();
     void prepareGridMenu();
 
-    void lnew();
-    void ldel();
-    void lren();
-    void luser();
-    void jadd();
-    void jedit();
-    void jdel();
-    void jnowplay();
+    // The plans' and records' commands; the comment names the pop-up menu
+    // entry of each.
+    void newPlan();          // lnew
+    void deletePlan();       // ldel
+    void renamePlan();       // lren
+    void useAsCurrentPlan(); // luser
+    void addRecord();        // jadd
+    void editRecord();       // jedit
+    void deleteRecords();    // jdel
+    void playRecordNow();    // jnowplay
 
     void done(int result) override;
 
@@ -63,6 +67,12 @@ private:
     QPushButton *addButton(const char *name, const QString &text, const QString &tip,
                            const QRect &rect);
     void fillList();
+    // Row `row` of the grid shows m_records[row], its music as shownMusic
+    // when one is given.
+    void showRecord(int row, const QString &shownMusic = QString());
+    // The editor's records: a new last one, or one in place of the row edited.
+    void appendRecord(const ScheduleRecord &record, const QString &shownMusic);
+    void replaceRecord(int row, const ScheduleRecord &record, const QString &shownMusic);
     // The current plan's entry in bold behind "▶".
     void markCurrentPlan();
     void showNameBox(bool create);
@@ -73,6 +83,8 @@ private:
     int farEndOfSelection() const;
 
     PlanServices m_services;
+    qint16 m_editorMode = 1;
+    QList<ScheduleRecord> m_records; // the selected plan's, in the grid's order
     PlanBook m_book;
     QListWidget *m_list;
     QLineEdit *m_nameBox;

@@ -99,11 +99,14 @@ bool isprogramname(const QString &name)
            last4 == QLatin1String(".bat") || name.right(3).toLower() == QLatin1String(".sh");
 }
 
-qint16 filekind(QString &text)
+Parsed parse(const QString &target)
 {
-    text = fullpath(text);
+    Parsed parsed;
+    parsed.full = fullpath(target);
+    QString &text = parsed.path;
+    text = parsed.full;
     if (text.trimmed().isEmpty())
-        return Missing;
+        return parsed;
     const qsizetype slash = argumentstart(text);
     if (slash >= 0)
         text = text.left(slash).trimmed();
@@ -112,12 +115,24 @@ qint16 filekind(QString &text)
 
     const std::optional<quint32> word = FileAttributes::attributeword(text);
     if (!word)
-        return Missing;
+        return parsed;
     const quint32 plainFolder = FileAttributes::Directory;
     if (*word == plainFolder || *word == (plainFolder | FileAttributes::ReadOnly) ||
-        *word == (plainFolder | FileAttributes::Hidden))
-        return Folder;
-    return kindByName(text);
+        *word == (plainFolder | FileAttributes::Hidden)) {
+        parsed.kind = Folder;
+        return parsed;
+    }
+    parsed.kind = Kind(kindByName(text));
+    if (parsed.kind == Program)
+        parsed.arguments = splitprogram(target).arguments;
+    return parsed;
+}
+
+qint16 filekind(QString &text)
+{
+    const Parsed parsed = parse(text);
+    text = parsed.path;
+    return parsed.kind;
 }
 
 ProgramCommand splitprogram(const QString &target)

@@ -27,9 +27,25 @@ QString tobellkey(const QString &text, IniFile &settings);
 // absolute path with its "\" made "/"; anything else under the program folder.
 QString fullpath(const QString &text);
 
+// A target examined once, to be passed on rather than examined again.
+struct Parsed
+{
+    Kind kind = Missing;
+    // The absolute form of the whole target (fullpath), as a sound or a
+    // folder is played.
+    QString full;
+    // The absolute path examined: cut before " /", without one trailing
+    // separator; a program's own path.
+    QString path;
+    // A program's arguments (the text from the "/" after the first blank,
+    // split like a command line); empty for the other kinds.
+    QStringList arguments;
+};
+Parsed parse(const QString &target);
+
 // Classifies a target (a Kind). text is changed in place: on return it holds
 // the absolute path that was examined, cut before " /" and without one
-// trailing separator.
+// trailing separator: parse(text).kind and .path.
 qint16 filekind(QString &text);
 
 // True when a file name ends in a program kind: .exe, .com, .bat or .sh.

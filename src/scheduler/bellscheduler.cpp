@@ -59,7 +59,7 @@ bool BellScheduler::isRunning() const
 
 bool BellScheduler::isPausedByOperator() const
 {
-    return m_status->pauseCaption() == BellStatus::pausedCaption();
+    return m_status->isPaused();
 }
 
 void BellScheduler::setHeld(bool held)
@@ -102,7 +102,7 @@ void BellScheduler::loadtoday(int weekday)
     AppState &state = *m_context.state;
     state.CurrentPlan =
         m_context.settings->readini(QStringLiteral("当前计划"), QStringLiteral("name"), QString());
-    const bool endsPause = m_status->pauseCaption() == BellStatus::pausedCaption();
+    const bool endsPause = m_status->isPaused();
     m_status->showRunning();
     if (endsPause) {
         // The tray says so too, whichever rebuild ended the pause.
@@ -319,8 +319,7 @@ void BellScheduler::warnMissing()
 
 bool BellScheduler::targetExists(const QString &target)
 {
-    QString examined = target.trimmed();
-    PlayTarget::filekind(examined);
+    const QString examined = PlayTarget::parse(target.trimmed()).path;
     return !examined.isEmpty() && LocalFileName::exists(examined);
 }
 

@@ -1,10 +1,23 @@
 #include "bellstatus.h"
 
+QString BellStatus::pauseCaption() const
+{
+    switch (m_state) {
+    case State::Running:
+        return runningCaption();
+    case State::Paused:
+        return pausedCaption();
+    case State::Starting:
+        break;
+    }
+    return tr("铃声暂停");
+}
+
 void BellStatus::showRunning()
 {
-    m_stateText = QStringLiteral("正在运行");
+    m_stateText = tr("正在运行");
     m_stateColor = Qt::white;
-    m_pauseCaption = runningCaption();
+    m_state = State::Running;
     m_pausedIcon = false;
     m_trayPauseChecked = false;
     m_plainRunning = true;
@@ -13,9 +26,9 @@ void BellStatus::showRunning()
 
 void BellStatus::showPaused()
 {
-    m_stateText = QStringLiteral("已停止");
+    m_stateText = tr("已停止");
     m_stateColor = Qt::red;
-    m_pauseCaption = pausedCaption();
+    m_state = State::Paused;
     m_pausedIcon = true;
     m_trayPauseChecked = true;
     m_plainRunning = false;
@@ -24,12 +37,12 @@ void BellStatus::showPaused()
 
 void BellStatus::showTemporary(const QString &weekdayName)
 {
-    setState(weekdayName + QStringLiteral("(临时)"), Qt::yellow);
+    setState(weekdayName + tr("(临时)"), Qt::yellow);
 }
 
 void BellStatus::showExchanged(const QString &weekdayName)
 {
-    setState(weekdayName + QStringLiteral("(调休)"), Qt::yellow);
+    setState(weekdayName + tr("(调休)"), Qt::yellow);
 }
 
 void BellStatus::showHoliday(const QString &name, const QString &why)
@@ -115,13 +128,12 @@ QString BellStatus::dayNote() const
 {
     if (showsNothingToCome() || m_nothingText.isEmpty())
         return m_nothingReason.isEmpty() ? m_dayReason : m_nothingReason;
-    return m_nothingReason.isEmpty() ? m_nothingText
-                                     : m_nothingText + QStringLiteral("：") + m_nothingReason;
+    return m_nothingReason.isEmpty() ? m_nothingText : m_nothingText + tr("：") + m_nothingReason;
 }
 
 QString BellStatus::currentTrayTip() const
 {
-    if (m_pauseCaption == pausedCaption())
+    if (isPaused())
         return pausedTip();
     return m_nothingText == noPlanText() ? noPlanTip() : withDatedPlan(runningTip());
 }

@@ -8,8 +8,8 @@
 // Image2 (paused) with the window icon, the tray tip and the tray menu's
 // "暂停" tick, the holiday label Label1 and the plan label Label4.
 //
-// The caption of Command1 is the pause state itself: "暂停" while running,
-// anything else ("运行", or "铃声暂停" before the first build) while paused.
+// The pause state is State; Command1's caption shows it: "暂停" while
+// running, "运行" while paused and "铃声暂停" before the first build.
 class BellStatus final : public QObject
 {
     Q_OBJECT
@@ -26,18 +26,21 @@ class BellStatus final : public QObject
     Q_PROPERTY(QString dayNote READ dayNote NOTIFY changed)
     Q_PROPERTY(QString dayReason READ dayReason NOTIFY changed)
 public:
+    // Before the first build of the day the bells are neither running nor paused.
+    enum class State { Starting, Running, Paused };
+
     using QObject::QObject;
 
-    static QString runningCaption() { return QStringLiteral("暂停"); }
-    static QString pausedCaption() { return QStringLiteral("运行"); }
-    static QString runningTip() { return QStringLiteral("Zorvane音乐打铃系统  正在运行"); }
-    static QString pausedTip() { return QStringLiteral("Zorvane音乐打铃系统  已暂停"); }
-    static QString noPlanTip() { return QStringLiteral("Zorvane音乐打铃系统  尚未启用任何计划"); }
+    static QString runningCaption() { return tr("暂停"); }
+    static QString pausedCaption() { return tr("运行"); }
+    static QString runningTip() { return tr("Zorvane音乐打铃系统  正在运行"); }
+    static QString pausedTip() { return tr("Zorvane音乐打铃系统  已暂停"); }
+    static QString noPlanTip() { return tr("Zorvane音乐打铃系统  尚未启用任何计划"); }
 
     // Why nothing rings for the rest of today.
-    static QString dayOverText() { return QStringLiteral("今日已无待播项目"); }
-    static QString emptyDayText() { return QStringLiteral("今日计划中没有项目"); }
-    static QString noPlanText() { return QStringLiteral("尚未启用任何计划"); }
+    static QString dayOverText() { return tr("今日已无待播项目"); }
+    static QString emptyDayText() { return tr("今日计划中没有项目"); }
+    static QString noPlanText() { return tr("尚未启用任何计划"); }
 
     // Label11: the bells' state, or, while they run with nothing still to
     // come today, why nothing will ring.
@@ -50,8 +53,10 @@ public:
     QString nothingToCome() const { return m_nothingText; }
     // The tray tip for the state shown now: paused, no plan, or running.
     QString currentTrayTip() const;
-    QString pauseCaption() const { return m_pauseCaption; } // Command1
-    bool isRunning() const { return m_pauseCaption == runningCaption(); }
+    State state() const { return m_state; }
+    QString pauseCaption() const; // Command1
+    bool isRunning() const { return m_state == State::Running; }
+    bool isPaused() const { return m_state == State::Paused; }
     // true: Image2 shown, Image4 hidden, window icon Image2; false: the reverse.
     bool pausedIcon() const { return m_pausedIcon; }
     bool trayPauseChecked() const { return m_trayPauseChecked; } // tray menu "暂停"
@@ -103,7 +108,7 @@ private:
 
     QString m_stateText;
     Qt::GlobalColor m_stateColor = Qt::white;
-    QString m_pauseCaption = QStringLiteral("铃声暂停");
+    State m_state = State::Starting;
     bool m_pausedIcon = false;
     bool m_trayPauseChecked = false;
     QString m_trayTip;

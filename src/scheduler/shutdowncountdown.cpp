@@ -36,9 +36,9 @@ int roundHalfToEven(double seconds)
 ShutdownCountdown::ShutdownCountdown(const BellContext &context, const TodaySchedule *schedule,
                                      QObject *parent)
     : QObject(parent), m_context(context), m_schedule(schedule),
-      m_timer1(context.clock->createTimer(this))
+      m_tickTimer(context.clock->createTimer(this))
 {
-    connect(m_timer1, &Timer::timeout, this, &ShutdownCountdown::tick);
+    connect(m_tickTimer, &Timer::timeout, this, &ShutdownCountdown::tick);
     if (m_context.player)
         connect(m_context.player, &MediaPlayer::lengthChanged, this,
                 &ShutdownCountdown::onLengthChanged);
@@ -48,25 +48,25 @@ void ShutdownCountdown::start()
 {
     m_ticks = 0;
     m_seconds = initialSeconds();
-    m_timer1->setInterval(TickMs);
+    m_tickTimer->setInterval(TickMs);
     show(m_seconds + 1);
 }
 
 void ShutdownCountdown::cancel()
 {
-    m_timer1->setInterval(0);
+    m_tickTimer->setInterval(0);
     Q_EMIT closeRequested();
     m_context.state->ExitMode = 1;
 }
 
 void ShutdownCountdown::stop()
 {
-    m_timer1->setInterval(0);
+    m_tickTimer->setInterval(0);
 }
 
 bool ShutdownCountdown::isRunning() const
 {
-    return m_timer1->isRunning();
+    return m_tickTimer->isRunning();
 }
 
 int ShutdownCountdown::initialSeconds()
@@ -130,7 +130,7 @@ void ShutdownCountdown::show(int seconds)
 
 void ShutdownCountdown::runOut()
 {
-    m_timer1->setInterval(0);
+    m_tickTimer->setInterval(0);
     // Asked while the program still runs, so that a refusal can be said and
     // the program goes on with the day ended, asking again before it closes.
     const QString refusal = m_context.power->refusal(PowerControl::Action::PowerOff);

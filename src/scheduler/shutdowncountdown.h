@@ -64,7 +64,7 @@ private:
 
     BellContext m_context;
     const TodaySchedule *m_schedule;
-    Timer *m_timer1;
+    Timer *m_tickTimer; // the countdown window's Timer1: one tick a second
     int m_seconds = 0;
     int m_ticks = 0; // since start
     bool m_lengthPending = false;

@@ -179,8 +179,7 @@ UnattendedCheck::Line UnattendedCheck::targets() const
         keys << BellTable::key(n);
     const QStringList bells = settings.readValues(QStringLiteral("music"), keys);
     for (const QString &bell : bells) {
-        QString path = bell;
-        if (!bell.trimmed().isEmpty() && PlayTarget::filekind(path) == PlayTarget::Missing)
+        if (!bell.trimmed().isEmpty() && PlayTarget::parse(bell).kind == PlayTarget::Missing)
             missing << bell;
     }
     const QString data = QDir(m_env.programFolder).filePath(QStringLiteral("data.dat"));
@@ -190,10 +189,9 @@ UnattendedCheck::Line UnattendedCheck::targets() const
         if (run.kind != DayRun::Kind::Holiday) {
             for (const ScheduleRecord &record :
                  database.weekdayRecords(currentPlan(settings), run.weekday)) {
-                QString target = record.playname;
-                if (BellTable::number(target) > 0)
+                if (BellTable::number(record.playname) > 0)
                     continue; // a bell: its file is checked above
-                if (PlayTarget::filekind(target) == PlayTarget::Missing)
+                if (PlayTarget::parse(record.playname).kind == PlayTarget::Missing)
                     missing << record.playname;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "app/programlife.h"
 #include "common/apppaths.h"
 #include "common/appstate.h"
 #include "common/scriptedprompter.h"
@@ -9,6 +10,7 @@
 #include "fakemediaplayer.h"
 #include "playback/belltable.h"
 #include "settings/inifile.h"
+#include "testcontext.h"
 
 #include <QFile>
 #include <QStringList>
@@ -16,8 +18,9 @@
 
 #include <memory>
 
-// The main window over a real bell.ini in a temporary program folder, a
-// virtual clock, scripted prompts and a recording player.
+// The main window and the program's start-up and exit around it, over a real
+// bell.ini in a temporary program folder, a virtual clock, scripted prompts
+// and a recording player.
 class Shell
 {
 public:
@@ -37,20 +40,17 @@ public:
         state.VersionText = versionText();
         state.IniPath = iniPath;
         state.DataPath = dir.filePath(QStringLiteral("data.dat"));
-        BellContext context;
-        context.clock = &clock;
-        context.prompter = &prompter;
-        context.state = &state;
-        context.log = &log;
-        context.settings = settings.get();
-        context.player = &player;
-        form = std::make_unique<Form1>(context, &bells);
+        form = std::make_unique<Form1>(context(), &bells);
+        life = std::make_unique<ProgramLife>(context(), form.get(), &bells);
+        QObject::connect(life.get(), &ProgramLife::initvolume, form.get(), &Form1::initvolume);
     }
+
+    BellContext context() { return testContext(clock, prompter, state, log, *settings, player); }
 
     // A Tuesday morning, 9:05:07.
     static QDateTime defaultStart() { return QDateTime(QDate(2026, 3, 10), QTime(9, 5, 7)); }
 
-    void start() { form->start(); }
+    void start() { life->start(); }
 
     template<typename T = QWidget> T *control(const QString &name) const
     {
@@ -87,5 +87,6 @@ public:
     std::unique_ptr<IniFile> settings;
     FakeMediaPlayer player;
     BellTable bells;
-    std::unique_ptr<Form1> form; // last: goes first
+    std::unique_ptr<Form1> form;
+    std::unique_ptr<ProgramLife> life; // last: goes first
 };

@@ -1,7 +1,7 @@
 #include "app/bellapplication.h"
 #include "app/colsewwindow.h"
 #include "app/form1.h"
-#include "app/meumform.h"
+#include "app/traymenuwindow.h"
 #include "common/appstate.h"
 #include "options/bellsetup.h"
 #include "scheduler/bellscheduler.h"

@@ -3,8 +3,8 @@
 // drill does not; the main window and the tray show the signal sounding.
 #include "app/emergencycontrols.h"
 #include "app/emergencywindow.h"
-#include "app/meumform.h"
 #include "app/tray.h"
+#include "app/traymenuwindow.h"
 #include "scheduler/emergencysignal.h"
 #include "shellfixture.h"
 
@@ -22,22 +22,10 @@ struct SignalShell
     SignalShell()
     {
         shell.start();
-        signal = std::make_unique<EmergencySignal>(contextOf(), &signalPlayer, shell.dir.path(),
+        signal = std::make_unique<EmergencySignal>(shell.context(), &signalPlayer, shell.dir.path(),
                                                    nullptr);
         controls = std::make_unique<EmergencyControls>(shell.form.get(), signal.get(),
                                                        shell.settings.get(), &shell.prompter);
-    }
-
-    BellContext contextOf()
-    {
-        BellContext context;
-        context.clock = &shell.clock;
-        context.prompter = &shell.prompter;
-        context.state = &shell.state;
-        context.log = &shell.log;
-        context.settings = shell.settings.get();
-        context.player = &shell.player;
-        return context;
     }
 
     QPushButton *button(SignalKind kind, bool drill) const

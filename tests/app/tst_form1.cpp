@@ -1,13 +1,14 @@
 #include "app/aboutwindow.h"
 #include "app/artwork.h"
 #include "app/form1.h"
-#include "app/meumform.h"
 #include "app/picturebox.h"
 #include "app/tray.h"
+#include "app/traymenuwindow.h"
 #include "common/timer.h"
 #include "playback/belltable.h"
 #include "playback/defaultbells.h"
 #include "scheduler/bellstatus.h"
+#include "scheduler/dayclock.h"
 #include "settings/inifile.h"
 #include "shellfixture.h"
 
@@ -297,11 +298,11 @@ void TestForm1::clock()
 void TestForm1::dateChangeRebuildsOncePerDay()
 {
     Shell shell(QByteArray(""), QDateTime(QDate(2026, 3, 10), QTime(23, 59, 58)));
-    QSignalSpy rebuilds(shell.form.get(), &Form1::loadtoday);
+    QSignalSpy rebuilds(shell.life->dayClock(), &DayClock::newDay);
     shell.log.addLine(QStringLiteral(":铃声播放成功！"));
     shell.start();
     QCOMPARE(rebuilds.count(), 1); // the first caption builds today's schedule
-    QCOMPARE(rebuilds.at(0).at(0).toInt(), 0);
+    QCOMPARE(rebuilds.at(0).at(0).toDate(), QDate(2026, 3, 10));
     QVERIFY(shell.log.text().isEmpty());
 
     shell.log.addLine(QStringLiteral(":铃声播放成功！"));
@@ -313,7 +314,7 @@ void TestForm1::dateChangeRebuildsOncePerDay()
     QCOMPARE(shell.control<QLabel>(QStringLiteral("Label13"))->text(),
              QStringLiteral("2026/3/11 星期三"));
     QCOMPARE(rebuilds.count(), 2);
-    QCOMPARE(rebuilds.at(1).at(0).toInt(), 0);
+    QCOMPARE(rebuilds.at(1).at(0).toDate(), QDate(2026, 3, 11));
     QVERIFY(shell.log.text().isEmpty());
 
     shell.clock.advance(3600 * 1000);
@@ -372,8 +373,8 @@ void TestForm1::exitQuestion()
     shell.form->show();
     shell.state.ExitMode = qint16(exitMode);
     shell.prompter.answers.enqueue(answer);
-    QSignalSpy unloaded(shell.form.get(), &Form1::unloaded);
-    QSignalSpy released(shell.form.get(), &Form1::aboutToExit);
+    QSignalSpy unloaded(shell.life.get(), &ProgramLife::unloaded);
+    QSignalSpy released(shell.life.get(), &ProgramLife::aboutToExit);
 
     QCOMPARE(shell.form->close(), closes);
 
@@ -392,7 +393,7 @@ void TestForm1::exitQuestion()
 
     // Answered No, everything runs on: the clock still ticks.
     if (!closes) {
-        QCOMPARE(shell.form->timer1()->interval(), 1000);
+        QCOMPARE(shell.form->clockTimer()->interval(), 1000);
         shell.clock.advance(1000);
         QCOMPARE(shell.form->clockDigits(), QStringLiteral("09:05:08"));
     }
@@ -425,7 +426,7 @@ void TestForm1::exitClosesWindowsInOrder()
         shell.form->registerWindow(QLatin1String(name), windows.back().get());
     }
     shell.form->menuForm()->installEventFilter(&recorder);
-    connect(shell.form.get(), &Form1::unloaded, this,
+    connect(shell.life.get(), &ProgramLife::unloaded, this,
             [&] { closed.append(QStringLiteral("Form1")); });
     shell.state.ExitMode = 8;
 
@@ -437,8 +438,8 @@ void TestForm1::exitClosesWindowsInOrder()
 void TestForm1::startupWithoutCsSection()
 {
     Shell shell(QByteArray("[other]\r\nkey=value\r\n"));
-    QSignalSpy autorun(shell.form.get(), &Form1::setautorun);
-    QSignalSpy silent(shell.form.get(), &Form1::silentsounds);
+    QSignalSpy autorun(shell.life.get(), &ProgramLife::setautorun);
+    QSignalSpy silent(shell.life.get(), &ProgramLife::silentsounds);
     shell.start();
     QCOMPARE(shell.sectionLines("cs"), QStringList({"colsej=0", "zdir=0", "sequence=0",
                                                     "auto=", "csound=", "min=0", "volumecon="}));
@@ -496,7 +497,7 @@ void TestForm1::startupGivesPlayerItsSettings()
     QFETCH(bool, on);
     Shell shell("[cs]\r\nvolumecon=" + volumecon + "\r\n");
     shell.state.VolumeControlOn = -1;
-    QSignalSpy initvolume(shell.form.get(), &Form1::initvolume);
+    QSignalSpy initvolume(shell.life.get(), &ProgramLife::initvolume);
     shell.start();
     QCOMPARE(shell.player.calls,
              QStringList({"setStartupOptions(true,true)", "setFile()", "setRepeatCount(1)"}));
@@ -516,9 +517,10 @@ void TestForm1::trayMenuEntries()
     for (const QAction *action : mnu->actions())
         entries << action->objectName() + QLatin1Char('=') +
                        (action->isSeparator() ? QStringLiteral("-") : action->text());
-    QCOMPARE(entries, QStringList({"errora=系统日志", "setupa=铃声设置", "guana=计划管理",
-                                   "checka=无人值守检查", "xian4=-", "huana=显示主界面", "pausea=暂停", "xian2=-",
-                                   "auboing=关于本软件", "exitsoft=退出系统"}));
+    QCOMPARE(entries,
+             QStringList({"errora=系统日志", "setupa=铃声设置", "guana=计划管理",
+                          "checka=无人值守检查", "xian4=-", "huana=显示主界面", "pausea=暂停",
+                          "xian2=-", "auboing=关于本软件", "exitsoft=退出系统"}));
     QVERIFY(shell.form->menuForm()->entry(QStringLiteral("pausea"))->isCheckable());
 
     QStringList weekdays;
@@ -527,7 +529,7 @@ void TestForm1::trayMenuEntries()
     QCOMPARE(weekdays, QStringList({"xinqi1=调至星期一", "xinqi2=调至星期二", "xinqi3=调至星期三",
                                     "xinqi4=调至星期四", "xinqi5=调至星期五", "xinqi6=调至星期六",
                                     "xinqi7=调至星期天"}));
-    QSignalSpy switched(shell.form->menuForm(), &meumform::lingshidiao);
+    QSignalSpy switched(shell.form->menuForm(), &TrayMenuWindow::lingshidiao);
     shell.form->menuForm()->lingshi()->actions().last()->trigger();
     QCOMPARE(switched.count(), 1);
     QCOMPARE(switched.at(0).at(0).value<qint16>(), qint16(1));
@@ -539,7 +541,7 @@ void TestForm1::trayMenuActions()
     Shell shell;
     shell.start();
     Form1 *form = shell.form.get();
-    meumform *menus = form->menuForm();
+    TrayMenuWindow *menus = form->menuForm();
     QSignalSpy error(form, &Form1::errorRequested);
     QSignalSpy setup(form, &Form1::bellsetupRequested);
     QSignalSpy view(form, &Form1::viewRequested);

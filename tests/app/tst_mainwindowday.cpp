@@ -1,7 +1,8 @@
 #include "app/bellapplication.h"
 #include "app/form1.h"
-#include "app/meumform.h"
+#include "app/programlife.h"
 #include "app/tray.h"
+#include "app/traymenuwindow.h"
 #include "common/virtualclock.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
@@ -41,8 +42,9 @@ struct Window
                     Mondays, QString(), 80);
         scheduler = &f.startScheduler();
         form = std::make_unique<Form1>(f.context, &f.bells);
-        BellApplication::connectBellDay(form.get(), scheduler);
-        form->start();
+        life = std::make_unique<ProgramLife>(f.context, form.get(), &f.bells);
+        BellApplication::connectBellDay(form.get(), life->dayClock(), scheduler);
+        life->start();
     }
 
     template<typename T = QWidget> T *control(const QString &name) const
@@ -63,6 +65,7 @@ struct Window
     SchedulerFixture f;
     BellScheduler *scheduler = nullptr;
     std::unique_ptr<Form1> form;
+    std::unique_ptr<ProgramLife> life;
 };
 
 } // namespace

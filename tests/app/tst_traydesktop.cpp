@@ -1,7 +1,7 @@
 #include "app/form1.h"
-#include "app/meumform.h"
 #include "app/picturebox.h"
 #include "app/tray.h"
+#include "app/traymenuwindow.h"
 #include "shellfixture.h"
 
 #include <QApplication>

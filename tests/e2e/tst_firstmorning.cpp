@@ -1,6 +1,6 @@
 #include "app/bellapplication.h"
 #include "app/form1.h"
-#include "app/meumform.h"
+#include "app/traymenuwindow.h"
 #include "belldayfolder.h"
 #include "common/appstate.h"
 #include "common/systemlog.h"

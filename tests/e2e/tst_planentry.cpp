@@ -1,6 +1,6 @@
 #include "app/bellapplication.h"
 #include "app/form1.h"
-#include "app/meumform.h"
+#include "app/traymenuwindow.h"
 #include "belldayfolder.h"
 #include "plans/inpuwindow.h"
 #include "plans/viewwindow.h"

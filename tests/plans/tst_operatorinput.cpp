@@ -98,7 +98,7 @@ void TestOperatorInput::open(Session &session, const QString &window)
         session.view = fixture.openView();
         session.window = session.view.get();
         if (window == QLatin1String("inpu")) {
-            session.view->jadd();
+            session.view->addRecord();
             session.window = session.view->editor();
         }
     } else {
@@ -123,7 +123,7 @@ void TestOperatorInput::run(Session &session, const QString &step)
     QWidget *window = session.window;
     QWidget *focus = QApplication::focusWidget();
     if (what == QLatin1String("lnew")) {
-        session.view->lnew();
+        session.view->newPlan();
     } else if (what == QLatin1String("click")) {
         auto *control = window->findChild<QWidget *>(argument);
         QVERIFY2(control, qPrintable(argument));
@@ -657,7 +657,7 @@ void TestOperatorInput::screenshots()
         session.view->viewjihua(QStringLiteral("1|1"));
         QTest::qWait(50);
         QVERIFY(session.view->grab().save(shots + QStringLiteral("/planmanager") + suffix));
-        session.view->jadd();
+        session.view->addRecord();
         QTest::qWait(50);
         QVERIFY(session.view->editor()->grab().save(shots + QStringLiteral("/editor") + suffix));
         session.view->editor()->reject();

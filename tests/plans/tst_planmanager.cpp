@@ -46,6 +46,7 @@ private Q_SLOTS:
     void deletingTheLastRowKeepsThePlace();
     void gridMenuShowsMediaInformation();
     void playsARecordNow();
+    void recordsOfBellsSharingAName();
     void commandsWithNothingToActOn();
     void screenshots();
 
@@ -218,12 +219,12 @@ void TestPlanManager::refusesThe27thPlan()
         names.append(QString::number(i));
     addPlans(fixture, names);
     auto view = fixture.openView();
-    view->lnew();
+    view->newPlan();
     QVERIFY(nameBox(*view)->isVisible());
     typeName(*view, QStringLiteral("26"));
     QCOMPARE(listed(*view).size(), 26);
 
-    view->lnew();
+    view->newPlan();
     QVERIFY(!nameBox(*view)->isVisible());
     QCOMPARE(fixture.messages(), QStringList{QStringLiteral("最多可制订26套计划！")});
 }
@@ -236,14 +237,14 @@ void TestPlanManager::nameBoxKeys()
     auto view = fixture.openView();
     view->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(view.get()));
-    view->lnew();
+    view->newPlan();
     nameBox(*view)->insert(QStringLiteral("冬季"));
     QTest::keyClick(nameBox(*view), Qt::Key_Escape);
     QVERIFY(!nameBox(*view)->isVisible());
     QVERIFY(view->isVisible()); // Esc went to the box, not to the window
     QCOMPARE(fixture.day.database.planNames(), QStringList{QStringLiteral("夏季")});
 
-    view->lren();
+    view->renamePlan();
     QCOMPARE(nameBox(*view)->text(), QStringLiteral("夏季"));
     nameBox(*view)->clear();
     list(*view)->setFocus();
@@ -253,7 +254,7 @@ void TestPlanManager::nameBoxKeys()
     QCOMPARE(fixture.day.database.planNames(), QStringList{QStringLiteral("夏季")});
 
     // Clicking elsewhere commits a typed name.
-    view->lnew();
+    view->newPlan();
     nameBox(*view)->insert(QStringLiteral("冬季"));
     list(*view)->setFocus();
     QTRY_COMPARE(fixture.day.database.planNames(),
@@ -306,7 +307,7 @@ void TestPlanManager::renamingTheCurrentPlanKeepsTheDay()
     fixture.makeCurrent(QStringLiteral("作息"));
     QVERIFY(fixture.day.scheduler().isRunning());
     auto view = fixture.openView();
-    view->lren();
+    view->renamePlan();
     typeName(*view, QStringLiteral("新作息"));
     QCOMPARE(fixture.day.state.CurrentPlan, QStringLiteral("新作息"));
     QCOMPARE(fixture.day.settings.readini(QStringLiteral("当前计划"), QStringLiteral("name")),
@@ -469,7 +470,7 @@ void TestPlanManager::makesAPlanCurrent()
     };
     QCOMPARE(marked(), QStringList{QStringLiteral("夏季")});
     list(*view)->setCurrentRow(1);
-    view->luser(); // No
+    view->useAsCurrentPlan(); // No
     QCOMPARE(fixture.day.state.CurrentPlan, QStringLiteral("夏季"));
     QCOMPARE(marked(), QStringList{QStringLiteral("夏季")});
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
@@ -489,18 +490,18 @@ void TestPlanManager::apostropheInAName()
 {
     PlanFixture fixture;
     auto view = fixture.openView();
-    view->lnew();
+    view->newPlan();
     typeName(*view, QStringLiteral("Tom's"));
     QCOMPARE(listed(*view), QStringList{QStringLiteral("Tom's")});
-    view->lren();
+    view->renamePlan();
     typeName(*view, QStringLiteral("Ann's"));
     QCOMPARE(fixture.day.database.planNames(), QStringList{QStringLiteral("Ann's")});
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
-    view->luser();
+    view->useAsCurrentPlan();
     QCOMPARE(fixture.day.state.CurrentPlan, QStringLiteral("Ann's"));
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
-    view->ldel();
+    view->deletePlan();
     QVERIFY(fixture.day.database.planNames().isEmpty());
     QVERIFY(listed(*view).isEmpty());
 }
@@ -601,7 +602,7 @@ void TestPlanManager::deletesARangeOfRecords()
     // Rows 4 down to 2, selected from the far end as the mouse would.
     grid->setCurrentCell(3, 0);
     grid->setRangeSelected(QTableWidgetSelectionRange(1, 0, 3, grid->columnCount() - 1), true);
-    view->jdel(); // answered No
+    view->deleteRecords(); // answered No
     QCOMPARE(fixture.day.prompter.shown.last().text,
              QStringLiteral("真的要删除8:00:00至10:00:00之间所有的铃声！"));
     QCOMPARE(fixture.day.prompter.shown.last().title, QStringLiteral("真的要删除吗？"));
@@ -620,7 +621,7 @@ void TestPlanManager::deletesARangeOfRecords()
 
     grid->setCurrentCell(0, 0);
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
-    view->jdel();
+    view->deleteRecords();
     QCOMPARE(fixture.day.prompter.shown.last().text,
              QStringLiteral("真的要删除7:00:00的“铃3”铃声吗！"));
     QCOMPARE(fixture.storedTimes(plan), QStringList{"11:00:00"});
@@ -639,7 +640,7 @@ void TestPlanManager::deletingTheLastRowKeepsThePlace()
     // The record went missing meanwhile: reported, and the grid refilled.
     fixture.day.database.deleteRecord(plan, QStringLiteral("11:00:00"), QStringLiteral("bell1"));
     fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
-    view->jdel();
+    view->deleteRecords();
     QCOMPARE(fixture.day.prompter.shown.last().text,
              QStringLiteral("不会吧，竟然找不到这个记录！！！"));
     QCOMPARE(view->grid()->rowCount(), 4);
@@ -690,6 +691,35 @@ void TestPlanManager::playsARecordNow()
     QVERIFY(fixture.day.player.calls.contains(QStringLiteral("setVolume(-1620)")));
 }
 
+// Two bells may carry one name: a record acts on its own bell, not on the
+// first bell of the name the grid shows.
+void TestPlanManager::recordsOfBellsSharingAName()
+{
+    PlanFixture fixture;
+    const QString plan = QStringLiteral("作息");
+    addPlans(fixture, {plan});
+    const QString third = fixture.day.soundFile(QStringLiteral("bells/3.wav"));
+    const QString fourth = fixture.day.soundFile(QStringLiteral("bells/4.wav"));
+    fixture.day.setBell(3, QStringLiteral("上课铃"), third, true);
+    fixture.day.setBell(4, QStringLiteral("上课铃"), fourth, true);
+    fixture.day.addRecord(plan, "7:00:00", "bell4", PlanFixture::schoolDays());
+    fixture.day.addRecord(plan, "8:00:00", "bell4", PlanFixture::schoolDays());
+    auto view = fixture.openView();
+    QCOMPARE(cell(*view, 0, 2), QStringLiteral("上课铃"));
+
+    view->grid()->setCurrentCell(0, 0);
+    fixture.day.player.calls.clear();
+    view->playRecordNow();
+    QVERIFY2(fixture.day.player.calls.contains(QStringLiteral("setFile(%1)").arg(fourth)),
+             qPrintable(fixture.day.player.calls.join(',')));
+
+    view->grid()->setCurrentCell(1, 0);
+    fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
+    view->deleteRecords();
+    QCOMPARE(fixture.storedTimes(plan), QStringList{"7:00:00"});
+    QCOMPARE(view->grid()->rowCount(), 1);
+}
+
 void TestPlanManager::commandsWithNothingToActOn()
 {
     PlanFixture fixture;
@@ -700,7 +730,7 @@ void TestPlanManager::commandsWithNothingToActOn()
     QVERIFY(!view->editor());
 
     fixture.day.prompter.shown.clear();
-    view->lnew();
+    view->newPlan();
     typeName(*view, QStringLiteral("空计划"));
     view->findChild<QPushButton *>("Command6")->click();
     view->findChild<QPushButton *>("Command4")->click(); // nothing to delete: no question
@@ -768,12 +798,12 @@ void TestPlanManager::screenshots()
     info->menu()->hide();
     view->gridMenu()->hide();
 
-    view->jadd();
+    view->addRecord();
     QTest::qWait(50);
     view->editor()->grab().save(shots + QStringLiteral("/editor-adding.png"));
     view->editor()->reject();
     view->grid()->setCurrentCell(7, 0);
-    view->jedit();
+    view->editRecord();
     QTest::qWait(50);
     view->editor()->grab().save(shots + QStringLiteral("/editor-editing.png"));
     view->editor()->reject();

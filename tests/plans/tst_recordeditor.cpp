@@ -83,10 +83,10 @@ TestRecordEditor::Open TestRecordEditor::open(int mode, const QStringList &times
     fixture.makeCurrent(QStringLiteral("作息"));
     opened.view = fixture.openView();
     if (mode == InpuWindow::Adding) {
-        opened.view->jadd();
+        opened.view->addRecord();
     } else {
         opened.view->grid()->setCurrentCell(editRow, 0);
-        opened.view->jedit();
+        opened.view->editRecord();
     }
     opened.editor = opened.view->editor();
     if (opened.editor) {
@@ -199,10 +199,10 @@ void TestRecordEditor::editingFillsTheRow()
     fixture.day.addRecord(QStringLiteral("作息"), time, QStringLiteral("bell2"), {1, 4}, stopTime,
                           volume);
     auto view = fixture.openView();
-    view->jedit();
+    view->editRecord();
     InpuWindow *editor = view->editor();
     QVERIFY(editor);
-    QCOMPARE(view->xinorren, qint16(2));
+    QCOMPARE(view->editorMode(), qint16(2));
     QCOMPARE(editor->windowTitle(), QStringLiteral("编辑记录"));
     QCOMPARE(control<QPushButton>(editor, "Command1")->text(), QStringLiteral("确定"));
     QVERIFY(!control<QLabel>(editor, "Label6")->isVisible());
@@ -546,7 +546,7 @@ void TestRecordEditor::duplicateTimeIsRefused()
     auto view = o.fixture->openView();
     view->findChild<QListWidget *>()->setCurrentRow(1);
     QCOMPARE(view->selectedPlan(), QStringLiteral("考试"));
-    view->jadd();
+    view->addRecord();
     QVERIFY(view->editor());
     view->editor()->save();
     QCOMPARE(o.fixture->storedTimes(QStringLiteral("考试")), QStringList{"7:00:00"});
@@ -588,7 +588,7 @@ void TestRecordEditor::editsARecord()
 
     // A new time: stored, and the row keeps its place until the next refill.
     o.view->grid()->setCurrentCell(0, 0);
-    o.view->jedit();
+    o.view->editRecord();
     editor = o.view->editor();
     setStart(editor, {"10", "00", "00"});
     editor->save();
@@ -712,7 +712,7 @@ void TestRecordEditor::savingAndClosingRebuildTodayOfTheCurrentPlan()
     // Paused: the day is not rebuilt (that would end the pause).
     scheduler.pauseresume();
     QVERIFY(!scheduler.isRunning());
-    o.view->jadd();
+    o.view->addRecord();
     setStart(o.view->editor(), {"7", "00", "00"});
     o.view->editor()->save();
     o.view->editor()->reject();

@@ -143,6 +143,16 @@ void TargetPathsTest::filekindClassifies()
     QString text = target;
     QCOMPARE(int(PlayTarget::filekind(text)), kind);
     QCOMPARE(text, examined);
+
+    // Examined once, the target carries the same answers on, and only a
+    // program carries arguments ("a.wav /junk" plays the sound, no more).
+    const PlayTarget::Parsed parsed = PlayTarget::parse(target);
+    QCOMPARE(int(parsed.kind), kind);
+    QCOMPARE(parsed.path, examined);
+    QCOMPARE(parsed.full, PlayTarget::fullpath(target));
+    QCOMPARE(parsed.arguments, kind == int(Kind::Program)
+                                   ? PlayTarget::splitprogram(target).arguments
+                                   : QStringList());
 }
 
 void TargetPathsTest::tobellkeyStoredForm_data()

@@ -3,6 +3,7 @@
 #include "bellini.h"
 #include "common/timeofday.h"
 #include "soundrecorder.h"
+#include "testcontext.h"
 
 #include <QTest>
 
@@ -17,13 +18,7 @@ HeardBellDay::HeardBellDay(const QDate &day)
     database.open();
     database.addPlan(plan());
     player.setStartupOptions(true, true);
-    context.clock = clock;
-    context.prompter = &prompter;
-    context.state = &state;
-    context.log = &log;
-    context.settings = &settings;
-    context.player = &player;
-    context.database = &database;
+    context = testContext(*clock, prompter, state, log, settings, player, &database);
     bells.loadbells(settings);
 }
 

@@ -3,6 +3,7 @@
 #include "bellini.h"
 #include "playback/playdispatcher.h"
 #include "scheduler/todaylist.h"
+#include "testcontext.h"
 
 #include <QTimeZone>
 
@@ -16,13 +17,7 @@ SchedulerFixture::SchedulerFixture(const QDateTime &start)
     database.open();
     player.setStartupOptions(true, true);
     player.calls.clear();
-    context.clock = &clock;
-    context.prompter = &prompter;
-    context.state = &state;
-    context.log = &log;
-    context.settings = &settings;
-    context.player = &player;
-    context.database = &database;
+    context = testContext(clock, prompter, state, log, settings, player, &database);
     bells.loadbells(settings);
 }
 

@@ -6,14 +6,14 @@ class MediaPlayer;
 class QAction;
 class QMenu;
 
-// The hidden window that holds the tray menu mnu, the weekday menu lingshi
-// and the playback player. It is never shown; closing it stops the player,
-// so no sound outlives the program.
-class meumform final : public QWidget
+// The hidden window "meumform" (its objectName) that holds the tray menu mnu, the weekday menu
+// lingshi and the playback player. It is never shown; closing it stops the player, so no sound
+// outlives the program.
+class TrayMenuWindow final : public QWidget
 {
     Q_OBJECT
 public:
-    explicit meumform(MediaPlayer *player, QWidget *parent = nullptr);
+    explicit TrayMenuWindow(MediaPlayer *player, QWidget *parent = nullptr);
 
     QMenu *mnu() const { return m_mnu; }
     QMenu *lingshi() const { return m_lingshi; }

@@ -1,4 +1,4 @@
-#include "meumform.h"
+#include "traymenuwindow.h"
 
 #include "playback/mediaplayer.h"
 
@@ -6,8 +6,8 @@
 #include <QCloseEvent>
 #include <QMenu>
 
-meumform::meumform(MediaPlayer *player, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_player(player), m_mnu(new QMenu(QStringLiteral("菜"), this)),
+TrayMenuWindow::TrayMenuWindow(MediaPlayer *player, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_player(player), m_mnu(new QMenu(tr("菜"), this)),
       m_lingshi(new QMenu(this))
 {
     setObjectName(QStringLiteral("meumform"));
@@ -16,12 +16,12 @@ meumform::meumform(MediaPlayer *player, QWidget *parent)
     buildLingshi();
 }
 
-QAction *meumform::entry(const QString &name) const
+QAction *TrayMenuWindow::entry(const QString &name) const
 {
     return m_mnu->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
 }
 
-void meumform::buildMnu()
+void TrayMenuWindow::buildMnu()
 {
     m_mnu->setObjectName(QStringLiteral("mnu"));
     const auto add = [this](const char *name, const QString &caption) {
@@ -31,19 +31,19 @@ void meumform::buildMnu()
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    add("errora", QStringLiteral("系统日志"));
-    add("setupa", QStringLiteral("铃声设置"));
-    add("guana", QStringLiteral("计划管理"));
-    add("checka", QStringLiteral("无人值守检查"));
+    add("errora", tr("系统日志"));
+    add("setupa", tr("铃声设置"));
+    add("guana", tr("计划管理"));
+    add("checka", tr("无人值守检查"));
     add("xian4", QStringLiteral("-"));
-    add("huana", QStringLiteral("显示主界面"));
-    add("pausea", QStringLiteral("暂停"))->setCheckable(true);
+    add("huana", tr("显示主界面"));
+    add("pausea", tr("暂停"))->setCheckable(true);
     add("xian2", QStringLiteral("-"));
-    add("auboing", QStringLiteral("关于本软件"));
-    add("exitsoft", QStringLiteral("退出系统"));
+    add("auboing", tr("关于本软件"));
+    add("exitsoft", tr("退出系统"));
 }
 
-void meumform::buildLingshi()
+void TrayMenuWindow::buildLingshi()
 {
     m_lingshi->setObjectName(QStringLiteral("lingshi"));
     struct Item
@@ -54,13 +54,16 @@ void meumform::buildLingshi()
         const char *weekdayName;
     };
     static const Item items[] = {
-        {"xinqi1", "调至星期一", 2, "星期一"}, {"xinqi2", "调至星期二", 3, "星期二"},
-        {"xinqi3", "调至星期三", 4, "星期三"}, {"xinqi4", "调至星期四", 5, "星期四"},
-        {"xinqi5", "调至星期五", 6, "星期五"}, {"xinqi6", "调至星期六", 7, "星期六"},
-        {"xinqi7", "调至星期天", 1, "星期天"},
+        {"xinqi1", QT_TR_NOOP("调至星期一"), 2, "星期一"},
+        {"xinqi2", QT_TR_NOOP("调至星期二"), 3, "星期二"},
+        {"xinqi3", QT_TR_NOOP("调至星期三"), 4, "星期三"},
+        {"xinqi4", QT_TR_NOOP("调至星期四"), 5, "星期四"},
+        {"xinqi5", QT_TR_NOOP("调至星期五"), 6, "星期五"},
+        {"xinqi6", QT_TR_NOOP("调至星期六"), 7, "星期六"},
+        {"xinqi7", QT_TR_NOOP("调至星期天"), 1, "星期天"},
     };
     for (const Item &item : items) {
-        QAction *action = m_lingshi->addAction(QString::fromUtf8(item.caption));
+        QAction *action = m_lingshi->addAction(tr(item.caption));
         action->setParent(m_lingshi);
         action->setObjectName(QLatin1String(item.name));
         const qint16 weekday = item.weekday;
@@ -70,7 +73,7 @@ void meumform::buildLingshi()
     }
 }
 
-void meumform::closeEvent(QCloseEvent *event)
+void TrayMenuWindow::closeEvent(QCloseEvent *event)
 {
     if (m_player)
         m_player->stop();
