@@ -401,8 +401,9 @@ void WebConsoleTest::badInput_data()
                                          "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n"
                                   << 411;
     QTest::newRow("negative length") << start + "Content-Length: -5\r\n\r\n" << 400;
-    QTest::newRow("garbage")
-        << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 hello\r\n\r\n", 24) << 0;
+    // A TLS greeting sent to the plain port: bytes, NULs among them.
+    static const char garbage[] = "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03 hello\r\n\r\n";
+    QTest::newRow("garbage") << QByteArray(garbage, sizeof garbage - 1) << 0;
     QTest::newRow("another site's name for this PC")
         << QByteArray("GET /state HTTP/1.1\r\nHost: rebound.example:8390\r\n\r\n") << 421;
     QTest::newRow("bad JSON log-in")
