@@ -361,8 +361,8 @@ void BellApplication::startWebConsole()
 {
     m_consoleBackend = std::make_unique<SchedulerConsole>(m_context, m_scheduler.get(), m_bells,
                                                           m_emergency.get());
-    m_webConsole = std::make_unique<WebConsole>(m_context.clock, m_context.log,
-                                                m_consoleBackend.get());
+    m_webConsole =
+        std::make_unique<WebConsole>(m_context.clock, m_context.log, m_consoleBackend.get());
     connect(m_consoleBackend.get(), &SchedulerConsole::changed, m_webConsole.get(),
             &WebConsole::stateChanged);
     m_webConsole->start(WebConsoleSettings::read(*m_context.settings));

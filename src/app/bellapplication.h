@@ -99,7 +99,8 @@ private:
     std::unique_ptr<MediaPlayer> m_signalPlayer; // the emergency signals' own player
     std::unique_ptr<EmergencySignal> m_emergency;
     std::unique_ptr<EmergencyControls> m_emergencyControls;
-    std::unique_ptr<SchedulerConsole> m_consoleBackend; // what the console in the browser shows and does
+    std::unique_ptr<SchedulerConsole>
+        m_consoleBackend; // what the console in the browser shows and does
     std::unique_ptr<WebConsole> m_webConsole;
     Form1 *m_form1 = nullptr;
     ProgramLife *m_life = nullptr;

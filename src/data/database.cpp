@@ -194,10 +194,9 @@ bool Database::canWrite()
             QCoreApplication::translate("Database", "数据文件“%1”无法使用，所做的更改没有保存。")
                 .arg(path()));
     if (status() == Status::Busy && m_prompter)
-        m_prompter->message(
-            QCoreApplication::translate("Database",
-                                        "数据文件“%1”正被其他程序使用，所做的更改没有保存。")
-                .arg(path()));
+        m_prompter->message(QCoreApplication::translate(
+                                "Database", "数据文件“%1”正被其他程序使用，所做的更改没有保存。")
+                                .arg(path()));
     return false;
 }
 

@@ -42,10 +42,10 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!run.ok) {
-        run.error = errors.isEmpty() ? QStringLiteral("%1 失败（退出码 %2）")
-                                           .arg(program)
-                                           .arg(process.exitCode())
-                                     : errors;
+        run.error =
+            errors.isEmpty()
+                ? QStringLiteral("%1 失败（退出码 %2）").arg(program).arg(process.exitCode())
+                : errors;
     } else {
         run.error = errors; // warnings, for a read back that disagrees
     }
@@ -158,8 +158,8 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOff() const
 DesktopEventSounds::Outcome DesktopEventSounds::switchOffGSettings(const QString &schema) const
 {
     const QString tool = QStringLiteral("gsettings");
-    const ToolRun set = runTool(tool, {QStringLiteral("set"), schema, EventSoundsKey,
-                                       QStringLiteral("false")});
+    const ToolRun set =
+        runTool(tool, {QStringLiteral("set"), schema, EventSoundsKey, QStringLiteral("false")});
     if (!set.ok)
         return failed(firstLine(set.error));
     const ToolRun get = runTool(tool, {QStringLiteral("get"), schema, EventSoundsKey});
@@ -175,11 +175,10 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffXfce() const
     const QString tool = QStringLiteral("xfconf-query");
     const QStringList property{QStringLiteral("-c"), QStringLiteral("xsettings"),
                                QStringLiteral("-p"), QStringLiteral("/Net/EnableEventSounds")};
-    const ToolRun set = runTool(tool, property + QStringList{QStringLiteral("-n"),
-                                                             QStringLiteral("-t"),
-                                                             QStringLiteral("bool"),
-                                                             QStringLiteral("-s"),
-                                                             QStringLiteral("false")});
+    const ToolRun set =
+        runTool(tool, property + QStringList{QStringLiteral("-n"), QStringLiteral("-t"),
+                                             QStringLiteral("bool"), QStringLiteral("-s"),
+                                             QStringLiteral("false")});
     if (!set.ok)
         return failed(firstLine(set.error));
     const ToolRun get = runTool(tool, property);
@@ -192,15 +191,15 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffXfce() const
 
 DesktopEventSounds::Outcome DesktopEventSounds::switchOffKde() const
 {
-    const QStringList where{QStringLiteral("--file"), QStringLiteral("kdeglobals"),
+    const QStringList where{QStringLiteral("--file"),  QStringLiteral("kdeglobals"),
                             QStringLiteral("--group"), QStringLiteral("Sounds"),
-                            QStringLiteral("--key"), QStringLiteral("Enable")};
+                            QStringLiteral("--key"),   QStringLiteral("Enable")};
     const QString writer = kdeTool(QStringLiteral("kwriteconfig"));
     const QString reader = kdeTool(QStringLiteral("kreadconfig"));
     if (!writer.isEmpty() && !reader.isEmpty()) {
-        const ToolRun set = runTool(writer, where + QStringList{QStringLiteral("--type"),
-                                                                QStringLiteral("bool"),
-                                                                QStringLiteral("false")});
+        const ToolRun set =
+            runTool(writer, where + QStringList{QStringLiteral("--type"), QStringLiteral("bool"),
+                                                QStringLiteral("false")});
         if (!set.ok)
             return failed(firstLine(set.error));
         const ToolRun get = runTool(reader, where);
@@ -209,9 +208,8 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffKde() const
         return get.output == QLatin1String("false") ? done() : failed(notTakenEffect(set.error));
     }
     // Without KDE's tools: the same key written into the file itself.
-    const QString path =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-        QStringLiteral("/kdeglobals");
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                         QStringLiteral("/kdeglobals");
     QByteArray text;
     QFile existing(path);
     if (existing.exists()) {
@@ -234,5 +232,6 @@ DesktopEventSounds::Outcome DesktopEventSounds::done() const
 
 DesktopEventSounds::Outcome DesktopEventSounds::failed(const QString &reason) const
 {
-    return {false, QStringLiteral("无法关闭桌面（%1）的系统操作声：%2").arg(name(m_desktop), reason)};
+    return {false,
+            QStringLiteral("无法关闭桌面（%1）的系统操作声：%2").arg(name(m_desktop), reason)};
 }

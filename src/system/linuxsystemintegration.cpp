@@ -1,9 +1,9 @@
 #include "linuxsystemintegration.h"
 
-#include "inisection.h"
 #include "common/prompter.h"
 #include "common/savefailures.h"
 #include "common/wholefile.h"
+#include "inisection.h"
 
 #include <QCoreApplication>
 #include <QDBusMessage>
@@ -149,46 +149,44 @@ QDBusConnection LinuxSystemIntegration::bus() const
 // GDM reads the automatic logon from AccountsService: the user's object is
 // found by name, then asked to set it; polkit asks for the password itself.
 void LinuxSystemIntegration::setThroughAccountsService(const QString &user, bool on,
-                                                      const Finished &finished)
+                                                       const Finished &finished)
 {
-    QDBusMessage find = QDBusMessage::createMethodCall(
-        Accounts, QStringLiteral("/org/freedesktop/Accounts"), Accounts,
-        QStringLiteral("FindUserByName"));
+    QDBusMessage find =
+        QDBusMessage::createMethodCall(Accounts, QStringLiteral("/org/freedesktop/Accounts"),
+                                       Accounts, QStringLiteral("FindUserByName"));
     find << user;
     auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(find), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, watcher, on, user, finished] {
-                watcher->deleteLater();
-                const QDBusPendingReply<QDBusObjectPath> found = *watcher;
-                if (found.isError()) {
-                    finished(failed(QStringLiteral("AccountsService 没有回答（%1）")
-                                        .arg(found.error().message())));
-                    return;
-                }
-                QDBusMessage set = QDBusMessage::createMethodCall(
-                    Accounts, found.value().path(), Accounts + QStringLiteral(".User"),
-                    QStringLiteral("SetAutomaticLogin"));
-                set << on;
-                set.setInteractiveAuthorizationAllowed(true);
-                auto *setting = new QDBusPendingCallWatcher(
-                    bus().asyncCall(set, AuthorisationTimeoutMs), this);
-                connect(setting, &QDBusPendingCallWatcher::finished, this,
-                        [setting, on, user, finished] {
-                            setting->deleteLater();
-                            const QDBusPendingReply<> reply = *setting;
-                            if (!reply.isError()) {
-                                finished({true, on ? QStringLiteral("已设置用户 %1 自动登录（GDM）").arg(user)
-                                                   : QStringLiteral("已取消自动登录（GDM）")});
-                            } else if (reply.error().name().contains(QLatin1String("PermissionDenied")) ||
-                                       reply.error().name().contains(QLatin1String("AccessDenied")) ||
-                                       reply.error().name().contains(QLatin1String("NotAuthorized"))) {
-                                finished(failed(refusedAuthorisation()));
-                            } else {
-                                finished(failed(QStringLiteral("AccountsService 拒绝了请求（%1）")
-                                                    .arg(reply.error().message())));
-                            }
-                        });
-            });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, on, user, finished] {
+        watcher->deleteLater();
+        const QDBusPendingReply<QDBusObjectPath> found = *watcher;
+        if (found.isError()) {
+            finished(failed(
+                QStringLiteral("AccountsService 没有回答（%1）").arg(found.error().message())));
+            return;
+        }
+        QDBusMessage set = QDBusMessage::createMethodCall(Accounts, found.value().path(),
+                                                          Accounts + QStringLiteral(".User"),
+                                                          QStringLiteral("SetAutomaticLogin"));
+        set << on;
+        set.setInteractiveAuthorizationAllowed(true);
+        auto *setting =
+            new QDBusPendingCallWatcher(bus().asyncCall(set, AuthorisationTimeoutMs), this);
+        connect(setting, &QDBusPendingCallWatcher::finished, this, [setting, on, user, finished] {
+            setting->deleteLater();
+            const QDBusPendingReply<> reply = *setting;
+            if (!reply.isError()) {
+                finished({true, on ? QStringLiteral("已设置用户 %1 自动登录（GDM）").arg(user)
+                                   : QStringLiteral("已取消自动登录（GDM）")});
+            } else if (reply.error().name().contains(QLatin1String("PermissionDenied")) ||
+                       reply.error().name().contains(QLatin1String("AccessDenied")) ||
+                       reply.error().name().contains(QLatin1String("NotAuthorized"))) {
+                finished(failed(refusedAuthorisation()));
+            } else {
+                finished(failed(QStringLiteral("AccountsService 拒绝了请求（%1）")
+                                    .arg(reply.error().message())));
+            }
+        });
+    });
 }
 
 // LightDM and SDDM: our helper under pkexec writes the display manager's own
@@ -200,26 +198,29 @@ void LinuxSystemIntegration::setThroughHelper(bool on, const Finished &finished)
         return;
     }
     auto *process = new QProcess(this);
-    connect(process, &QProcess::finished, this, [process, on, finished](int code, QProcess::ExitStatus status) {
-        process->deleteLater();
-        const QString said = QString::fromUtf8(process->readAllStandardOutput() +
-                                               process->readAllStandardError())
-                                 .trimmed();
-        if (status == QProcess::NormalExit && code == 0) {
-            finished({true, on ? QStringLiteral("已设置自动登录：") + said
-                               : QStringLiteral("已取消自动登录：") + said});
-        } else if (status == QProcess::NormalExit && (code == 126 || code == 127)) {
-            finished(failed(refusedAuthorisation()));
-        } else {
-            finished(failed(said.isEmpty() ? QStringLiteral("辅助程序失败") : said));
-        }
-    });
-    connect(process, &QProcess::errorOccurred, this, [process, finished](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        process->deleteLater();
-        finished(failed(QStringLiteral("无法启动 %1（请安装 pkexec）").arg(process->program())));
-    });
+    connect(process, &QProcess::finished, this,
+            [process, on, finished](int code, QProcess::ExitStatus status) {
+                process->deleteLater();
+                const QString said = QString::fromUtf8(process->readAllStandardOutput() +
+                                                       process->readAllStandardError())
+                                         .trimmed();
+                if (status == QProcess::NormalExit && code == 0) {
+                    finished({true, on ? QStringLiteral("已设置自动登录：") + said
+                                       : QStringLiteral("已取消自动登录：") + said});
+                } else if (status == QProcess::NormalExit && (code == 126 || code == 127)) {
+                    finished(failed(refusedAuthorisation()));
+                } else {
+                    finished(failed(said.isEmpty() ? QStringLiteral("辅助程序失败") : said));
+                }
+            });
+    connect(process, &QProcess::errorOccurred, this,
+            [process, finished](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart)
+                    return;
+                process->deleteLater();
+                finished(
+                    failed(QStringLiteral("无法启动 %1（请安装 pkexec）").arg(process->program())));
+            });
     process->start(m_options.helper.first(),
                    m_options.helper.mid(1) +
                        QStringList{QStringLiteral("autologon"),
@@ -234,7 +235,8 @@ DisplayManager LinuxSystemIntegration::displayManager() const
 namespace {
 
 // The value of key in one of sections, the last file that sets it winning.
-QString lastSetting(const QStringList &files, const QList<QByteArray> &sections, const QByteArray &key)
+QString lastSetting(const QStringList &files, const QList<QByteArray> &sections,
+                    const QByteArray &key)
 {
     QString value;
     for (const QString &path : files) {
@@ -256,7 +258,8 @@ QStringList configFiles(const QDir &root, const QStringList &dropInFolders, cons
     QStringList files;
     for (const QString &folder : dropInFolders) {
         const QDir dir(root.filePath(folder));
-        for (const QString &name : dir.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
+        for (const QString &name :
+             dir.entryList({QStringLiteral("*.conf")}, QDir::Files, QDir::Name))
             files << dir.filePath(name);
     }
     files << root.filePath(main);
@@ -272,16 +275,17 @@ QString LinuxSystemIntegration::autologonStatus(const QString &user) const
     QString set;
     switch (manager.kind) {
     case DisplayManager::Gdm: {
-        QDBusMessage find = QDBusMessage::createMethodCall(
-            Accounts, QStringLiteral("/org/freedesktop/Accounts"), Accounts,
-            QStringLiteral("FindUserByName"));
+        QDBusMessage find =
+            QDBusMessage::createMethodCall(Accounts, QStringLiteral("/org/freedesktop/Accounts"),
+                                           Accounts, QStringLiteral("FindUserByName"));
         find << user;
         const QDBusMessage found = bus().call(find, QDBus::Block, 3000);
         if (found.type() != QDBusMessage::ReplyMessage)
             return QStringLiteral("AccountsService 没有回答（%1）").arg(found.errorMessage());
         const QString path = found.arguments().value(0).value<QDBusObjectPath>().path();
         QDBusMessage get = QDBusMessage::createMethodCall(
-            Accounts, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            Accounts, path, QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("Get"));
         get << Accounts + QStringLiteral(".User") << QStringLiteral("AutomaticLogin");
         const QDBusMessage reply = bus().call(get, QDBus::Block, 3000);
         if (reply.type() != QDBusMessage::ReplyMessage)
@@ -361,4 +365,3 @@ QString LinuxSystemIntegration::getloginuser()
         return QString();
     return QString::fromLocal8Bit(found->pw_name);
 }
-

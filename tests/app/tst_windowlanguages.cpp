@@ -402,9 +402,10 @@ void TestWindowLanguages::messages_data()
     QTest::newRow("a record without a start time") << "record"
                                                    << "数据有空"
                                                    << "Some data is missing.";
-    QTest::newRow("a holiday's look-ahead") << "look-ahead"
-                                            << "2027/2/1 星期一  每年的节假日：寒假  不打铃"
-                                            << "2027/2/1 Monday  Holiday every year: 寒假  no bells";
+    QTest::newRow("a holiday's look-ahead")
+        << "look-ahead"
+        << "2027/2/1 星期一  每年的节假日：寒假  不打铃"
+        << "2027/2/1 Monday  Holiday every year: 寒假  no bells";
     QTest::newRow("a data file of another program")
         << "foreign data file"
         << "无法打开数据文件“<path>”：它不是本程序能使用的数据库（可能是 Access "

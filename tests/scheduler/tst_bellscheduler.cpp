@@ -278,7 +278,8 @@ void TestBellScheduler::build_emptyDayEndsAtOnce()
     QCOMPARE(day.status().stateText(), stateText);
     QCOMPARE(day.status().pauseCaption(), QStringLiteral("暂停"));
     QCOMPARE(day.status().holidayVisible(), holiday);
-    QCOMPARE(day.status().holidayToolTip(), holiday ? QStringLiteral("每年的节假日：春假") : QString());
+    QCOMPARE(day.status().holidayToolTip(),
+             holiday ? QStringLiteral("每年的节假日：春假") : QString());
     QCOMPARE(countdown.count(), 1);
     QCOMPARE(day.f.state.ExitMode, 8);
     day.advanceTo(Monday, "9:00:00");
