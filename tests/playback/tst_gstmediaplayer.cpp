@@ -558,7 +558,8 @@ void TestGstMediaPlayer::preparingLeavesWhatPlays()
 }
 
 // A timed item repeats its file until stopped: every repeat of a prepared
-// play is heard whole.
+// play is heard whole. Its length is counted in samples: the times of a
+// recording whose thread the machine held up may squeeze a beep's opening.
 void TestGstMediaPlayer::preparedPlayRepeatsWhole()
 {
     m_player->prepare(path("beep.wav"), -20);
@@ -566,7 +567,7 @@ void TestGstMediaPlayer::preparedPlayRepeatsWhole()
     const qint64 start = playToEnd(path("beep.wav"), 3);
     QCOMPARE(pitchesHeard(start), QList<int>(3, 660));
     for (const auto &beep : m_recorder.segments(start, SoundRecorder::nowMs(), Audible, MinGapMs))
-        QVERIFY2(beep.durationMs() > 225, qPrintable(QString::number(beep.durationMs())));
+        QVERIFY2(beep.soundMs > 225, qPrintable(QString::number(beep.soundMs)));
 }
 
 void TestGstMediaPlayer::failedPreparationIsToldAndPlayStillTried_data()

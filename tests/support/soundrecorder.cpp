@@ -326,6 +326,20 @@ double SoundRecorder::frequencyHz(qint64 fromMs, qint64 toMs) const
     return crossings / 2.0 / (double(samples.size()) / SampleRate);
 }
 
+// The samples of a stretch follow each other in the stream whatever their
+// times: the distance between its first and its last loud sample is its length.
+double SoundRecorder::soundMsWithin(qint64 fromMs, qint64 toMs, double thresholdDb) const
+{
+    const auto samples = slice(fromMs, toMs);
+    const auto peak = float(std::pow(10.0, thresholdDb / 20));
+    const auto loud = [peak](const Stamped &s) { return std::abs(s.value) >= peak; };
+    const auto first = std::find_if(samples.begin(), samples.end(), loud);
+    if (first == samples.end())
+        return 0;
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+    return double(std::distance(first, last.base())) * 1000 / SampleRate;
+}
+
 QList<SoundRecorder::Segment> SoundRecorder::segments(qint64 fromMs, qint64 toMs,
                                                       double thresholdDb, int minGapMs,
                                                       int minLengthMs) const
@@ -354,6 +368,7 @@ QList<SoundRecorder::Segment> SoundRecorder::segments(qint64 fromMs, qint64 toMs
         if (segment.durationMs() < minLengthMs)
             continue;
         segment.levelDb = levelDb(segment.startMs, segment.endMs);
+        segment.soundMs = soundMsWithin(segment.startMs, segment.endMs, thresholdDb);
         // The tone's pitch away from its edges.
         const qint64 margin = segment.durationMs() / 5;
         segment.frequencyHz = frequencyHz(segment.startMs + margin, segment.endMs - margin);

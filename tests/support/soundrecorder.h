@@ -28,6 +28,12 @@ public:
         qint64 endMs = 0;
         double levelDb = -120; // RMS over the segment
         double frequencyHz = 0;
+        // The sound itself, from its first loud sample to its last, counted
+        // in samples: a recorder thread held up by a busy machine gets its
+        // fragments late and in a burst, and the times they are given then
+        // squeeze a stretch of them into an instant (or stretch a gap), so
+        // durationMs() of a sound with such a burst at its edge reads short.
+        double soundMs = 0;
 
         qint64 durationMs() const { return endMs - startMs; }
     };
@@ -102,6 +108,7 @@ private:
                                     int count, qint64 arrivalUs);
     bool connectLocked();
     std::vector<Stamped> slice(qint64 fromMs, qint64 toMs) const;
+    double soundMsWithin(qint64 fromMs, qint64 toMs, double thresholdDb) const;
     static qint64 nowUs();
 
     QString m_source;
