@@ -3,6 +3,7 @@
 #include "common/threadpriority.h"
 #include "gstinit.h"
 #include "playbackengine.h"
+#include "playermedia.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>

@@ -1,8 +1,10 @@
 #include "playbackengine.h"
 
+#include "bellpipeline.h"
+#include "busyscope.h"
 #include "common/threadpriority.h"
-#include "localfilename.h"
-#include "playlistreader.h"
+#include "playermedia.h"
+#include "preparedplay.h"
 #include "wavwriter.h"
 
 #include <QCoreApplication>
@@ -13,53 +15,28 @@
 #include <QTimer>
 
 #include <gst/gst.h>
-#include <gst/pbutils/pbutils.h>
-
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <thread>
 
 Q_LOGGING_CATEGORY(lcEngine, "bell.player", QtInfoMsg)
 
+using BellPipeline::dispose;
+using BellPipeline::gainFor;
+using BellPipeline::isAudioOutput;
+using BellPipeline::reasonFor;
+using BellPipeline::reasonOf;
+using BellPipeline::setBusHandler;
+
 namespace {
 
-// playbin's flags: audio only (no video window, no subtitles). The volume goes
-// to the sink's own stream volume where it has one (PulseAudio: heard within
-// milliseconds, the sink's master volume untouched), else to a volume element.
-constexpr guint PlayFlagAudio = 1u << 1;
-constexpr guint PlayFlagSoftVolume = 1u << 4;
-
-constexpr GstClockTime DiscoverTimeout = 3 * GST_SECOND;
 constexpr GstClockTime WarmUpTimeout = 2 * GST_SECOND;
 constexpr int WarmUpSilenceMs = 20;
-// A bell starts on an output stream with a short buffer: a new stream is
-// heard once its buffer has been filled, and long music is not what a bell
-// plays. (pulsesink's defaults are 200 ms and 10 ms.)
-constexpr gint64 BellBufferTimeUs = 60000;
-constexpr gint64 BellLatencyTimeUs = 10000;
 // What an output that does not wait for the clock still holds at the end
 // (its buffer, and the sound server's).
-constexpr int UnsyncedDrainMs = int(BellBufferTimeUs / 1000) + 190;
-// The silent stream stays a moment after the prepared play started, until
-// the play's own stream surely keeps the output busy.
-constexpr int AwakeAfterStartMs = 1000;
+constexpr int UnsyncedDrainMs = int(BellPipeline::BellBufferTimeUs / 1000) + 190;
 // A playlist of thousands of broken entries must not flood the log: the
 // first few are reported, and the end of the play always.
 constexpr int MaxEntryReports = 10;
-
-qint64 steadyMs()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-double gainFor(int hundredthsOfDecibel)
-{
-    return std::clamp(std::pow(10.0, hundredthsOfDecibel / 2000.0), 0.0, 10.0);
-}
 
 // A bus message carried to the engine's thread, tagged with the run it belongs to.
 class BusEvent final : public QEvent
@@ -96,159 +73,10 @@ public:
     }
 };
 
-bool isAudioOutput(GstMessage *message)
-{
-    GstObject *source = GST_MESSAGE_SRC(message);
-    if (!source || !GST_IS_ELEMENT(source))
-        return false;
-    if (GST_OBJECT_FLAG_IS_SET(source, GST_ELEMENT_FLAG_SINK))
-        return true;
-    // autoaudiosink warns this way when it found no output it could open.
-    gchar *name = gst_object_get_name(source);
-    const bool output = name && g_str_has_prefix(name, "autoaudiosink");
-    g_free(name);
-    return output;
-}
-
-// What went wrong, in the operator's words.
-QString reasonFor(const GError *error, bool fromOutput, bool soundStarted)
-{
-    if (fromOutput)
-        return soundStarted ? QStringLiteral("声音输出中断（声音设备或声音服务断开了）")
-                            : QStringLiteral("无法打开声音输出（没有声音设备或声音服务没有运行）");
-    if (!error)
-        return QStringLiteral("无法开始播放");
-    if (error->domain == GST_RESOURCE_ERROR) {
-        if (error->code == GST_RESOURCE_ERROR_NOT_FOUND)
-            return QStringLiteral("文件不存在");
-        return QStringLiteral("文件无法打开或读取");
-    }
-    if (error->domain == GST_STREAM_ERROR) {
-        if (error->code == GST_STREAM_ERROR_CODEC_NOT_FOUND)
-            return QStringLiteral("缺少解码器，不能播放这种格式");
-        return QStringLiteral("文件无法解码（已损坏或不是声音文件）");
-    }
-    return QStringLiteral("播放组件出错");
-}
-
-QString reasonOf(GstMessage *message, bool soundStarted, bool log = true)
-{
-    GError *error = nullptr;
-    gchar *debug = nullptr;
-    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
-        gst_message_parse_error(message, &error, &debug);
-    else
-        gst_message_parse_warning(message, &error, &debug);
-    if (log)
-        qCWarning(lcEngine) << (error ? error->message : "unknown error") << (debug ? debug : "");
-    const QString reason = reasonFor(error, isAudioOutput(message), soundStarted);
-    g_clear_error(&error);
-    g_free(debug);
-    return reason;
-}
-
-bool isSpecialLocalFile(const QString &entry)
-{
-    if (entry.contains(QLatin1String("://")))
-        return false;
-    struct stat info
-    {};
-    return ::stat(LocalFileName::encode(entry).constData(), &info) == 0 && !S_ISREG(info.st_mode);
-}
-
-double measureUri(GstDiscoverer *discoverer, const QByteArray &uri)
-{
-    GError *error = nullptr;
-    GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    g_clear_error(&error);
-    if (!info)
-        return 0;
-    double seconds = 0;
-    const GstClockTime duration = gst_discoverer_info_get_duration(info);
-    if (gst_discoverer_info_get_result(info) == GST_DISCOVERER_OK &&
-        GST_CLOCK_TIME_IS_VALID(duration))
-        seconds = double(duration) / GST_SECOND;
-    gst_discoverer_info_unref(info);
-    return seconds;
-}
-
 } // namespace
-
-void PlayerLink::post(QEvent *event)
-{
-    QMutexLocker locker(&mutex);
-    if (receiver)
-        QCoreApplication::postEvent(receiver, event);
-    else
-        delete event;
-}
-
-QEvent::Type PlayerReport::eventType()
-{
-    static const int type = QEvent::registerEventType();
-    return QEvent::Type(type);
-}
-
-// Marks a call that may block for as long as it runs.
-class PlaybackEngine::BusyScope
-{
-public:
-    explicit BusyScope(PlaybackEngine *engine) : m_engine(engine)
-    {
-        qint64 idle = 0;
-        m_owner =
-            m_engine->m_busySinceMs.compare_exchange_strong(idle, std::max<qint64>(1, steadyMs()));
-    }
-    ~BusyScope()
-    {
-        if (m_owner)
-            m_engine->m_busySinceMs = 0;
-    }
-    Q_DISABLE_COPY_MOVE(BusyScope)
-
-private:
-    PlaybackEngine *m_engine;
-    bool m_owner = false;
-};
 
 struct PlaybackEngine::Callbacks
 {
-    // Every element playbin makes, also inside the automatic output: a
-    // PulseAudio output gets the short buffer of a bell.
-    static void onElementSetup(GstElement *, GstElement *element, gpointer unsynced)
-    {
-        GstElementFactory *factory = gst_element_get_factory(element);
-        if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "pulsesink") != 0)
-            return;
-        g_object_set(element, "buffer-time", BellBufferTimeUs, "latency-time", BellLatencyTimeUs,
-                     nullptr);
-        if (unsynced)
-            g_object_set(element, "sync", FALSE, nullptr);
-    }
-
-    // A preparation's bus: only its first error matters (why it failed);
-    // nothing of it belongs to the play under way.
-    static GstBusSyncReply onPrepareMessage(GstBus *, GstMessage *message, gpointer data)
-    {
-        auto *engine = static_cast<PlaybackEngine *>(data);
-        // An output that could not be opened may only warn, and play into nothing.
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR ||
-            (GST_MESSAGE_TYPE(message) == GST_MESSAGE_WARNING && isAudioOutput(message))) {
-            const QString reason = reasonOf(message, false);
-            QMutexLocker locker(&engine->m_errorMutex);
-            if (engine->m_prepareError.isEmpty())
-                engine->m_prepareError = reason;
-        }
-        gst_message_unref(message);
-        return GST_BUS_DROP;
-    }
-
-    static GstBusSyncReply dropMessage(GstBus *, GstMessage *message, gpointer)
-    {
-        gst_message_unref(message);
-        return GST_BUS_DROP;
-    }
-
     // Runs in whichever thread posts: hands the messages that matter to the
     // engine's thread and drops every message, which it must then release.
     static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
@@ -292,32 +120,9 @@ struct PlaybackEngine::Callbacks
     }
 };
 
-namespace {
-
-void setBusHandler(GstElement *pipeline, GstBusSyncHandler handler, gpointer data)
-{
-    GstBus *bus = gst_element_get_bus(pipeline);
-    // A handler is replaced by clearing the one before.
-    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
-    if (handler)
-        gst_bus_set_sync_handler(bus, handler, data, nullptr);
-    gst_object_unref(bus);
-}
-
-// NULL joins every streaming thread, so no callback runs after this.
-void dispose(GstElement *&pipeline)
-{
-    if (!pipeline)
-        return;
-    gst_element_set_state(pipeline, GST_STATE_NULL);
-    setBusHandler(pipeline, nullptr, nullptr);
-    gst_object_unref(pipeline);
-    pipeline = nullptr;
-}
-
-} // namespace
-
-PlaybackEngine::PlaybackEngine(std::shared_ptr<PlayerLink> link) : m_link(std::move(link)) {}
+PlaybackEngine::PlaybackEngine(std::shared_ptr<PlayerLink> link)
+    : m_link(link), m_preparation(new PreparedPlay(std::move(link), m_busySinceMs, this))
+{}
 
 PlaybackEngine::~PlaybackEngine()
 {
@@ -327,7 +132,7 @@ PlaybackEngine::~PlaybackEngine()
 qint64 PlaybackEngine::busyForMs() const
 {
     const qint64 since = m_busySinceMs.load();
-    return since == 0 ? 0 : steadyMs() - since;
+    return since == 0 ? 0 : BusyScope::steadyMs() - since;
 }
 
 void PlaybackEngine::abandon()
@@ -356,7 +161,7 @@ void PlaybackEngine::play(quint64 generation, const QString &path, int repeat)
     m_playing = true;
     m_entries.clear();
     {
-        BusyScope busy(this);
+        BusyScope busy(m_busySinceMs);
         for (const QString &entry : PlayerMedia::entriesOf(path)) {
             const QByteArray uri = PlayerMedia::uriFor(entry);
             if (!uri.isEmpty())
@@ -388,148 +193,29 @@ void PlaybackEngine::play(quint64 generation, const QString &path, int repeat)
 // item) stays for its own play.
 bool PlaybackEngine::adoptPrepared(const QByteArray &uri)
 {
-    if (!m_prepared) {
-        letOutputSleep(AwakeAfterStartMs);
+    GstElement *prepared = m_preparation->takeFor(uri);
+    if (!prepared)
         return false;
-    }
-    if (m_preparedUri != uri)
-        return false;
-    m_playbin = std::exchange(m_prepared, nullptr);
+    m_playbin = prepared;
     m_unsynced = true;
-    m_preparedUri.clear();
     setBusHandler(m_playbin, &Callbacks::onBusMessage, this);
-    letOutputSleep(AwakeAfterStartMs);
     return true;
 }
 
 void PlaybackEngine::prepare(const QString &path, int hundredthsOfDecibel)
 {
-    if (m_abandoned)
-        return;
-    QByteArray uri;
-    bool special = false;
-    {
-        BusyScope busy(this);
-        for (const QString &entry : PlayerMedia::entriesOf(path)) {
-            uri = PlayerMedia::uriFor(entry);
-            special = isSpecialLocalFile(entry);
-            if (!uri.isEmpty())
-                break;
-        }
-    }
-    // A FIFO or a device may never open: its play at its second deals with it
-    // (and gives up on it) as with any file that does not open.
-    if (special) {
-        discardPrepared();
-        return;
-    }
-    if (uri.isEmpty()) {
-        discardPrepared();
-        reportPrepareFailure(path, QStringLiteral("播放列表里没有可以播放的文件"));
-        return;
-    }
-    keepOutputAwake();
-    if (m_prepared && m_preparedUri == uri) {
-        g_object_set(m_prepared, "volume", gainFor(hundredthsOfDecibel), nullptr);
-        return;
-    }
-    dispose(m_prepared);
-    m_preparedUri.clear();
-    GstElement *pipeline = makePlaybin("prepared", true);
-    if (!pipeline) {
-        reportPrepareFailure(path, QStringLiteral("播放组件不可用"));
-        return;
-    }
-    {
-        QMutexLocker locker(&m_errorMutex);
-        m_prepareError.clear();
-    }
-    setBusHandler(pipeline, &Callbacks::onPrepareMessage, this);
-    g_object_set(pipeline, "uri", uri.constData(), "volume", gainFor(hundredthsOfDecibel), nullptr);
-    GstStateChangeReturn result;
-    {
-        BusyScope busy(this);
-        result = gst_element_set_state(pipeline, GST_STATE_PAUSED);
-        if (result == GST_STATE_CHANGE_ASYNC)
-            result = gst_element_get_state(pipeline, nullptr, nullptr,
-                                           GstClockTime(PrepareTimeoutMs) * GST_MSECOND);
-    }
-    QString reason;
-    {
-        QMutexLocker locker(&m_errorMutex);
-        reason = std::exchange(m_prepareError, QString());
-    }
-    if (result == GST_STATE_CHANGE_SUCCESS && reason.isEmpty()) {
-        m_prepared = pipeline;
-        m_preparedUri = uri;
-        return;
-    }
-    dispose(pipeline);
-    if (reason.isEmpty())
-        reason = result == GST_STATE_CHANGE_ASYNC ? QStringLiteral("文件打开后没有响应")
-                                                  : reasonFor(nullptr, false, false);
-    reportPrepareFailure(path, reason);
+    if (!m_abandoned)
+        m_preparation->prepare(path, hundredthsOfDecibel);
 }
 
 void PlaybackEngine::discardPrepared()
 {
-    dispose(m_prepared);
-    m_preparedUri.clear();
-    letOutputSleep(0);
+    m_preparation->discard();
 }
 
-void PlaybackEngine::reportPrepareFailure(const QString &file, const QString &reason)
+QByteArray PlaybackEngine::preparedUri() const
 {
-    auto *report = new PlayerReport(PlayerReport::PrepareFailed, 0);
-    report->file = file;
-    report->reason = reason;
-    m_link->post(report);
-}
-
-// A live silent stream: a sound server suspends an output only while no
-// stream plays on it (a prepared stream, paused, does not count).
-void PlaybackEngine::keepOutputAwake()
-{
-    const quint64 token = ++m_awakeToken;
-    QTimer::singleShot(KeepAwakeMs, this, [this, token] {
-        if (token == m_awakeToken)
-            letOutputSleep(0);
-    });
-    if (m_keepAwake)
-        return;
-    GError *error = nullptr;
-    m_keepAwake = gst_parse_launch("audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
-                                   "audioconvert ! audioresample ! autoaudiosink",
-                                   &error);
-    if (!m_keepAwake) {
-        qCInfo(lcEngine) << "no silent stream to keep the output awake:"
-                         << (error ? error->message : "");
-        g_clear_error(&error);
-        return;
-    }
-    g_clear_error(&error);
-    gst_object_ref_sink(m_keepAwake);
-    setBusHandler(m_keepAwake, &Callbacks::dropMessage, nullptr);
-    if (gst_element_set_state(m_keepAwake, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        qCInfo(lcEngine) << "the silent stream that keeps the output awake did not start";
-        dispose(m_keepAwake);
-    }
-}
-
-void PlaybackEngine::letOutputSleep(int afterMs)
-{
-    if (!m_keepAwake)
-        return;
-    if (afterMs > 0) {
-        const quint64 token = ++m_awakeToken;
-        QTimer::singleShot(afterMs, this, [this, token] {
-            if (token == m_awakeToken)
-                letOutputSleep(0);
-        });
-        return;
-    }
-    ++m_awakeToken;
-    dispose(m_keepAwake);
+    return m_preparation->uri();
 }
 
 void PlaybackEngine::halt(bool release)
@@ -559,7 +245,7 @@ void PlaybackEngine::warmUp()
     g_object_set(m_playbin, "uri", uri.constData(), "mute", TRUE, nullptr);
     GstStateChangeReturn result;
     {
-        BusyScope busy(this);
+        BusyScope busy(m_busySinceMs);
         result = gst_element_set_state(m_playbin, GST_STATE_PAUSED);
         if (result == GST_STATE_CHANGE_ASYNC)
             result = gst_element_get_state(m_playbin, nullptr, nullptr, WarmUpTimeout);
@@ -577,9 +263,7 @@ void PlaybackEngine::warmUp()
 void PlaybackEngine::shutdown()
 {
     dispose(m_playbin);
-    dispose(m_prepared);
-    m_preparedUri.clear();
-    dispose(m_keepAwake);
+    m_preparation->release();
     m_playing = false;
     QThread *own = thread();
     const QCoreApplication *app = QCoreApplication::instance();
@@ -604,26 +288,11 @@ void PlaybackEngine::customEvent(QEvent *event)
         handleMessage(busEvent->message());
 }
 
-GstElement *PlaybackEngine::makePlaybin(const char *name, bool unsynced)
-{
-    GstElement *pipeline = gst_element_factory_make("playbin", name);
-    if (!pipeline) {
-        qCWarning(lcEngine) << "GStreamer has no playbin element; nothing can be played";
-        return nullptr;
-    }
-    gst_object_ref_sink(pipeline);
-    g_object_set(pipeline, "flags", PlayFlagAudio | PlayFlagSoftVolume, "volume",
-                 gainFor(m_link->volume.load()), nullptr);
-    g_signal_connect(pipeline, "element-setup", G_CALLBACK(&Callbacks::onElementSetup),
-                     unsynced ? pipeline : nullptr);
-    return pipeline;
-}
-
 void PlaybackEngine::ensurePipeline()
 {
     if (m_playbin)
         return;
-    m_playbin = makePlaybin("player", false);
+    m_playbin = BellPipeline::makePlaybin("player", false, gainFor(m_link->volume.load()));
     m_unsynced = false;
     if (m_playbin)
         setBusHandler(m_playbin, &Callbacks::onBusMessage, this);
@@ -661,7 +330,7 @@ bool PlaybackEngine::startEntry(qint64 position, QString *reason)
     takeLastError();
     GstStateChangeReturn result;
     {
-        BusyScope busy(this);
+        BusyScope busy(m_busySinceMs);
         result = prepared ? GstStateChangeReturn(startPrepared())
                           : gst_element_set_state(m_playbin, GST_STATE_PLAYING);
     }
@@ -721,7 +390,7 @@ bool PlaybackEngine::repeatInPlace()
 void PlaybackEngine::haltPipeline(bool toNull)
 {
     if (m_playbin) {
-        BusyScope busy(this);
+        BusyScope busy(m_busySinceMs);
         gst_element_set_state(m_playbin, (m_failed || toNull) ? GST_STATE_NULL : GST_STATE_READY);
     }
     m_failed = false;
@@ -810,52 +479,3 @@ void PlaybackEngine::handleMessage(GstMessage *message)
         break;
     }
 }
-
-namespace PlayerMedia {
-
-QStringList entriesOf(const QString &path)
-{
-    return PlaylistReader::isPlaylist(path) ? PlaylistReader::entries(path) : QStringList{path};
-}
-
-QByteArray uriFor(const QString &entry)
-{
-    if (entry.contains(QLatin1String("://")))
-        return entry.toUtf8();
-    gchar *uri = gst_filename_to_uri(LocalFileName::encode(entry).constData(), nullptr);
-    if (!uri)
-        return {};
-    const QByteArray result(uri);
-    g_free(uri);
-    return result;
-}
-
-void measureInBackground(std::shared_ptr<PlayerLink> link, quint64 generation, const QString &path)
-{
-    // A thread of its own: a file that never opens holds this thread only.
-    std::thread([link, generation, path] {
-        GstDiscoverer *discoverer = gst_discoverer_new(DiscoverTimeout, nullptr);
-        double total = 0;
-        for (const QString &entry : entriesOf(path)) {
-            if (link->fileGeneration.load() != generation)
-                break;
-            if (discoverer && !isSpecialLocalFile(entry))
-                total += measureUri(discoverer, uriFor(entry));
-        }
-        if (discoverer)
-            g_object_unref(discoverer);
-        QMutexLocker locker(&link->mutex);
-        if (link->fileGeneration.load() != generation)
-            return;
-        link->measuredGeneration = generation;
-        link->measuredSeconds = total;
-        link->measured.wakeAll();
-        if (link->receiver) {
-            auto *report = new PlayerReport(PlayerReport::Length, generation);
-            report->seconds = total;
-            QCoreApplication::postEvent(link->receiver, report);
-        }
-    }).detach();
-}
-
-} // namespace PlayerMedia

@@ -1,5 +1,5 @@
 // Reading the playlists the player opens, from real files.
-#include "playback/playbackengine.h"
+#include "playback/playermedia.h"
 #include "playback/playlistreader.h"
 #include "targettree.h"
 
