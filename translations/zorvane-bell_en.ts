@@ -1945,10 +1945,6 @@ The program tries again every few seconds and rings as planned once it can read 
         <translation>The bell threads&apos; priority cannot be raised</translation>
     </message>
     <message>
-        <source>执行 printf &apos;%s\n&apos; &quot;$USER - rtprio 1&quot; &quot;$USER - nice -11&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf，然后重新登录</source>
-        <translation>Run printf &apos;%s\n&apos; &quot;$USER - rtprio 1&quot; &quot;$USER - nice -11&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf, then log on again</translation>
-    </message>
-    <message>
         <source>数据文件</source>
         <translation>Data file</translation>
     </message>
@@ -2019,6 +2015,10 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>在计划管理里选一个当前计划并加入打铃记录</source>
         <translation>In the plan manager make a plan current and add records to it</translation>
+    </message>
+    <message>
+        <source>安装并启动 rtkit（RealtimeKit，桌面的声音服务一般已带），然后重新启动本程序；或执行 printf &apos;%s\n&apos; &quot;$USER - rtprio %1&quot; &quot;$USER - nice %2&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf，然后重新登录</source>
+        <translation>Install and start rtkit (RealtimeKit; desktop sound servers usually bring it), then restart this program; or run printf &apos;%s\n&apos; &quot;$USER - rtprio %1&quot; &quot;$USER - nice %2&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf, then log on again</translation>
     </message>
 </context>
 <context>

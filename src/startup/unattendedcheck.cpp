@@ -1,5 +1,6 @@
 #include "unattendedcheck.h"
 
+#include "common/threadpriority.h"
 #include "common/timeofday.h"
 #include "data/database.h"
 #include "playback/belltable.h"
@@ -146,8 +147,11 @@ UnattendedCheck::Line UnattendedCheck::rights() const
     const QString level = m_env.timelyRights ? m_env.timelyRights() : QString();
     return line(!level.isEmpty(), tr("及时打铃的权限"),
                 level.isEmpty() ? tr("不能提高打铃线程的优先级") : level,
-                tr("执行 printf '%s\\n' \"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
-                   "/etc/security/limits.d/zorvane-bell.conf，然后重新登录"));
+                tr("安装并启动 rtkit（RealtimeKit，桌面的声音服务一般已带），然后重新启动本程序；"
+                   "或执行 printf '%s\\n' \"$USER - rtprio %1\" \"$USER - nice %2\" | sudo tee "
+                   "/etc/security/limits.d/zorvane-bell.conf，然后重新登录")
+                    .arg(ThreadPriority::PlaybackRealTimePriority)
+                    .arg(ThreadPriority::RaisedNice));
 }
 
 UnattendedCheck::Line UnattendedCheck::dataFile() const

@@ -32,17 +32,23 @@ class TestUnattendedCheck : public QObject
         Fixture() : day(SchedulerFixture::at(Tuesday, QStringLiteral("16:00:00")))
         {
             day.setCurrentPlan(QStringLiteral("平时"));
-            day.setBell(1, QStringLiteral("上课"), day.soundFile(QStringLiteral("music/上课.wav")), true);
-            day.addRecord(QStringLiteral("平时"), QStringLiteral("7:50:00"), QStringLiteral("bell1"),
-                          {2, 3, 4, 5, 6});
-            day.settings.writeini(QStringLiteral("cs"), QStringLiteral("auto"), QStringLiteral("1"));
+            day.setBell(1, QStringLiteral("上课"), day.soundFile(QStringLiteral("music/上课.wav")),
+                        true);
+            day.addRecord(QStringLiteral("平时"), QStringLiteral("7:50:00"),
+                          QStringLiteral("bell1"), {2, 3, 4, 5, 6});
+            day.settings.writeini(QStringLiteral("cs"), QStringLiteral("auto"),
+                                  QStringLiteral("1"));
             autostart = root.filePath(QStringLiteral("autostart/bell.desktop"));
             writeAll(autostart, "[Desktop Entry]\n");
-            const qint64 wake = QDateTime(QDate(2026, 12, 16), QTime(7, 35), Qt::UTC).toSecsSinceEpoch();
+            const qint64 wake =
+                QDateTime(QDate(2026, 12, 16), QTime(7, 35), Qt::UTC).toSecsSinceEpoch();
             writeAll(alarm(), QByteArray::number(wake) + '\n');
         }
 
-        QString alarm() const { return root.filePath(QStringLiteral("sys/class/rtc/rtc0/wakealarm")); }
+        QString alarm() const
+        {
+            return root.filePath(QStringLiteral("sys/class/rtc/rtc0/wakealarm"));
+        }
 
         UnattendedCheck::Environment environment() const
         {
@@ -75,8 +81,10 @@ private Q_SLOTS:
         const QList<UnattendedCheck::Line> lines = UnattendedCheck(f.environment()).run();
         const QString text = UnattendedCheck::text(lines);
         QVERIFY2(UnattendedCheck::allReady(lines), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("✔ 自动开机：已设置：2026年12月16日 7:35\n")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("✔ 下一次打铃：2026年12月16日 7:50\n")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("✔ 自动开机：已设置：2026年12月16日 7:35\n")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("✔ 下一次打铃：2026年12月16日 7:50\n")),
+                 qPrintable(text));
         QCOMPARE(lines.size(), 9);
     }
 
@@ -97,16 +105,27 @@ private Q_SLOTS:
         const QList<UnattendedCheck::Line> lines = UnattendedCheck(f.environment()).run();
         const QString text = UnattendedCheck::text(lines);
         QVERIFY(!UnattendedCheck::allReady(lines));
-        const QStringList items{"登录时启动", "自动登录", "自动开机", "声音输出", "及时打铃的权限",
-                                "数据文件", "日志文件夹", "铃声文件和今天的播放目标", "下一次打铃"};
+        const QStringList items{
+            "登录时启动",     "自动登录", "自动开机",   "声音输出",
+            "及时打铃的权限", "数据文件", "日志文件夹", "铃声文件和今天的播放目标",
+            "下一次打铃"};
         QCOMPARE(lines.size(), items.size());
         for (int i = 0; i < lines.size(); ++i) {
             QCOMPARE(lines.at(i).item, items.at(i));
             QVERIFY2(!lines.at(i).ok, qPrintable(text));
             QVERIFY2(!lines.at(i).fix.isEmpty(), qPrintable(lines.at(i).item));
         }
-        QVERIFY2(text.contains(QStringLiteral("✘ 自动登录：lightdm 没有设置自动登录  解决：")), qPrintable(text));
-        QVERIFY2(text.contains(QStringLiteral("✘ 铃声文件和今天的播放目标：找不到：")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("✘ 自动登录：lightdm 没有设置自动登录  解决：")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("✘ 铃声文件和今天的播放目标：找不到：")),
+                 qPrintable(text));
+        // The two ways a school grants the right, with the limits the threads ask for.
+        const QString rightsFix = lines.at(items.indexOf("及时打铃的权限")).fix;
+        QVERIFY2(rightsFix.contains(QStringLiteral("rtkit（RealtimeKit")), qPrintable(rightsFix));
+        QVERIFY2(rightsFix.contains(
+                     QStringLiteral("\"$USER - rtprio 1\" \"$USER - nice -11\" | sudo tee "
+                                    "/etc/security/limits.d/zorvane-bell.conf")),
+                 qPrintable(rightsFix));
     }
 
     void wakeAlarmOffOrPast_data()
@@ -114,9 +133,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("alarm");
         QTest::addColumn<QString>("nowake");
         QTest::addColumn<QString>("said");
-        QTest::newRow("off") << QByteArray("1797000000\n") << "1" << "✘ 自动开机：选项“不自动开机”已勾选";
-        QTest::newRow("past") << QByteArray::number(QDateTime(QDate(2026, 12, 15), QTime(7, 35), Qt::UTC).toSecsSinceEpoch())
-                              << "" << "✘ 自动开机：开机时间 2026年12月15日 7:35 已经过去";
+        QTest::newRow("off") << QByteArray("1797000000\n") << "1"
+                             << "✘ 自动开机：选项“不自动开机”已勾选";
+        QTest::newRow("past")
+            << QByteArray::number(
+                   QDateTime(QDate(2026, 12, 15), QTime(7, 35), Qt::UTC).toSecsSinceEpoch())
+            << ""
+            << "✘ 自动开机：开机时间 2026年12月15日 7:35 已经过去";
     }
 
     void wakeAlarmOffOrPast()
