@@ -128,8 +128,10 @@ int main(int argc, char *argv[])
         }
         const qint64 late = second.msecsTo(recorder.wallClockAt(onset));
         recorder.waitUntilRecorded(onset + ToneMs + 300);
-        const auto heard = recorder.segments(onset - 5, onset + ToneMs + 300, Audible);
-        const qint64 length = heard.isEmpty() ? 0 : heard.first().durationMs();
+        // Counted in samples, with short gaps closed: a recorder thread held
+        // up by the machine must not split a tone or squeeze its opening.
+        const auto heard = recorder.segments(onset - 5, onset + ToneMs + 300, Audible, 150);
+        const qint64 length = heard.isEmpty() ? 0 : qRound64(heard.first().soundMs);
         lengths.append(length);
         std::printf("%s  %+lld ms, heard %lld ms\n", qPrintable(time.toString()),
                     static_cast<long long>(late), static_cast<long long>(length));
