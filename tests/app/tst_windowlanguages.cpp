@@ -1,12 +1,17 @@
 #include "schedulerfixture.h"
 
 #include "app/aboutwindow.h"
+#include "app/bellapplication.h"
 #include "app/colsewwindow.h"
 #include "app/controlpanel.h"
 #include "app/emergencywindow.h"
 #include "app/errorwindow.h"
+#include "app/form1.h"
 #include "app/lookaheaddialog.h"
+#include "app/programlife.h"
 #include "app/unattendedcheckwindow.h"
+#include "common/appstate.h"
+#include "data/calendarfile.h"
 #include "options/calendareditor.h"
 #include "options/calendarimportdialog.h"
 #include "options/datedholidaydialog.h"
@@ -14,9 +19,12 @@
 #include "options/exchangeddaydialog.h"
 #include "plans/recordentry.h"
 #include "playback/mediainfo.h"
+#include "scheduler/bellscheduler.h"
+#include "scheduler/bellstatus.h"
 #include "scheduler/daypreview.h"
 #include "scheduler/emergencysignal.h"
 #include "scheduler/todayschedule.h"
+#include "system/desktopeventsounds.h"
 #include "ui/accessiblenames.h"
 #include "ui/languages.h"
 
@@ -29,7 +37,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTranslator>
 
@@ -73,6 +81,16 @@ struct Windows
 
     std::unique_ptr<QWidget> create(const QString &name)
     {
+        if (name == QLatin1String("main window")) {
+            // Started as the program starts it, over a day with a bell to come.
+            day.state.VersionText = versionText(); // as the program sets it at start
+            BellScheduler *scheduler = &day.startScheduler();
+            auto form = std::make_unique<Form1>(day.context, &day.bells);
+            life = std::make_unique<ProgramLife>(day.context, form.get(), &day.bells);
+            BellApplication::connectBellDay(form.get(), life->dayClock(), scheduler);
+            life->start();
+            return form;
+        }
         if (name == QLatin1String("control panel")) {
             auto panelWindow = std::make_unique<QWidget>();
             panelWindow->resize(240, 500);
@@ -142,6 +160,7 @@ struct Windows
     CalendarEditor editor;
     TodaySchedule schedule;
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<ProgramLife> life; // the main window's start and exit: goes first
 };
 
 // The language installed while it lives, as --lang does at start.
@@ -183,12 +202,12 @@ QStringList shownTexts(QWidget *window)
         }
         if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
             texts << spin->text();
-        if (auto *grid = qobject_cast<QTableWidget *>(w)) {
-            for (int c = 0; c < grid->columnCount(); ++c) {
-                if (QTableWidgetItem *header = grid->horizontalHeaderItem(c))
-                    texts << header->text();
-                for (int r = 0; r < grid->rowCount(); ++r)
-                    texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
+            const QAbstractItemModel *model = grid->model();
+            for (int c = 0; c < model->columnCount(); ++c) {
+                texts << model->headerData(c, Qt::Horizontal).toString();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    texts << model->index(r, c).data().toString();
             }
         }
     }
@@ -225,6 +244,8 @@ private Q_SLOTS:
     void namesAndTabOrder();
     void messages_data();
     void messages();
+    void shownAndLogged_data();
+    void shownAndLogged();
     void screenshots();
 
 private:
@@ -236,6 +257,19 @@ void TestWindowLanguages::windows_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("chinese"); // texts as the program writes them
     QTest::addColumn<QStringList>("english"); // the same in English
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(BELL_VERSION_MAJOR)
+                                .arg(BELL_VERSION_MINOR)
+                                .arg(BELL_VERSION_PATCH);
+    QTest::newRow("main window") << "main window"
+                                 << QStringList{"今日播出列表", "播音计划：",
+                                                "正在运行",     "状态",
+                                                " 播放时间 ",   "         播放音乐        ",
+                                                "7:50:00",      "版本:" + version}
+                                 << QStringList{
+                                        "Today's list", "Plan:",   "Running",
+                                        "State",        " Start ", "           Sound           ",
+                                        " Stop ",       "7:50:00", "Version: " + version};
     QTest::newRow("control panel")
         << "control panel"
         << QStringList{"手动控制",
@@ -460,6 +494,71 @@ void TestWindowLanguages::messages()
     const Language language(QStringLiteral("en"));
     Windows windows;
     QCOMPARE(this->message(message, windows.day), english);
+}
+
+// What the program says both in a window and in the log: the window follows
+// the language, the log stays Chinese, the school's record.
+void TestWindowLanguages::shownAndLogged_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("chinese"); // shown with --lang zh_CN
+    QTest::addColumn<QString>("english"); // shown with --lang en
+    QTest::addColumn<QString>("logged");  // in either language
+    const QString unknownDesktop =
+        "无法关闭桌面（未知桌面）的系统操作声：本机的桌面（Lumina）不是本系统认识的桌面（GNOME、"
+        "Cinnamon、MATE、Xfce、KDE Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。";
+    QTest::newRow("a weekday without records") << "empty day"
+                                               << "今日计划中没有项目 / 星期六没有记录"
+                                               << "Nothing in today's plan / No records on Saturday"
+                                               << "今日计划中没有项目（星期六没有记录）";
+    QTest::newRow("a current plan that is gone")
+        << "missing plan"
+        << "今日计划中没有项目 / 计划“旧计划”不存在"
+        << "Nothing in today's plan / The plan \"旧计划\" does not exist"
+        << "今日计划中没有项目（计划“旧计划”不存在）";
+    QTest::newRow("event sounds on a desktop not known")
+        << "unknown desktop" << unknownDesktop
+        << "Cannot switch off the event sounds of the desktop (unknown desktop): This PC's "
+           "desktop (Lumina) is not one the program knows (GNOME, Cinnamon, MATE, Xfce, KDE "
+           "Plasma): switch its event sounds off in the desktop's sound settings."
+        << unknownDesktop;
+}
+
+void TestWindowLanguages::shownAndLogged()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    QFETCH(QString, logged);
+    for (const QString &name : {QStringLiteral("zh_CN"), QStringLiteral("en")}) {
+        const Language language(name);
+        Windows windows;
+        QString shown;
+        QString log;
+        if (what == QLatin1String("unknown desktop")) {
+            qputenv("XDG_CURRENT_DESKTOP", "Lumina");
+            const auto restore = qScopeGuard([] { qunsetenv("XDG_CURRENT_DESKTOP"); });
+            const Phrase text =
+                DesktopEventSounds(DesktopEventSounds::Desktop::Unknown).switchOff().text;
+            shown = text.shown();
+            log = text.logged();
+        } else {
+            // Saturday 19 December 2026: the plan rings on weekdays only.
+            windows.day.virtualClock.setNow(QDateTime(QDate(2026, 12, 19), QTime(7, 0), Qt::UTC));
+            if (what == QLatin1String("missing plan"))
+                windows.day.setCurrentPlan(QStringLiteral("旧计划"));
+            BellScheduler &scheduler = windows.day.startScheduler();
+            scheduler.loadtoday(0);
+            const BellStatus *status = scheduler.status();
+            shown = status->stateText() + QLatin1String(" / ") + status->dayNote();
+            // The line after its time and "：".
+            log = windows.day.log.text();
+            log =
+                log.mid(log.indexOf(QStringLiteral("：今日")) + 1).section(QLatin1Char('\r'), 0, 0);
+        }
+        QCOMPARE(shown, name == QLatin1String("en") ? english : chinese);
+        QCOMPARE(log, logged);
+    }
 }
 
 // With BELL_SCREENSHOT_DIR set: the windows in English, for the documentation.
