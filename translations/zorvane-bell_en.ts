@@ -325,6 +325,14 @@
         <source>无法关闭系统操作声：本机不支持</source>
         <translation>Cannot switch off the event sounds: not supported on this computer</translation>
     </message>
+    <message>
+        <source>无法重新启动计算机：</source>
+        <translation>Cannot restart the computer: </translation>
+    </message>
+    <message>
+        <source>systemd-logind 拒绝了重启请求</source>
+        <translation>systemd-logind refused the restart</translation>
+    </message>
 </context>
 <context>
     <name>BellStatus</name>
@@ -913,6 +921,14 @@
         <source>无法保存到数据文件“%1”：%2</source>
         <translation>Cannot save to the data file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>它由其他工具创建，没有校历数据表</source>
+        <translation>it was made by another tool and has no school calendar tables</translation>
+    </message>
+    <message>
+        <source>它由其他工具创建，没有作息时段数据表</source>
+        <translation>it was made by another tool and has no table of plan periods</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseFile</name>
@@ -961,6 +977,21 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>它正被其他程序使用</source>
         <translation>it is in use by another program</translation>
+    </message>
+    <message>
+        <source>无法把新文件改名为 data.dat</source>
+        <translation>cannot rename the new file to data.dat</translation>
+    </message>
+</context>
+<context>
+    <name>DatedHoliday</name>
+    <message>
+        <source>%1年%2</source>
+        <translation>%2 %1</translation>
+    </message>
+    <message>
+        <source>%1年%2 - %3</source>
+        <translation>%2 %1 - %3</translation>
     </message>
 </context>
 <context>
@@ -1819,6 +1850,33 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
+    <name>LogindPowerControl</name>
+    <message>
+        <source>无法连接系统总线（%1）</source>
+        <translation>cannot reach the system bus (%1)</translation>
+    </message>
+    <message>
+        <source>systemd-logind 没有回答（%1: %2）</source>
+        <translation>systemd-logind did not answer (%1: %2)</translation>
+    </message>
+    <message>
+        <source>系统要求输入管理员密码（polkit），无人值守时无法完成</source>
+        <translation>the system asks for an administrator&apos;s password (polkit), which nobody can type while the PC runs unattended</translation>
+    </message>
+    <message>
+        <source>系统不允许本用户执行此操作（polkit）</source>
+        <translation>the system does not allow this user to do it (polkit)</translation>
+    </message>
+    <message>
+        <source>本机不支持此操作</source>
+        <translation>this computer does not support it</translation>
+    </message>
+    <message>
+        <source>systemd-logind 的回答无法识别（%1）</source>
+        <translation>systemd-logind gave an answer not understood (%1)</translation>
+    </message>
+</context>
+<context>
     <name>LookAheadDialog</name>
     <message>
         <source>查看其他日期的播出列表</source>
@@ -1859,6 +1917,21 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>转到决定这一天的设置</source>
         <translation>Go to the setting that decides this day</translation>
+    </message>
+</context>
+<context>
+    <name>MasterVolumeControl</name>
+    <message>
+        <source>已禁用</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>锁定系统主音量</source>
+        <translation>Lock the master volume</translation>
+    </message>
+    <message>
+        <source>系统主音量已锁定</source>
+        <translation>The master volume is locked</translation>
     </message>
 </context>
 <context>
@@ -1948,6 +2021,13 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>真的要删除%1至%2之间所有的铃声！</source>
         <translation>Really delete all bells from %1 to %2?</translation>
+    </message>
+</context>
+<context>
+    <name>PlanPeriod</name>
+    <message>
+        <source>每年%1 - %2</source>
+        <translation>every year %1 - %2</translation>
     </message>
 </context>
 <context>
@@ -2067,12 +2147,16 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>%1秒</source>
         <translation>%1 s</translation>
     </message>
+    <message>
+        <source>无法关闭计算机：</source>
+        <translation>Cannot shut down the computer: </translation>
+    </message>
 </context>
 <context>
     <name>TodayList</name>
     <message>
         <source>^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       </source>
-        <translation>^State|^No|^ Start |^           Sound           |^ Stop |^Vol. |       </translation>
+        <translation>^State|^No|^      Start      |^          Sound          |^      Stop      |^Vol. |       </translation>
     </message>
     <message>
         <source>已播</source>

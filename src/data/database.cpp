@@ -508,7 +508,7 @@ bool Database::canWriteCalendar()
         return false;
     if (hasCalendar())
         return true;
-    writeFailed(QStringLiteral("它由其他工具创建，没有校历数据表"));
+    writeFailed(QCoreApplication::translate("Database", "它由其他工具创建，没有校历数据表"));
     return false;
 }
 
@@ -909,7 +909,8 @@ Database::Result Database::addPlanPeriod(const PlanPeriod &period, QString *take
     if (!canWrite())
         return Result::Failed;
     if (!hasPlanPeriods())
-        return writeFailed(QStringLiteral("它由其他工具创建，没有作息时段数据表"));
+        return writeFailed(
+            QCoreApplication::translate("Database", "它由其他工具创建，没有作息时段数据表"));
     SqlTransaction transaction(m_file->connection());
     if (!transaction.isActive())
         return writeFailed(transaction.errorText());

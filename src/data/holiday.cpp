@@ -1,5 +1,6 @@
 #include "holiday.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 bool Holiday::covers(const QDate &day) const
@@ -19,6 +20,15 @@ std::optional<QDate> Holiday::dayOfYear(const QString &monthDay, int year)
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+QString Holiday::shownMonthDay(const QString &monthDay)
+{
+    const QLocale language;                                     // the one chosen at start
+    const std::optional<QDate> day = dayOfYear(monthDay, 2000); // a leap year: 2月29日 too
+    if (!day || language.language() == QLocale::Chinese)
+        return monthDay;
+    return language.toString(*day, QStringLiteral("d MMM"));
 }
 
 QString Holiday::monthDayText(int month, int day)

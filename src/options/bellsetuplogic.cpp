@@ -310,18 +310,19 @@ void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome
         return;
     if (!m_context.power)
         return;
-    const QString refusal = m_context.power->refusal(PowerControl::Action::Reboot);
+    const Phrase refusal = m_context.power->refusal(PowerControl::Action::Reboot);
+    const Phrase cannotRestart = Phrase::translate("BellSetupLogic", "无法重新启动计算机：");
     if (!refusal.isEmpty()) {
-        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："),
-                                         refusal);
+        ShutdownCountdown::reportRefusal(m_context, cannotRestart, refusal);
         return;
     }
     const qint16 exitMode = m_context.state->ExitMode;
     m_context.state->ExitMode = 8;
     if (!m_context.power->reboot()) {
         m_context.state->ExitMode = exitMode;
-        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："),
-                                         QStringLiteral("systemd-logind 拒绝了重启请求"));
+        ShutdownCountdown::reportRefusal(
+            m_context, cannotRestart,
+            Phrase::translate("BellSetupLogic", "systemd-logind 拒绝了重启请求"));
     }
 }
 

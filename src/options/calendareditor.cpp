@@ -91,7 +91,7 @@ bool CalendarEditor::deletePlanPeriod(const PlanPeriod &period)
 {
     const QString question =
         QCoreApplication::translate("CalendarEditor", "是否真的删除%1按计划“%2”的时段吗?")
-            .arg(period.daysText(), period.plan);
+            .arg(period.shownDaysText(), period.plan);
     if (m_prompter.message(question, QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     const Database::Result result = m_database.deletePlanPeriod(period);

@@ -186,7 +186,7 @@ void BellScheduler::showDayPlan(const QString &plan, const DayRun &today)
     m_dayPlan = plan;
     m_dayPlanDate = m_context.clock->currentDate();
     m_status->setPlanName(plan);
-    m_status->setDatedPlan(datedPlan, today.period ? today.period->daysText() : QString());
+    m_status->setDatedPlan(datedPlan, today.period ? today.period->shownDaysText() : QString());
     if (changed && !datedPlan.isEmpty())
         m_context.log->addLine(QStringLiteral("：今日按日期使用计划“%1”（%2）")
                                    .arg(datedPlan, today.period->daysText()));

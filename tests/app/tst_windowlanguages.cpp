@@ -266,10 +266,15 @@ void TestWindowLanguages::windows_data()
                                                 "正在运行",     "状态",
                                                 " 播放时间 ",   "         播放音乐        ",
                                                 "7:50:00",      "版本:" + version}
-                                 << QStringList{
-                                        "Today's list", "Plan:",   "Running",
-                                        "State",        " Start ", "           Sound           ",
-                                        " Stop ",       "7:50:00", "Version: " + version};
+                                 << QStringList{"Today's list",
+                                                "Plan:",
+                                                "Running",
+                                                "State",
+                                                "      Start      ",
+                                                "          Sound          ",
+                                                "      Stop      ",
+                                                "7:50:00",
+                                                "Version: " + version};
     QTest::newRow("control panel")
         << "control panel"
         << QStringList{"手动控制",
@@ -440,6 +445,15 @@ void TestWindowLanguages::messages_data()
         << "look-ahead"
         << "2027/2/1 星期一  每年的节假日：寒假  不打铃"
         << "2027/2/1 Monday  Holiday every year: 寒假  no bells";
+    QTest::newRow("a holiday of one year across New Year")
+        << "dated holiday"
+        << "2027/1/1 星期五  元旦（2026年12月31日 - 2027年1月2日）  不打铃"
+        << "2027/1/1 Friday  元旦 (31 Dec 2026 - 2 Jan 2027)  no bells";
+    QTest::newRow("a calendar file that is not one")
+        << "calendar file"
+        << "第 1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR 开始，这里是“课程表”）"
+        << "Line 1: not an iCalendar file (it should begin with BEGIN:VCALENDAR, here it is "
+           "\"课程表\")";
     QTest::newRow("a data file of another program")
         << "foreign data file"
         << "无法打开数据文件“<path>”：它不是本程序能使用的数据库（可能是 Access "
@@ -467,6 +481,14 @@ QString TestWindowLanguages::message(const QString &name, SchedulerFixture &day)
     }
     if (name == QLatin1String("look-ahead"))
         return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 2, 1)).summary();
+    if (name == QLatin1String("dated holiday")) {
+        if (day.database.addDatedHoliday({QStringLiteral("元旦"), 2026, QStringLiteral("12月31日"),
+                                          QStringLiteral("1月2日")}) != Database::Result::Done)
+            return QStringLiteral("not stored");
+        return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 1, 1)).summary();
+    }
+    if (name == QLatin1String("calendar file"))
+        return CalendarFile::parse(QByteArrayLiteral("课程表\n")).error;
     if (name == QLatin1String("foreign data file")) {
         const QString path = day.tree.root() + QStringLiteral("/other.dat");
         QFile file(path);
