@@ -1490,6 +1490,13 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
+    <name>Holiday</name>
+    <message>
+        <source>M月d日</source>
+        <translation>d MMM</translation>
+    </message>
+</context>
+<context>
     <name>HolidayList</name>
     <message>
         <source>^No|^    节假日名称    |^  开始日期  |^  结束日期  |         </source>
@@ -2156,7 +2163,7 @@ The program tries again every few seconds and rings as planned once it can read 
     <name>TodayList</name>
     <message>
         <source>^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       </source>
-        <translation>^State|^No|^      Start      |^          Sound          |^      Stop      |^Vol. |       </translation>
+        <translation>^  State  |^No|^   Start    |^       Sound       |^   Stop    |^Vol. |       </translation>
     </message>
     <message>
         <source>已播</source>

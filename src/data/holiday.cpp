@@ -1,5 +1,6 @@
 #include "holiday.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -22,13 +23,13 @@ std::optional<QDate> Holiday::dayOfYear(const QString &monthDay, int year)
     return date;
 }
 
+// The form is the translation's: Chinese keeps the stored form, whatever the locale.
 QString Holiday::shownMonthDay(const QString &monthDay)
 {
-    const QLocale language;                                     // the one chosen at start
     const std::optional<QDate> day = dayOfYear(monthDay, 2000); // a leap year: 2月29日 too
-    if (!day || language.language() == QLocale::Chinese)
+    if (!day)
         return monthDay;
-    return language.toString(*day, QStringLiteral("d MMM"));
+    return QLocale().toString(*day, QCoreApplication::translate("Holiday", "M月d日"));
 }
 
 QString Holiday::monthDayText(int month, int day)

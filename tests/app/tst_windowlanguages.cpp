@@ -266,15 +266,10 @@ void TestWindowLanguages::windows_data()
                                                 "正在运行",     "状态",
                                                 " 播放时间 ",   "         播放音乐        ",
                                                 "7:50:00",      "版本:" + version}
-                                 << QStringList{"Today's list",
-                                                "Plan:",
-                                                "Running",
-                                                "State",
-                                                "      Start      ",
-                                                "          Sound          ",
-                                                "      Stop      ",
-                                                "7:50:00",
-                                                "Version: " + version};
+                                 << QStringList{
+                                        "Today's list", "Plan:",        "Running",
+                                        "  State  ",    "   Start    ", "       Sound       ",
+                                        "   Stop    ",  "7:50:00",      "Version: " + version};
     QTest::newRow("control panel")
         << "control panel"
         << QStringList{"手动控制",
