@@ -1,3 +1,4 @@
+#include "languagefixture.h"
 #include "schedulerfixture.h"
 
 #include "app/aboutwindow.h"
@@ -26,7 +27,6 @@
 #include "scheduler/todayschedule.h"
 #include "system/desktopeventsounds.h"
 #include "ui/accessiblenames.h"
-#include "ui/languages.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -162,71 +162,6 @@ struct Windows
     std::unique_ptr<QWidget> window;
     std::unique_ptr<ProgramLife> life; // the main window's start and exit: goes first
 };
-
-// The language installed while it lives, as --lang does at start.
-class Language
-{
-public:
-    explicit Language(const QString &language) { QVERIFY(Languages::install(language, &m_owner)); }
-    ~Language()
-    {
-        for (QTranslator *translator : m_owner.findChildren<QTranslator *>())
-            QCoreApplication::removeTranslator(translator);
-        QLocale::setDefault(m_before);
-    }
-    Q_DISABLE_COPY_MOVE(Language)
-
-private:
-    QObject m_owner;
-    QLocale m_before;
-};
-
-// Every text a window shows: caption, captions, tool tips, accessible names,
-// list entries, grid headers and cells.
-QStringList shownTexts(QWidget *window)
-{
-    QStringList texts{window->windowTitle()};
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    widgets.prepend(window);
-    for (QWidget *w : std::as_const(widgets)) {
-        texts << w->toolTip() << w->accessibleName();
-        if (auto *label = qobject_cast<QLabel *>(w))
-            texts << label->text();
-        if (auto *button = qobject_cast<QAbstractButton *>(w))
-            texts << button->text();
-        if (auto *box = qobject_cast<QGroupBox *>(w))
-            texts << box->title();
-        if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
-        }
-        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-            texts << spin->text();
-        if (auto *grid = qobject_cast<QTableView *>(w); grid && grid->model()) {
-            const QAbstractItemModel *model = grid->model();
-            for (int c = 0; c < model->columnCount(); ++c) {
-                texts << model->headerData(c, Qt::Horizontal).toString();
-                for (int r = 0; r < model->rowCount(); ++r)
-                    texts << model->index(r, c).data().toString();
-            }
-        }
-    }
-    texts.removeAll(QString());
-    return texts;
-}
-
-QStringList withChinese(const QStringList &texts, const QStringList &entered)
-{
-    static const QRegularExpression han(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    QStringList found;
-    for (QString text : texts) {
-        for (const QString &name : entered)
-            text.remove(name);
-        if (text.contains(han))
-            found << text;
-    }
-    return found;
-}
 
 } // namespace
 
@@ -477,8 +412,9 @@ QString TestWindowLanguages::message(const QString &name, SchedulerFixture &day)
     if (name == QLatin1String("look-ahead"))
         return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 2, 1)).summary();
     if (name == QLatin1String("dated holiday")) {
-        if (day.database.addDatedHoliday({QStringLiteral("元旦"), 2026, QStringLiteral("12月31日"),
-                                          QStringLiteral("1月2日")}) != Database::Result::Done)
+        if (day.database.calendar().addDatedHoliday(
+                {QStringLiteral("元旦"), 2026, QStringLiteral("12月31日"),
+                 QStringLiteral("1月2日")}) != Database::Result::Done)
             return QStringLiteral("not stored");
         return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 1, 1)).summary();
     }
