@@ -209,6 +209,8 @@ public:
     int planPeriodCount(const QString &plan) const;
 
 private:
+    bool hasZoneColumn() const;
+    QString selectedRecordColumns() const;
     SqlStatement run(const QString &sql, const QVariantList &values) const;
     template<typename Item>
     QList<Item> readList(const QString &sql, const QVariantList &values,

@@ -4,6 +4,7 @@
 #include "localfilename.h"
 #include "playlistreader.h"
 #include "wavwriter.h"
+#include "zoneoutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -497,10 +498,14 @@ void PlaybackEngine::keepOutputAwake()
     });
     if (m_keepAwake)
         return;
+    const QByteArray output = ZoneOutput::keepAwakeSink(m_link->output);
+    if (output.isEmpty())
+        return;
     GError *error = nullptr;
-    m_keepAwake = gst_parse_launch("audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
-                                   "audioconvert ! audioresample ! autoaudiosink",
-                                   &error);
+    const QByteArray description = "audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
+                                   "audioconvert ! audioresample ! " +
+                                   output;
+    m_keepAwake = gst_parse_launch(description.constData(), &error);
     if (!m_keepAwake) {
         qCInfo(lcEngine) << "no silent stream to keep the output awake:"
                          << (error ? error->message : "");
@@ -616,6 +621,9 @@ GstElement *PlaybackEngine::makePlaybin(const char *name, bool unsynced)
                  gainFor(m_link->volume.load()), nullptr);
     g_signal_connect(pipeline, "element-setup", G_CALLBACK(&Callbacks::onElementSetup),
                      unsynced ? pipeline : nullptr);
+    if (GstElement *output =
+            ZoneOutput::make(m_link->output, unsynced, BellBufferTimeUs, BellLatencyTimeUs))
+        g_object_set(pipeline, "audio-sink", output, nullptr);
     return pipeline;
 }
 
