@@ -149,6 +149,27 @@ private Q_SLOTS:
         QCOMPARE(day.f.logCount(QStringLiteral("成功停止铃声播放!")), 3);
     }
 
+    // A Snapcast zone is fed its latency before the second, so that it is
+    // heard in it; the others start in the second, and nothing twice.
+    void aNetworkZoneStartsEarlyByItsLatency()
+    {
+        ZonedDay day;
+        ZoneTable({{"A", ""}, {"B", "sink_b"}, {"N", "snapcast:/run/bells.fifo,800"}})
+            .write(day.f.settings);
+        day.addRecord(QStringLiteral("8:00:00"), QString());
+        day.f.scheduler().loadtoday(0);
+        QList<QDateTime> startedAt;
+        QObject::connect(day.f.scheduler().dispatcher(), &PlayDispatcher::itemPlayed,
+                         [&] { startedAt << day.f.virtualClock.now(); });
+        day.runUntil(QStringLiteral("8:00:05"));
+        QCOMPARE(startedAt.size(), 3);
+        QVERIFY2(qAbs(startedAt.at(0).msecsTo(at("8:00:00")) - 800) < 20,
+                 qPrintable(startedAt.at(0).toString(QStringLiteral("H:mm:ss.zzz"))));
+        QVERIFY(startedAt.at(1) >= at("8:00:00") && startedAt.at(1) < at("8:00:01"));
+        QCOMPARE(startedAt.at(2), startedAt.at(1));
+        QCOMPARE(day.players.at(QString())->calls.count(QStringLiteral("setRepeatCount(1)")), 1);
+    }
+
     // Its line names the zone; the others ring on, and the next item rings
     // in the zone again once its output is back.
     void aZoneWhoseOutputIsGoneIsToldAndTheOthersRing()
