@@ -56,11 +56,12 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
     bool datedRead = false;
     bool exchangedRead = false;
     bool plansRead = false;
-    SchoolCalendar calendar(
-        database.holidaysInStoredOrder(&periodsRead), database.datedHolidays(&datedRead),
-        database.exchangedDays(&exchangedRead), database.planPeriods(&plansRead));
+    SchoolCalendar calendar(database.holidaysInStoredOrder(&periodsRead),
+                            database.calendar().datedHolidays(&datedRead),
+                            database.calendar().exchangedDays(&exchangedRead),
+                            database.periods().planPeriods(&plansRead));
     bool importsRead = false;
-    calendar.markImported(database.importedCalendarKeys(&importsRead));
+    calendar.markImported(database.calendar().importedCalendarKeys(&importsRead));
     if (ok)
         *ok = periodsRead && datedRead && exchangedRead && plansRead && importsRead;
     return calendar;
@@ -70,11 +71,11 @@ void SchoolCalendar::markImported(const QSet<QString> &keys)
 {
     const QString imported = QCoreApplication::translate("DayRun", "导入");
     for (DatedHoliday &holiday : m_dated) {
-        if (keys.contains(Database::importedKey(holiday)))
+        if (keys.contains(CalendarTables::importedKey(holiday)))
             holiday.source = imported;
     }
     for (ExchangedDay &day : m_exchanged) {
-        if (keys.contains(Database::importedKey(day)))
+        if (keys.contains(CalendarTables::importedKey(day)))
             day.source = imported;
     }
 }
