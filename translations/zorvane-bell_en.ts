@@ -204,6 +204,10 @@
         <source>网页控制台（手机或其他电脑查看和打铃）...</source>
         <translation>Web console (see and ring from a phone or another PC)...</translation>
     </message>
+    <message>
+        <source>区域（多个声音输出、网络音箱）...</source>
+        <translation>Zones (several sound outputs, network speakers)...</translation>
+    </message>
 </context>
 <context>
     <name>BellSetupLogic</name>
@@ -296,7 +300,7 @@
     </message>
     <message>
         <source>今日计划中没有项目</source>
-        <translation>Nothing in today's plan</translation>
+        <translation>Nothing in today&apos;s plan</translation>
     </message>
     <message>
         <source>尚未启用任何计划</source>
@@ -1218,7 +1222,7 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
     <message>
         <source>今日播出列表</source>
-        <translation>Today's list</translation>
+        <translation>Today&apos;s list</translation>
     </message>
     <message>
         <source>其他日期...</source>
@@ -1509,6 +1513,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>已增%1条记录。</source>
         <translation>%1 records added.</translation>
     </message>
+    <message>
+        <source>区域：</source>
+        <translation>Zones:</translation>
+    </message>
 </context>
 <context>
     <name>LinuxSystemIntegration</name>
@@ -1570,6 +1578,10 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>转到决定这一天的设置</source>
         <translation>Go to the setting that decides this day</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
     </message>
 </context>
 <context>
@@ -1660,6 +1672,14 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>真的要删除%1至%2之间所有的铃声！</source>
         <translation>Really delete all bells from %1 to %2?</translation>
     </message>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
 </context>
 <context>
     <name>PlanPeriodDialog</name>
@@ -1741,6 +1761,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。</source>
         <translation>Sorry, the path of that file is too long. Copy the file to a shorter path and try again.</translation>
     </message>
+    <message>
+        <source>请至少选择一个区域！</source>
+        <translation>Choose at least one zone!</translation>
+    </message>
 </context>
 <context>
     <name>RecordSaver</name>
@@ -1777,6 +1801,17 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>%1秒</source>
         <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>TodayList</name>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
     </message>
 </context>
 <context>
@@ -2019,6 +2054,22 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>在计划管理里选一个当前计划并加入打铃记录</source>
         <translation>In the plan manager make a plan current and add records to it</translation>
+    </message>
+    <message>
+        <source>默认输出</source>
+        <translation>default output</translation>
+    </message>
+    <message>
+        <source>在本机启动 snapserver，并让它的管道源（pipe）就是这个路径</source>
+        <translation>Start snapserver on this PC with this path as its pipe source</translation>
+    </message>
+    <message>
+        <source>接好该区域的声卡或音箱，或在设置的“区域”里改正它的声音输出</source>
+        <translation>Connect the zone&apos;s sound card or speakers, or correct its sound output in the settings&apos; “Zones”</translation>
+    </message>
+    <message>
+        <source>区域“%1”</source>
+        <translation>Zone “%1”</translation>
     </message>
 </context>
 <context>
@@ -2359,6 +2410,83 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>不打铃：</source>
         <translation>Silent: </translation>
+    </message>
+</context>
+<context>
+    <name>Zone</name>
+    <message>
+        <source>声音输出的名称不能含空格</source>
+        <translation>The name of a sound output cannot contain blanks</translation>
+    </message>
+    <message>
+        <source>Snapcast输出须写成 snapcast:管道的完整路径,延迟毫秒数</source>
+        <translation>A Snapcast output is written snapcast:full path of the pipe,latency in ms</translation>
+    </message>
+    <message>
+        <source>Snapcast的延迟须是0到10000毫秒</source>
+        <translation>The Snapcast latency must be 0 to 10000 ms</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneDialog</name>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>每个区域一个声音输出。输出留空为默认输出；声卡写PulseAudio输出名称（pactl list short sinks）；网络区域写 snapcast:管道路径,延迟毫秒数。</source>
+        <translation>One sound output per zone. Leave the output empty for the default output; for a sound card write its PulseAudio sink name (pactl list short sinks); for a network zone write snapcast:pipe path,latency in ms.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>声音输出</source>
+        <translation>Sound output</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>区域没有保存：设置文件无法写入。</source>
+        <translation>The zones were not saved: the settings file cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneTable</name>
+    <message>
+        <source>最多只能设置%1个区域</source>
+        <translation>At most %1 zones can be set</translation>
+    </message>
+    <message>
+        <source>区域名称不能为空</source>
+        <translation>A zone needs a name</translation>
+    </message>
+    <message>
+        <source>区域名称“%1”须为1到%2个字符，且不能含“|”</source>
+        <translation>The zone name “%1” must have 1 to %2 characters and no “|”</translation>
+    </message>
+    <message>
+        <source>区域名称“%1”重复</source>
+        <translation>The zone name “%1” is used twice</translation>
+    </message>
+    <message>
+        <source>区域“%1”：%2</source>
+        <translation>Zone “%1”: %2</translation>
     </message>
 </context>
 </TS>

@@ -395,6 +395,20 @@ bool PlaybackEngine::adoptPrepared(const QByteArray &uri)
     }
     if (m_preparedUri != uri)
         return false;
+    // It broke after it was readied, or its sink went and the sound server
+    // moved it to another: the play opens the file anew, and so says what is
+    // wrong now.
+    QString brokenSince;
+    {
+        QMutexLocker locker(&m_errorMutex);
+        brokenSince = std::exchange(m_prepareError, QString());
+    }
+    if (!brokenSince.isEmpty() || !ZoneOutput::onItsOutput(m_prepared, m_link->output)) {
+        dispose(m_prepared);
+        m_preparedUri.clear();
+        letOutputSleep(0);
+        return false;
+    }
     m_playbin = std::exchange(m_prepared, nullptr);
     m_unsynced = true;
     m_preparedUri.clear();

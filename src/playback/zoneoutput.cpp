@@ -1,17 +1,11 @@
 #include "zoneoutput.h"
 
 #include "settings/zone.h"
+#include "snapcastfeed.h"
 
-#include <QFile>
 #include <QLoggingCategory>
 
 #include <gst/gst.h>
-
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcZoneOutput, "bell.player.output", QtInfoMsg)
 
@@ -36,48 +30,38 @@ GstElement *brokenOutput()
     return gst_element_factory_make("filesink", nullptr);
 }
 
-// The pipe is opened for reading too, which never waits on Linux: opened
-// for writing only, it would wait for ever while nobody reads (the server is
-// not running), and fail at once in the moments the server reopens its end.
-// Held open, it also keeps the server's end from seeing the pipe closed
-// between two bells. Whether the server runs is told at every rebuild
-// (SoundOutputs); a write that fails does not end the process by a signal.
+// The bells' sound handed to the pipe's feed as the clock plays it; the
+// feed fills the gaps between bells with silence.
+void onSound(GstElement *, GstBuffer *buffer, GstPad *, gpointer feed)
+{
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ))
+        return;
+    static_cast<SnapcastFeed *>(feed)->queue(reinterpret_cast<const char *>(map.data),
+                                             qsizetype(map.size));
+    gst_buffer_unmap(buffer, &map);
+}
+
 GstElement *snapcastPipe(const QString &fifo)
 {
-    static const bool pipeSignalIgnored = [] { return ::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
-    Q_UNUSED(pipeSignalIgnored)
-    const QByteArray path = QFile::encodeName(fifo);
-    struct stat info
-    {};
-    if (::stat(path.constData(), &info) != 0 || !S_ISFIFO(info.st_mode)) {
-        qCWarning(lcZoneOutput) << "the Snapcast pipe" << fifo << "is not there";
+    SnapcastFeed *feed = SnapcastFeed::of(fifo);
+    if (!feed)
         return brokenOutput();
-    }
-    const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        qCWarning(lcZoneOutput) << "the Snapcast pipe" << fifo
-                                << "cannot be opened:" << ::strerror(errno);
-        return brokenOutput();
-    }
     GError *error = nullptr;
     GstElement *bin = gst_parse_bin_from_description(
         "audioconvert ! audioresample ! "
         "audio/x-raw,format=S16LE,rate=48000,channels=2,layout=interleaved ! "
-        "fdsink name=pipe sync=true",
+        "fakesink name=feed sync=true signal-handoffs=true",
         TRUE, &error);
     if (!bin) {
         qCWarning(lcZoneOutput) << "no Snapcast output:" << (error ? error->message : "");
         g_clear_error(&error);
-        ::close(fd);
         return brokenOutput();
     }
     g_clear_error(&error);
-    GstElement *pipe = gst_bin_get_by_name(GST_BIN(bin), "pipe");
-    g_object_set(pipe, "fd", fd, nullptr);
-    gst_object_unref(pipe);
-    // The descriptor lives as long as the output.
-    g_object_set_data_full(G_OBJECT(bin), "bell-fifo", GINT_TO_POINTER(fd + 1),
-                           [](gpointer data) { ::close(GPOINTER_TO_INT(data) - 1); });
+    GstElement *sink = gst_bin_get_by_name(GST_BIN(bin), "feed");
+    g_signal_connect(sink, "handoff", G_CALLBACK(&onSound), feed);
+    gst_object_unref(sink);
     return bin;
 }
 
@@ -97,6 +81,24 @@ GstElement *make(const QString &output, bool unsynced, qint64 bufferUs, qint64 l
         return snapcastPipe(zone.fifo());
     }
     return nullptr;
+}
+
+bool onItsOutput(GstElement *playbin, const QString &output)
+{
+    const Zone zone{QString(), output};
+    if (zone.kind() != Zone::Kind::Sink)
+        return true;
+    GstElement *sink = nullptr;
+    g_object_get(playbin, "audio-sink", &sink, nullptr);
+    if (!sink)
+        return true;
+    gchar *device = nullptr;
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "current-device"))
+        g_object_get(sink, "current-device", &device, nullptr);
+    const bool same = !device || zone.sink() == QString::fromUtf8(device);
+    g_free(device);
+    gst_object_unref(sink);
+    return same;
 }
 
 QByteArray keepAwakeSink(const QString &output)

@@ -18,7 +18,7 @@ ZoneLead::ZoneLead(Clock &clock, PlayDispatcher *dispatcher,
 
 void ZoneLead::arm(const QString &key, const PlayRequest &request, const QString &startTime)
 {
-    const int lead = key.isEmpty() ? 0 : m_dispatcher->aheadMs(request);
+    const int lead = key.isEmpty() ? 0 : m_dispatcher->aheadMs(request) - MarginMs;
     const qint64 untilStart =
         qint64(TimeOfDay::secondsOf(startTime)) * 1000 - QTime(0, 0).msecsTo(m_clock.currentTime());
     if (lead <= 0 || key == m_startedKey || untilStart <= 0) {

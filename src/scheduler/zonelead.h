@@ -20,6 +20,12 @@ class ZoneLead final : public QObject
 {
     Q_OBJECT
 public:
+    // Started this much less early than the latency: the clients' small
+    // drift then never brings a bell before its second, and the network
+    // zones sound within a few ms of the local ones (which start a few tens
+    // of ms into the second).
+    static constexpr int MarginMs = 50;
+
     // stillDue(key): the item is still the pending one and may ring.
     ZoneLead(Clock &clock, PlayDispatcher *dispatcher,
              std::function<bool(const QString &)> stillDue, QObject *parent = nullptr);

@@ -5,6 +5,7 @@
 // latency), and the two buildings hear it together.
 #include "heardbellday.h"
 #include "heardtest.h"
+#include "playback/snapcastfeed.h"
 #include "snapcastrig.h"
 #include "soundrecorder.h"
 #include "zonesinks.h"
@@ -46,6 +47,10 @@ void TestHeardSnapcast::initTestCase()
     QVERIFY2(m_sinks->load(Rooms), qPrintable(m_sinks->errorString()));
     m_snapcast = std::make_unique<SnapcastRig>();
     QVERIFY2(m_snapcast->start(Rooms), qPrintable(m_snapcast->errorString()));
+    // The program feeds the stream from its start on: the clients settle in
+    // time with the server before the first bell.
+    QVERIFY(SnapcastFeed::of(m_snapcast->fifo()));
+    QTest::qWait(3000);
     for (int i = 0; i < 2; ++i) {
         m_recorders[i] = std::make_unique<SoundRecorder>(Rooms[i] + QStringLiteral(".monitor"));
         QVERIFY(HeardTest::startRecording(*m_recorders[i]));

@@ -21,6 +21,18 @@ constexpr double Tolerance = 2;  // dB
 const QStringList Sinks = {QStringLiteral("bell_zone_a"), QStringLiteral("bell_zone_b"),
                            QStringLiteral("bell_zone_c")};
 
+// The log's lines about zones and plays, without the bells' files the day lacks.
+QString zoneLines(const QString &log)
+{
+    QStringList lines;
+    for (const QString &line : log.split(QStringLiteral("\r\n"))) {
+        if (line.contains(QStringLiteral("区域")) || line.contains(QStringLiteral("播放成功")) ||
+            line.contains(QStringLiteral("播放出错")))
+            lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 ZoneTable threeZones()
 {
     return ZoneTable({{QStringLiteral("A"), Sinks[0]},
@@ -134,14 +146,15 @@ void TestHeardZones::aZoneUnpluggedIsToldAndTheOthersRing()
     const QTime start = day.secondsAhead(3);
     QVERIFY(day.addItem(start, QStringLiteral("music\\铃.wav")));
     day.startDay(); // the morning: every sink there
-    QVERIFY2(!day.log.text().contains(QStringLiteral("区域")), qPrintable(day.log.text()));
+    QVERIFY2(!day.log.text().contains(QStringLiteral("区域")),
+             qPrintable(zoneLines(day.log.text())));
 
     m_recorders[2].reset();
     QVERIFY2(m_sinks->remove(Sinks[2]), qPrintable(m_sinks->errorString()));
     day.scheduler().loadtoday(0); // a rebuild during the day tells of it
     QVERIFY2(day.log.text().contains(
                  QStringLiteral("：区域“C”的声音输出 bell_zone_c 不存在，到时将无法播放！")),
-             qPrintable(day.log.text()));
+             qPrintable(zoneLines(day.log.text())));
 
     const qint64 startMs = HeardBellDay::recorderMs(*m_recorders[0], start);
     for (int zone = 0; zone < 2; ++zone) {
@@ -151,7 +164,7 @@ void TestHeardZones::aZoneUnpluggedIsToldAndTheOthersRing()
                  qPrintable(QStringLiteral("zone %1 not heard in its second").arg(zone)));
     }
     QTRY_VERIFY2(day.log.text().contains(QStringLiteral("播放出错（区域“C”）")),
-                 qPrintable(day.log.text()));
+                 qPrintable(zoneLines(day.log.text())));
 }
 
 QTEST_MAIN(TestHeardZones)

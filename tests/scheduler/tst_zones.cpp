@@ -6,6 +6,7 @@
 #include "playback/playdispatcher.h"
 #include "playback/timedplay.h"
 #include "scheduler/todaylist.h"
+#include "scheduler/zonelead.h"
 #include "schedulerfixture.h"
 #include "settings/zonetable.h"
 
@@ -163,7 +164,7 @@ private Q_SLOTS:
                          [&] { startedAt << day.f.virtualClock.now(); });
         day.runUntil(QStringLiteral("8:00:05"));
         QCOMPARE(startedAt.size(), 3);
-        QVERIFY2(qAbs(startedAt.at(0).msecsTo(at("8:00:00")) - 800) < 20,
+        QVERIFY2(qAbs(startedAt.at(0).msecsTo(at("8:00:00")) - (800 - ZoneLead::MarginMs)) < 20,
                  qPrintable(startedAt.at(0).toString(QStringLiteral("H:mm:ss.zzz"))));
         QVERIFY(startedAt.at(1) >= at("8:00:00") && startedAt.at(1) < at("8:00:01"));
         QCOMPARE(startedAt.at(2), startedAt.at(1));

@@ -30,6 +30,7 @@ public:
     QString errorString() const { return m_error; }
     // The zone's output in our settings: "snapcast:PIPE,LATENCY".
     QString zoneOutput() const;
+    QString fifo() const { return m_dir.filePath(QStringLiteral("bells.fifo")); }
 
 private:
     QProcess *launch(const QString &program, const QStringList &arguments, const QString &log);
