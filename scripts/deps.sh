@@ -13,6 +13,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-plugins-bad gstreamer1.0-libav timgm6mb-soundfont
   pulseaudio pulseaudio-utils gstreamer1.0-tools
+  # network zones: synchronised audio to other buildings
+  snapserver snapclient
   # run and test
   gsettings-desktop-schemas dpkg-dev file desktop-file-utils
   xvfb xauth trayer fonts-wqy-microhei fonts-arphic-uming x11-apps imagemagick sqlite3 dbus-daemon xdotool

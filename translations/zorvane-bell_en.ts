@@ -258,6 +258,10 @@
         <source>网页控制台（手机或其他电脑查看和打铃）...</source>
         <translation>Web console (see and ring from a phone or another PC)...</translation>
     </message>
+    <message>
+        <source>区域（多个声音输出、网络音箱）...</source>
+        <translation>Zones (several sound outputs, network speakers)...</translation>
+    </message>
 </context>
 <context>
     <name>BellSetupLogic</name>
@@ -1769,6 +1773,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <translation>%1 records added.</translation>
     </message>
     <message>
+        <source>区域：</source>
+        <translation>Zones:</translation>
+    </message>
+    <message>
         <source>音乐文件(所有可播音乐类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.mid;*.midi)|*.mid;*.midi|Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax|可执行文件(*.exe;*.com;*.bat)|*.exe;*.com;*.bat</source>
         <translation>Music files (all playable types)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|Audio files (*.wav;*.mp3)|*.wav;*.mp3|MIDI files (*.mid;*.midi)|*.mid;*.midi|Windows Media files (*.wma;*.asf)|*.wma;*.asf|Playlists (*.m3u;*.wax)|*.m3u;*.wax|Programs (*.exe;*.com;*.bat)|*.exe;*.com;*.bat</translation>
     </message>
@@ -1925,6 +1933,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>转到决定这一天的设置</source>
         <translation>Go to the setting that decides this day</translation>
     </message>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
 </context>
 <context>
     <name>MasterVolumeControl</name>
@@ -2029,6 +2041,14 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>真的要删除%1至%2之间所有的铃声！</source>
         <translation>Really delete all bells from %1 to %2?</translation>
     </message>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
 </context>
 <context>
     <name>PlanPeriod</name>
@@ -2117,6 +2137,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。</source>
         <translation>Sorry, the path of that file is too long. Copy the file to a shorter path and try again.</translation>
     </message>
+    <message>
+        <source>请至少选择一个区域！</source>
+        <translation>Choose at least one zone!</translation>
+    </message>
 </context>
 <context>
     <name>RecordSaver</name>
@@ -2172,6 +2196,17 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>失败</source>
         <translation>Failed</translation>
+    </message>
+</context>
+<context>
+    <name>TodayList</name>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
     </message>
 </context>
 <context>
@@ -2414,6 +2449,22 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>安装并启动 rtkit（RealtimeKit，桌面的声音服务一般已带），然后重新启动本程序；或执行 printf &apos;%s\n&apos; &quot;$USER - rtprio %1&quot; &quot;$USER - nice %2&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf，然后重新登录</source>
         <translation>Install and start rtkit (RealtimeKit; desktop sound servers usually bring it), then restart this program; or run printf &apos;%s\n&apos; &quot;$USER - rtprio %1&quot; &quot;$USER - nice %2&quot; | sudo tee /etc/security/limits.d/zorvane-bell.conf, then log on again</translation>
+    </message>
+    <message>
+        <source>默认输出</source>
+        <translation>default output</translation>
+    </message>
+    <message>
+        <source>在本机启动 snapserver，并让它的管道源（pipe）就是这个路径</source>
+        <translation>Start snapserver on this PC with this path as its pipe source</translation>
+    </message>
+    <message>
+        <source>接好该区域的声卡或音箱，或在设置的“区域”里改正它的声音输出</source>
+        <translation>Connect the zone&apos;s sound card or speakers, or correct its sound output in the settings&apos; “Zones”</translation>
+    </message>
+    <message>
+        <source>区域“%1”</source>
+        <translation>Zone “%1”</translation>
     </message>
 </context>
 <context>
@@ -2770,6 +2821,83 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>不打铃：</source>
         <translation>Silent: </translation>
+    </message>
+</context>
+<context>
+    <name>Zone</name>
+    <message>
+        <source>声音输出的名称不能含空格</source>
+        <translation>The name of a sound output cannot contain blanks</translation>
+    </message>
+    <message>
+        <source>Snapcast输出须写成 snapcast:管道的完整路径,延迟毫秒数</source>
+        <translation>A Snapcast output is written snapcast:full path of the pipe,latency in ms</translation>
+    </message>
+    <message>
+        <source>Snapcast的延迟须是0到10000毫秒</source>
+        <translation>The Snapcast latency must be 0 to 10000 ms</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneDialog</name>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>每个区域一个声音输出。输出留空为默认输出；声卡写PulseAudio输出名称（pactl list short sinks）；网络区域写 snapcast:管道路径,延迟毫秒数。</source>
+        <translation>One sound output per zone. Leave the output empty for the default output; for a sound card write its PulseAudio sink name (pactl list short sinks); for a network zone write snapcast:pipe path,latency in ms.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>声音输出</source>
+        <translation>Sound output</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>区域没有保存：设置文件无法写入。</source>
+        <translation>The zones were not saved: the settings file cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>ZoneTable</name>
+    <message>
+        <source>最多只能设置%1个区域</source>
+        <translation>At most %1 zones can be set</translation>
+    </message>
+    <message>
+        <source>区域名称不能为空</source>
+        <translation>A zone needs a name</translation>
+    </message>
+    <message>
+        <source>区域名称“%1”须为1到%2个字符，且不能含“|”</source>
+        <translation>The zone name “%1” must have 1 to %2 characters and no “|”</translation>
+    </message>
+    <message>
+        <source>区域名称“%1”重复</source>
+        <translation>The zone name “%1” is used twice</translation>
+    </message>
+    <message>
+        <source>区域“%1”：%2</source>
+        <translation>Zone “%1”: %2</translation>
     </message>
 </context>
 </TS>

@@ -51,6 +51,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <map>
+
 BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
     : QObject(parent), m_arguments(arguments)
 {}
@@ -199,6 +201,7 @@ void BellApplication::connectBellDay(Form1 *form, DayClock *day, BellScheduler *
     connect(form, &Form1::pauseresume, scheduler, &BellScheduler::pauseresume);
     connect(form, &Form1::lingshidiao, scheduler, &BellScheduler::lingshidiao);
     connect(form, &Form1::playitem, scheduler->dispatcher(), &PlayDispatcher::playitem);
+    connect(form, &Form1::playStopped, scheduler->dispatcher(), &PlayDispatcher::stopAll);
 }
 
 // The autostart entry and the event sounds at start-up, and the master
@@ -219,6 +222,15 @@ void BellApplication::connectSystem()
     m_form1->showMasterVolume(m_volume);
     MasterVolumeControl *volume = m_volume;
     m_scheduler->dispatcher()->setLockedVolumeReapply([volume] { volume->reapplyLockedVolume(); });
+    // Each zone's sink keeps a mixer of its own while the program runs.
+    auto sinkMixers = std::make_shared<std::map<QString, std::unique_ptr<PulseMixer>>>();
+    m_scheduler->dispatcher()->setZoneVolumeReapply([volume, sinkMixers](const Zone &zone) {
+        std::unique_ptr<PulseMixer> &mixer = (*sinkMixers)[zone.sink()];
+        if (!mixer)
+            mixer =
+                std::make_unique<PulseMixer>(PulseMixer::DefaultTimeoutMs, zone.sink().toUtf8());
+        volume->reapplyLockedVolume(*mixer);
+    });
     connect(m_life, &ProgramLife::aboutToExit, volume, &MasterVolumeControl::release);
 }
 
@@ -336,6 +348,13 @@ void BellApplication::createServices()
         [] { return std::make_unique<PulseMixer>(); }, this);
     m_bells = new BellTable(this);
     m_scheduler = std::make_unique<BellScheduler>(m_context, m_bells);
+    // A zone's own output gets a player of its own, ready like the bells' player.
+    m_scheduler->dispatcher()->setPlayerFactory([](const Zone &zone) {
+        auto *player = new GstMediaPlayer(zone.output);
+        player->setStartupOptions(true, true);
+        player->warmUp();
+        return player;
+    });
     createEmergencySignal();
 }
 

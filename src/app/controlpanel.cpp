@@ -191,4 +191,5 @@ void ControlPanel::onStopPlay()
     MediaPlayer *player = m_context.player;
     if (player && player->playState() == MediaPlayer::Playing)
         player->stop();
+    Q_EMIT playStopped();
 }

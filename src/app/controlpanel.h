@@ -41,6 +41,8 @@ public:
 Q_SIGNALS:
     // A play that is no schedule item: a bell button or "文件播放".
     void playitem(const QString &target, const QString &stoptime, int position, int volume);
+    // "停止播放" stopped the bells' player: the zones' own outputs are to stop too.
+    void playStopped();
     // "文件播放": the window asks for the file.
     void filePlayRequested();
     void pauseresume();

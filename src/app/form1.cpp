@@ -22,6 +22,7 @@
 #include "scheduler/bellstatus.h"
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
+#include "settings/zonetable.h"
 #include "system/mastervolumecontrol.h"
 
 #include <QAction>
@@ -211,6 +212,8 @@ void Form1::showLookAhead()
                                        m_context.clock->currentDate(), this, m_bells);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &LookAheadDialog::decidingRowRequested, this, &Form1::showDecidingRow);
+    if (m_context.settings)
+        dialog->showZones(ZoneTable::read(*m_context.settings).isConfigured());
     dialog->show();
 }
 
@@ -281,6 +284,7 @@ void Form1::buildControlPanel()
 {
     m_panel = new ControlPanel(this, PanelLeft, PanelFrameWidth, m_context, m_bells);
     connect(m_panel, &ControlPanel::playitem, this, &Form1::playitem);
+    connect(m_panel, &ControlPanel::playStopped, this, &Form1::playStopped);
     connect(m_panel, &ControlPanel::filePlayRequested, this, &Form1::onFilePlay);
     connect(m_panel, &ControlPanel::pauseresume, this, &Form1::pauseresume);
     connect(m_panel, &ControlPanel::temporaryWeekdayRequested, this, [this] {

@@ -134,6 +134,8 @@ Q_SIGNALS:
     void lingshidiao(int weekday, const QString &name);
     // A play that is no schedule item: bell buttons and "文件播放".
     void playitem(const QString &target, const QString &stoptime, int position, int volume);
+    // "停止播放" of the control panel.
+    void playStopped();
     // The tray menu's "系统日志".
     void errorRequested();
     // The settings window on page AppState::SetupPage; modal from the panel,

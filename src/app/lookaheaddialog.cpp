@@ -5,6 +5,7 @@
 #include "common/timeofday.h"
 #include "playback/belltable.h"
 #include "scheduler/daypreview.h"
+#include "scheduler/todaylist.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -76,6 +77,15 @@ void LookAheadDialog::showDate(const QDate &date)
     fill(date);
 }
 
+void LookAheadDialog::showZones(bool shown)
+{
+    m_showsZones = shown;
+    m_list->setColumnCount(shown ? 4 : 3);
+    if (shown)
+        m_list->setHorizontalHeaderItem(3, new QTableWidgetItem(tr("区域")));
+    fill(m_date->date());
+}
+
 QDate LookAheadDialog::shownDate() const
 {
     return m_date->date();
@@ -101,5 +111,7 @@ void LookAheadDialog::fill(const QDate &date)
         const QString shown = m_bells && bell != 0 ? m_bells->name(bell) : record.playname;
         m_list->setItem(row, 1, new QTableWidgetItem(shown));
         m_list->setItem(row, 2, new QTableWidgetItem(record.endtime.value_or(QString())));
+        if (m_showsZones)
+            m_list->setItem(row, 3, new QTableWidgetItem(TodayList::zonesText(record.zones)));
     }
 }

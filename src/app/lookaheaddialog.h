@@ -23,6 +23,8 @@ public:
                     QWidget *parent = nullptr, const BellTable *bells = nullptr);
 
     void showDate(const QDate &date);
+    // A school with zones sees which zones each item rings in, in a fourth column.
+    void showZones(bool shown);
     QDate shownDate() const;
     // The right-click menu's entry: enabled when a row of the school
     // calendar decides the date shown.
@@ -45,4 +47,5 @@ private:
     QLabel *m_reason;
     QTableWidget *m_list;
     QAction *m_decidingRow;
+    bool m_showsZones = false;
 };

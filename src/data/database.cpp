@@ -45,6 +45,12 @@ QVariantList recordValues(const ScheduleRecord &record)
     return values;
 }
 
+// The zones are stored NULL when the record rings in every zone.
+QVariant zonesValue(const ScheduleRecord &record)
+{
+    return textOrNull(record.zones.isEmpty() ? std::nullopt : std::optional(record.zones));
+}
+
 ScheduleRecord readRecord(const SqlStatement &query)
 {
     ScheduleRecord record;
@@ -57,6 +63,7 @@ ScheduleRecord readRecord(const SqlStatement &query)
     record.volu = query.value(4).toInt();
     for (int i = 0; i < 7; ++i)
         record.xq[i] = query.value(5 + i).toString();
+    record.zones = query.value(12).toString().trimmed();
     return record;
 }
 
@@ -216,11 +223,31 @@ Database::Result Database::deletePlan(const QString &name)
 
 // Schedule records ----------------------------------------------------------
 
+// A file made by another tool may lack the zones column: its records ring
+// in every zone, and they are stored without zones.
+bool Database::hasZoneColumn() const
+{
+    if (!isReady())
+        return false;
+    SqlStatement columns = m_access.run(QStringLiteral("PRAGMA table_info(list)"), {});
+    while (columns.ok() && columns.next()) {
+        if (columns.value(1).toString() == QLatin1String("zones"))
+            return true;
+    }
+    return false;
+}
+
+QString Database::selectedRecordColumns() const
+{
+    return recordColumns() +
+           (hasZoneColumn() ? QStringLiteral(", zones") : QStringLiteral(", NULL"));
+}
+
 QList<ScheduleRecord> Database::planRecords(const QString &plan) const
 {
     return m_access.readList(
         QStringLiteral("SELECT %1 FROM list WHERE %2 ORDER BY %3, rowid")
-            .arg(recordColumns(), equals(PlanColumn), secondsOfDay("playtime")),
+            .arg(selectedRecordColumns(), equals(PlanColumn), secondsOfDay("playtime")),
         {plan}, readRecord);
 }
 
@@ -233,7 +260,8 @@ QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday,
     const QString dayColumn = QStringLiteral("xq%1").arg(weekday);
     return m_access.readList(
         QStringLiteral("SELECT %1 FROM list WHERE %2 AND %3 ORDER BY %4, rowid")
-            .arg(recordColumns(), equals(PlanColumn), equals(dayColumn), secondsOfDay("playtime")),
+            .arg(selectedRecordColumns(), equals(PlanColumn), equals(dayColumn),
+                 secondsOfDay("playtime")),
         {plan, ScheduleRecord::yes()}, readRecord, ok);
 }
 
@@ -251,10 +279,15 @@ Database::Result Database::addRecord(const ScheduleRecord &record)
         return m_access.writeFailed(existing.errorText());
     if (existing.next())
         return Result::Taken;
+    const bool zones = hasZoneColumn();
+    QVariantList values = recordValues(record);
+    if (zones)
+        values << zonesValue(record);
     SqlStatement insert = m_access.run(
-        QStringLiteral("INSERT INTO list (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(recordColumns()),
-        recordValues(record));
+        QStringLiteral("INSERT INTO list (%1%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%3)")
+            .arg(recordColumns(), zones ? QStringLiteral(", zones") : QString(),
+                 zones ? QStringLiteral(", ?") : QString()),
+        values);
     if (!insert.ok())
         return m_access.writeFailed(insert.errorText());
     return m_access.commit(transaction);
@@ -277,14 +310,18 @@ Database::Result Database::editRecord(const QString &oldPlaytime, const QString 
         if (existing.next())
             return Result::Taken;
     }
+    const bool zones = hasZoneColumn();
     QVariantList values = recordValues(record);
+    if (zones)
+        values << zonesValue(record);
     values << record.plan << oldPlaytime << oldPlayname;
     SqlStatement update = m_access.run(
         QStringLiteral("UPDATE list SET %1 = ?, playtime = ?, playname = ?, endtime = ?, "
                        "volu = ?, xq1 = ?, xq2 = ?, xq3 = ?, xq4 = ?, xq5 = ?, xq6 = ?, "
-                       "xq7 = ? WHERE rowid = (SELECT rowid FROM list WHERE %2 AND %3 "
+                       "xq7 = ?%5 WHERE rowid = (SELECT rowid FROM list WHERE %2 AND %3 "
                        "AND %4 ORDER BY rowid LIMIT 1)")
-            .arg(PlanColumn, equals(PlanColumn), equals("playtime"), equals("playname")),
+            .arg(PlanColumn, equals(PlanColumn), equals("playtime"), equals("playname"),
+                 zones ? QStringLiteral(", zones = ?") : QString()),
         values);
     if (!update.ok())
         return m_access.writeFailed(update.errorText());

@@ -137,6 +137,8 @@ public:
     const PlanPeriodTable &periods() const { return m_periods; }
 
 private:
+    bool hasZoneColumn() const;
+    QString selectedRecordColumns() const;
     Result planNameTaken(const QString &name);
 
     TableAccess m_access;

@@ -55,6 +55,21 @@ bool createTables(const QSqlDatabase &db, const QList<DataSchema::Table> &tables
     return true;
 }
 
+// Each table's columns added to it, NULL in every row that is there.
+bool addColumns(const QSqlDatabase &db, const QList<DataSchema::Table> &tables, QString *error)
+{
+    for (const DataSchema::Table &table : tables) {
+        for (const QString &column : table.columns) {
+            if (!run(
+                    db,
+                    QStringLiteral("ALTER TABLE %1 ADD COLUMN \"%2\" TEXT").arg(table.name, column),
+                    error))
+                return false;
+        }
+    }
+    return true;
+}
+
 bool createImportTables(const QSqlDatabase &db, QString *error)
 {
     return createTables(db, DataSchema::importTables(), error);
@@ -63,7 +78,7 @@ bool createImportTables(const QSqlDatabase &db, QString *error)
 // Step v brings a file of version v to version v + 1. A new version adds its
 // step here. 1 -> 2: the school calendar's tables; main, list and holiday stay
 // exactly as they are. 2 -> 3: the record of calendar imports. 3 -> 4: the
-// plans by date.
+// plans by date. 4 -> 5: the zones of a record.
 bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
 {
     if (from == 1)
@@ -72,6 +87,8 @@ bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
         return createImportTables(db, error);
     if (from == 3)
         return createTables(db, DataSchema::planPeriodTables(), error);
+    if (from == 4)
+        return addColumns(db, DataSchema::zoneColumns(), error);
     *error = QStringLiteral("no upgrade from schema version %1").arg(from);
     return false;
 }
@@ -129,6 +146,12 @@ const QList<Table> &planPeriodTables()
     return all;
 }
 
+const QList<Table> &zoneColumns()
+{
+    static const QList<Table> all = {{QStringLiteral("list"), {QStringLiteral("zones")}}};
+    return all;
+}
+
 bool create(const QSqlDatabase &db, QString *error)
 {
     SqlTransaction transaction(db);
@@ -141,7 +164,7 @@ bool create(const QSqlDatabase &db, QString *error)
             return false;
     }
     if (!createCalendarTables(db, error) || !createImportTables(db, error) ||
-        !createTables(db, planPeriodTables(), error))
+        !createTables(db, planPeriodTables(), error) || !addColumns(db, zoneColumns(), error))
         return false;
     if (!setVersion(db, CurrentVersion, error))
         return false;

@@ -9,7 +9,7 @@
 // as it is when its tables have the columns below.
 namespace DataSchema {
 
-inline constexpr int CurrentVersion = 4;
+inline constexpr int CurrentVersion = 5;
 
 struct Table
 {
@@ -34,6 +34,11 @@ const QList<Table> &importTables();
 // The plans by date, added by version 4: planperiod (a period, recurring or
 // of one year, and the plan that rings in it).
 const QList<Table> &planPeriodTables();
+
+// The zones a record rings in, added by version 5: column zones of list
+// (NULL rings in every zone), added to the table as it is, so files of
+// older versions and of the Windows version stay valid.
+const QList<Table> &zoneColumns();
 
 // Creates the three tables in a database that has none and sets the version,
 // in one transaction. false with *error set when it fails.

@@ -16,6 +16,9 @@ struct ScheduleRecord
     qint32 volu = 100;              // volume percent
     // xq[N - 1] is column xqN; weekday N counts from Sunday = 1.
     std::array<QString, 7> xq = {no(), no(), no(), no(), no(), no(), no()};
+    // The zones it rings in, names joined by "|" (see ZoneTable); "" (NULL)
+    // rings in every zone.
+    QString zones;
 
     bool playsOn(int weekday) const;
     void setPlaysOn(int weekday, bool on);

@@ -1,6 +1,7 @@
 #include "bellsetup.h"
 
 #include "holidaypage.h"
+#include "zonedialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -220,6 +221,14 @@ QGroupBox *BellSetup::buildOptionsPage()
     layout->addWidget(emergency);
     connect(emergency, &QPushButton::clicked, this,
             [this] { Q_EMIT emergencySettingsRequested(this); });
+    auto *zones = new QPushButton(tr("区域（多个声音输出、网络音箱）..."), frame);
+    zones->setObjectName(QStringLiteral("CommandZones"));
+    zones->setAutoDefault(false);
+    layout->addWidget(zones);
+    connect(zones, &QPushButton::clicked, this, [this] {
+        ZoneDialog dialog(m_logic.context().settings, m_logic.context().prompter, this);
+        dialog.exec();
+    });
     auto *webConsole = new QPushButton(tr("网页控制台（手机或其他电脑查看和打铃）..."), frame);
     webConsole->setObjectName(QStringLiteral("CommandWebConsole"));
     webConsole->setAutoDefault(false);

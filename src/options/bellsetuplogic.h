@@ -61,6 +61,7 @@ public:
     // bells and scheduler may be null (nothing is reloaded or rebuilt then).
     BellSetupLogic(const BellContext &context, BellTable *bells, BellScheduler *scheduler,
                    const SharedDialog &dialog = {}, QObject *parent = nullptr);
+    const BellContext &context() const { return m_context; }
 
     // The window opens: ShutdownAfterPlan = 0 and the page is taken from
     // AppState::SetupPage (any value but 1 .. 3 is NoPage).

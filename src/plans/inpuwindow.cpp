@@ -12,6 +12,7 @@
 #include "playback/playdispatcher.h"
 #include "playback/playtarget.h"
 #include "scheduler/bellscheduler.h"
+#include "settings/zonetable.h"
 #include "ui/accessiblenames.h"
 #include "ui/songfont.h"
 
@@ -51,8 +52,7 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, const QString &pl
     setObjectName(QStringLiteral("inpu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(440, 330);
-    build();
+    build(); // sets the size: the zones' tick boxes may need room
 
     if (m_services.dialogFilter)
         *m_services.dialogFilter = editorFilter();
@@ -81,6 +81,8 @@ QStringList InpuWindow::shownEntry() const
                       QString::number(getvol()), m_customVolume->text()};
     for (const QCheckBox *day : m_days)
         shown.append(QString::number(day->isChecked()));
+    for (const QCheckBox *zone : m_zoneTicks)
+        shown.append(QString::number(zone->isChecked()));
     return shown;
 }
 
@@ -116,6 +118,8 @@ void InpuWindow::loadAdding()
     enan(true);
     for (int i = 0; i < 7; ++i)
         m_days.at(i)->setChecked(i < 5);
+    for (QCheckBox *zone : std::as_const(m_zoneTicks))
+        zone->setChecked(true);
 }
 
 void InpuWindow::loadEditing()
@@ -148,6 +152,10 @@ void InpuWindow::loadEditing()
     chooseVolume(m_keepvol);
     for (int i = 0; i < 7; ++i)
         m_days.at(i)->setChecked(cell(PlanGrid::Monday + i) == ScheduleRecord::yes());
+    // A record of every zone ticks them all; names of zones gone since tick none.
+    const QStringList zones = ZoneTable::splitNames(m_editing.zones);
+    for (int i = 0; i < m_zoneTicks.size(); ++i)
+        m_zoneTicks.at(i)->setChecked(zones.isEmpty() || zones.contains(m_zoneNames.at(i)));
 }
 
 int InpuWindow::getvol() const
@@ -340,6 +348,11 @@ RecordEntry InpuWindow::entry() const
     for (int i = 0; i < 7; ++i)
         entry.days[i] = m_days.at(i)->isChecked();
     entry.plan = m_plan.trimmed();
+    entry.zones = m_zoneNames;
+    for (int i = 0; i < m_zoneTicks.size(); ++i) {
+        if (m_zoneTicks.at(i)->isChecked())
+            entry.tickedZones << m_zoneNames.at(i);
+    }
     return entry;
 }
 

@@ -79,6 +79,7 @@ private:
     void nameControls();
     QLineEdit *addTimeField(const char *name, const QString &text, const QRect &rect);
     QLineEdit *addColon(const char *name, const QRect &rect);
+    int addZoneTicks(int top);
     QScrollBar *addSpin(const char *name, const QRect &rect);
     void loadAdding();
     void loadEditing();
@@ -103,6 +104,8 @@ private:
     int m_addcount = 0;
     QStringList m_untouched; // shownEntry() when opened or last saved
     QString m_typedMusic;    // the music text before a picker entry was chosen
+    QStringList m_zoneNames; // the school's zones, one tick box each
+    QList<QCheckBox *> m_zoneTicks;
 
     QLineEdit *m_startHour, *m_startMinute, *m_startSecond;
     QLineEdit *m_startColon1, *m_startColon2;

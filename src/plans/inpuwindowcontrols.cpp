@@ -3,6 +3,7 @@
 #include "timefieldvalidator.h"
 
 #include "playback/belltable.h"
+#include "settings/zonetable.h"
 #include "ui/accessiblenames.h"
 #include "ui/songfont.h"
 
@@ -141,21 +142,51 @@ void InpuWindow::build()
         m_days.append(day);
     }
 
-    m_added = addLabel(this, QString(), QRect(15, 288, 180, 22));
+    const int below = addZoneTicks(282);
+    m_added = addLabel(this, QString(), QRect(15, 288 + below, 180, 22));
     m_added->setObjectName(QStringLiteral("Label6"));
     m_ok = new QPushButton(this);
     m_ok->setObjectName(QStringLiteral("Command1"));
-    m_ok->setGeometry(248, 284, 82, 30);
+    m_ok->setGeometry(248, 284 + below, 82, 30);
     m_ok->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, &InpuWindow::save);
     m_cancel = new QPushButton(this);
     m_cancel->setObjectName(QStringLiteral("Command2"));
-    m_cancel->setGeometry(342, 284, 82, 30);
+    m_cancel->setGeometry(342, 284 + below, 82, 30);
+    setFixedSize(440, 330 + below);
     m_cancel->setAutoDefault(false);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_listen->setAutoDefault(false);
     m_stopListen->setAutoDefault(false);
     nameControls();
+}
+
+// A tick box per zone of the school, in rows from top; none for a school
+// without zones. The height the rows take.
+int InpuWindow::addZoneTicks(int top)
+{
+    m_zoneNames.clear();
+    for (const Zone &zone : ZoneTable::read(*m_services.context.settings).configured())
+        m_zoneNames << zone.name;
+    if (m_zoneNames.isEmpty())
+        return 0;
+    auto *label = addLabel(this, tr("区域："), QRect(15, top, 72, 22));
+    int x = 90;
+    int y = top;
+    for (int i = 0; i < m_zoneNames.size(); ++i) {
+        auto *tick = new QCheckBox(m_zoneNames.at(i), this);
+        tick->setObjectName(QStringLiteral("zone%1").arg(i + 1));
+        const int width = tick->sizeHint().width() + 8;
+        if (x + width > 430 && x > 90) {
+            x = 90;
+            y += 26;
+        }
+        tick->setGeometry(x, y, width, 22);
+        x += width;
+        AccessibleNames::name(tick, label->text() + m_zoneNames.at(i));
+        m_zoneTicks.append(tick);
+    }
+    return y - top + 34;
 }
 
 void InpuWindow::nameControls()

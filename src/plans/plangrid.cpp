@@ -1,6 +1,7 @@
 #include "plangrid.h"
 
 #include "playback/belltable.h"
+#include "settings/zonetable.h"
 
 #include <QCoreApplication>
 
@@ -23,6 +24,18 @@ QStringList row(int number, const ScheduleRecord &record, const BellTable &bells
         cells.append(record.xq.at(weekday - 1));
     cells.append(record.xq.at(0)); // Sun is xq1
     return cells;
+}
+
+QString zonesHeader()
+{
+    return QCoreApplication::translate("PlanGrid", "区域");
+}
+
+QString zonesCell(const ScheduleRecord &record)
+{
+    const QStringList zones = ZoneTable::splitNames(record.zones);
+    return zones.isEmpty() ? QCoreApplication::translate("PlanGrid", "全部")
+                           : ZoneTable::displayNames(zones);
 }
 
 Position position(const QString &text)

@@ -19,6 +19,7 @@ enum Column {
     StopTime = 3,
     Volume = 4,
     Monday = 5, // .. Sunday = 11
+    Zones = 12, // the last column: the zones, shown for a school that has zones
     Columns = 13,
 };
 
@@ -26,6 +27,11 @@ QString format();
 
 // Columns 0 .. 11 of record row `number`; column 2 shows a bell's display name.
 QStringList row(int number, const ScheduleRecord &record, const BellTable &bells);
+
+// The zones column's header, and its text for a record: its zones, or
+// "全部" for a record of every zone.
+QString zonesHeader();
+QString zonesCell(const ScheduleRecord &record);
 
 struct Position
 {

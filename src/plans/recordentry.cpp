@@ -2,6 +2,7 @@
 
 #include "playback/belltable.h"
 #include "playback/playtarget.h"
+#include "settings/zonetable.h"
 
 namespace {
 
@@ -51,7 +52,17 @@ QString RecordEntry::check(IniFile &settings, ScheduleRecord &record) const
     if (target.size() > MaxTargetLength)
         return tr("对不起，您指定的文件路径太长了，请将文件复制到相对简单的路径再试。");
 
+    QStringList ticked;
+    for (const QString &zone : zones) {
+        if (tickedZones.contains(zone))
+            ticked << zone;
+    }
+    if (!zones.isEmpty() && ticked.isEmpty())
+        return tr("请至少选择一个区域！");
+
     record = ScheduleRecord();
+    // Every zone ticked is stored as every zone: a zone added later rings too.
+    record.zones = ticked.size() == zones.size() ? QString() : ZoneTable::joinNames(ticked);
     record.plan = plan;
     record.playtime = startText;
     record.playname = target;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -22,6 +23,8 @@ struct RecordEntry
     int volume = 100;                // getvol()
     std::array<bool, 7> days{};      // Monday (Check1) .. Sunday (Check7)
     QString plan;                    // the plan selected in the plan manager, trimmed
+    QStringList zones;               // the school's zones in order; none when it has none
+    QStringList tickedZones;         // the zones ticked, a part of zones
 
     // Checks the entry in the editor's fixed order. The first failing check's
     // message, or "" when record now holds the stored forms.

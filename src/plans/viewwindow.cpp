@@ -15,6 +15,7 @@
 #include "playback/playtarget.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
+#include "settings/zonetable.h"
 #include "ui/accessiblenames.h"
 #include "ui/songfont.h"
 
@@ -145,6 +146,12 @@ void ViewWindow::build()
         m_grid->setHorizontalHeaderItem(column, header);
         m_grid->setColumnWidth(column, widths.value(column, 36));
     }
+    // A school with zones sees them in the last column, the music's made narrower.
+    m_showsZones = ZoneTable::read(*m_services.context.settings).isConfigured();
+    if (m_showsZones) {
+        m_grid->horizontalHeaderItem(PlanGrid::Zones)->setText(PlanGrid::zonesHeader());
+        m_grid->setColumnWidth(PlanGrid::Music, 140);
+    }
     m_grid->horizontalHeader()->setMinimumSectionSize(8);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // the columns fit
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -259,6 +266,8 @@ void ViewWindow::showRecord(int row, const QString &shownMusic)
     QStringList cells = PlanGrid::row(row + 1, m_records.at(row), *m_services.bells);
     if (!shownMusic.isEmpty())
         cells[PlanGrid::Music] = shownMusic;
+    if (m_showsZones)
+        cells.append(PlanGrid::zonesCell(m_records.at(row)));
     for (int column = 0; column < cells.size(); ++column) {
         auto *item = new QTableWidgetItem(cells.at(column));
         item->setTextAlignment(Qt::AlignCenter);
@@ -485,8 +494,11 @@ void ViewWindow::playRecordNow()
     if (row < 0 || row >= m_records.size() || !m_services.scheduler)
         return;
     const ScheduleRecord &record = m_records.at(row);
-    m_services.scheduler->dispatcher()->playitem(record.playname, QString(),
-                                                 PlayDispatcher::NotAnItem, record.volu);
+    PlayRequest request;
+    request.target = record.playname;
+    request.volume = record.volu;
+    request.zones = ZoneTable::splitNames(record.zones); // in its zones, as at its time
+    m_services.scheduler->dispatcher()->play(request);
 }
 
 void ViewWindow::done(int result)

@@ -85,6 +85,7 @@ private:
     PlanServices m_services;
     qint16 m_editorMode = 1;
     QList<ScheduleRecord> m_records; // the selected plan's, in the grid's order
+    bool m_showsZones = false;
     PlanBook m_book;
     QListWidget *m_list;
     QLineEdit *m_nameBox;

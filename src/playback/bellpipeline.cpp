@@ -1,5 +1,7 @@
 #include "bellpipeline.h"
 
+#include "zoneoutput.h"
+
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ double gainFor(int hundredthsOfDecibel)
     return std::clamp(std::pow(10.0, hundredthsOfDecibel / 2000.0), 0.0, 10.0);
 }
 
-GstElement *makePlaybin(const char *name, bool unsynced, double gain)
+GstElement *makePlaybin(const char *name, bool unsynced, double gain, const QString &output)
 {
     GstElement *pipeline = gst_element_factory_make("playbin", name);
     if (!pipeline) {
@@ -48,6 +50,8 @@ GstElement *makePlaybin(const char *name, bool unsynced, double gain)
     g_object_set(pipeline, "flags", PlayFlagAudio | PlayFlagSoftVolume, "volume", gain, nullptr);
     g_signal_connect(pipeline, "element-setup", G_CALLBACK(&onElementSetup),
                      unsynced ? pipeline : nullptr);
+    if (GstElement *sink = ZoneOutput::make(output, unsynced, BellBufferTimeUs, BellLatencyTimeUs))
+        g_object_set(pipeline, "audio-sink", sink, nullptr);
     return pipeline;
 }
 

@@ -18,7 +18,7 @@ double gainFor(int hundredthsOfDecibel);
 // An audio-only playbin at the gain given, its outputs with the short buffer
 // of a bell; unsynced: its output plays what it gets at once, not by the clock.
 // nullptr when GStreamer has no playbin.
-GstElement *makePlaybin(const char *name, bool unsynced, double gain);
+GstElement *makePlaybin(const char *name, bool unsynced, double gain, const QString &output);
 // Replaces the bus's sync handler (nullptr: none).
 void setBusHandler(GstElement *pipeline, GstBusSyncHandler handler, gpointer data);
 GstBusSyncReply dropMessage(GstBus *, GstMessage *message, gpointer);

@@ -31,10 +31,13 @@ constexpr unsigned long EngineEndWaitMs = 3000;
 
 } // namespace
 
-GstMediaPlayer::GstMediaPlayer(QObject *parent)
+GstMediaPlayer::GstMediaPlayer(QObject *parent) : GstMediaPlayer(QString(), parent) {}
+
+GstMediaPlayer::GstMediaPlayer(const QString &output, QObject *parent)
     : MediaPlayer(parent), m_link(std::make_shared<PlayerLink>()), m_watchdog(new QTimer(this))
 {
     GstInit::ensure();
+    m_link->output = output;
     m_link->receiver = this;
     m_watchdog->setInterval(WatchdogMs);
     connect(m_watchdog, &QTimer::timeout, this, &GstMediaPlayer::checkEngine);

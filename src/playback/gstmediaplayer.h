@@ -31,6 +31,8 @@ class GstMediaPlayer final : public MediaPlayer
     Q_OBJECT
 public:
     explicit GstMediaPlayer(QObject *parent = nullptr);
+    // A player on another output than the default: a zone's (see Zone).
+    explicit GstMediaPlayer(const QString &output, QObject *parent = nullptr);
     ~GstMediaPlayer() override;
     Q_DISABLE_COPY_MOVE(GstMediaPlayer)
 

@@ -13,14 +13,75 @@ PlayDispatcher::PlayDispatcher(const BellContext &context, const BellTable *bell
       m_timedPlay(new TimedPlay(*context.clock, context.player, context.log, this)),
       m_folderPlaylist(*context.state, *context.clock, *context.log)
 {
-    connect(m_timedPlay, &TimedPlay::played, this, [this](int position) {
+    connectReports(m_timedPlay);
+}
+
+void PlayDispatcher::connectReports(TimedPlay *play)
+{
+    connect(play, &TimedPlay::played, this, [this](int position) {
         if (isTodaysItem(position))
             Q_EMIT itemPlayed(position);
     });
-    connect(m_timedPlay, &TimedPlay::failed, this, [this](int position) {
+    connect(play, &TimedPlay::failed, this, [this](int position) {
         if (isTodaysItem(position))
             Q_EMIT itemFailed(position);
     });
+}
+
+void PlayDispatcher::setZones(const ZoneTable &zones)
+{
+    m_zones = zones;
+    m_timedPlay->setZoneName({});
+    for (const Zone &zone : m_zones.configured()) {
+        if (TimedPlay *play = timedPlayFor(zone))
+            play->setZoneName(zone.name);
+    }
+}
+
+TimedPlay *PlayDispatcher::timedPlayFor(const Zone &zone)
+{
+    if (zone.kind() == Zone::Kind::DefaultOutput)
+        return m_timedPlay;
+    const QString key = zone.outputKey();
+    if (TimedPlay *play = m_zonePlays.value(key))
+        return play;
+    MediaPlayer *player = m_playerFactory ? m_playerFactory(zone) : nullptr;
+    if (!player)
+        return nullptr;
+    player->setParent(this);
+    auto *play = new TimedPlay(*m_context.clock, player, m_context.log, this);
+    play->setZoneName(zone.name);
+    connectReports(play);
+    m_zonePlays.insert(key, play);
+    return play;
+}
+
+// Each output once, in the order of the zones.
+QList<TimedPlay *> PlayDispatcher::timedPlaysFor(const PlayRequest &request, Lead lead)
+{
+    QList<TimedPlay *> plays;
+    for (const Zone &zone : m_zones.targeted(request.zones)) {
+        const bool ahead = zone.latencyMs() > 0;
+        if ((lead == Lead::Ahead && !ahead) || (lead == Lead::AtTheSecond && ahead))
+            continue;
+        TimedPlay *play = timedPlayFor(zone);
+        if (!play) {
+            m_context.log->addLine(QStringLiteral("：区域“%1”没有可用的声音输出").arg(zone.name));
+            continue;
+        }
+        if (!plays.contains(play))
+            plays << play;
+    }
+    return plays;
+}
+
+void PlayDispatcher::stopAll()
+{
+    const QList<TimedPlay *> plays = QList<TimedPlay *>{m_timedPlay} + m_zonePlays.values();
+    for (TimedPlay *play : plays) {
+        if (play->player() && play->player()->playState() == MediaPlayer::Playing)
+            play->player()->stop();
+    }
 }
 
 int PlayDispatcher::attenuation(int percent)
@@ -46,37 +107,77 @@ void PlayDispatcher::playitem(const QString &target, const QString &stoptime, in
 
 void PlayDispatcher::play(const PlayRequest &request)
 {
+    // Zones started ahead of the second (a network's latency) are not started again.
+    const bool startedAhead = !m_aheadKey.isEmpty() && preparationKey(request) == m_aheadKey;
+    m_aheadKey.clear();
+    playIn(request, startedAhead ? Lead::AtTheSecond : Lead::Any);
+}
+
+void PlayDispatcher::playAhead(const PlayRequest &request)
+{
+    if (playIn(request, Lead::Ahead))
+        m_aheadKey = preparationKey(request);
+}
+
+int PlayDispatcher::aheadMs(const PlayRequest &request) const
+{
+    int most = 0;
+    for (const Zone &zone : m_zones.targeted(request.zones))
+        most = qMax(most, zone.latencyMs());
+    return most;
+}
+
+bool PlayDispatcher::playIn(const PlayRequest &request, Lead lead)
+{
     if (request.target.isEmpty()) {
         m_context.log->addLine(QStringLiteral("：没有指定播放的文件！"));
-        return;
+        return false;
     }
     if (m_held) {
         m_context.log->addLine(QStringLiteral("：") + request.target +
                                QStringLiteral(" 因紧急信号未播放"));
-        return;
+        return false;
+    }
+
+    const QList<TimedPlay *> plays = timedPlaysFor(request, lead);
+    if (plays.isEmpty()) {
+        if (lead == Lead::Any)
+            m_context.log->addLine(QStringLiteral("：") + request.target +
+                                   QStringLiteral(" 所选区域都已不存在，未播放"));
+        return false;
     }
 
     QString file;
     if (const int bell = BellTable::number(request.target); bell != 0) {
         if (!m_bells->allowInPlan(bell))
-            return;
+            return false;
         file = resolvetarget(m_bells->path(bell));
     } else {
         file = resolvetarget(request.target.trimmed());
     }
     if (file.isEmpty())
-        return; // what plays now plays on, and still stops at its own stop time
+        return false; // what plays now plays on, and still stops at its own stop time
 
     if (m_reapplyLockedVolume)
         m_reapplyLockedVolume();
-    m_timedPlay->start(file, request);
+    if (m_reapplyZoneVolume) {
+        for (const Zone &zone : m_zones.targeted(request.zones)) {
+            if (zone.kind() == Zone::Kind::Sink)
+                m_reapplyZoneVolume(zone);
+        }
+    }
+    // One call starts every zone: their players begin in the same moment.
+    for (TimedPlay *play : plays)
+        play->start(file, request);
     if (preparationKey(request) == m_preparedKey)
         m_preparedKey.clear(); // the play took it
+    return true;
 }
 
 QString PlayDispatcher::preparationKey(const PlayRequest &request)
 {
-    return request.target + QLatin1Char('\n') + QString::number(request.volume);
+    return request.target + QLatin1Char('\n') + QString::number(request.volume) +
+           QLatin1Char('\n') + request.zones.join(QLatin1Char('|'));
 }
 
 void PlayDispatcher::prepare(const PlayRequest &request)
@@ -95,8 +196,10 @@ void PlayDispatcher::prepare(const PlayRequest &request)
     }
     m_preparedKey = key;
     const QString file = preparedFile(target);
-    if (!file.isEmpty())
-        m_timedPlay->prepare(file, request);
+    if (file.isEmpty())
+        return;
+    for (TimedPlay *play : timedPlaysFor(request))
+        play->prepare(file, request);
 }
 
 void PlayDispatcher::discardPreparation()
@@ -107,6 +210,8 @@ void PlayDispatcher::discardPreparation()
         return;
     m_preparedKey.clear();
     m_context.player->discardPreparation();
+    for (TimedPlay *play : std::as_const(m_zonePlays))
+        play->player()->discardPreparation();
 }
 
 // What resolvetarget() will open, found without starting anything: a folder

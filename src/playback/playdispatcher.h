@@ -3,13 +3,16 @@
 #include "common/bellcontext.h"
 #include "playback/folderplaylist.h"
 #include "playback/playrequest.h"
+#include "settings/zonetable.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
 class BellTable;
+class MediaPlayer;
 class TimedPlay;
 
 // The one entry to playback: every scheduled item, bell button, file play and
@@ -19,6 +22,11 @@ class TimedPlay;
 // fades and stops it at its stop time. It tells which row of today's list it
 // played; when the player then reports that the sound did not start or broke
 // off, the row that failed.
+//
+// A school with zones rings an item in the zones it names: one player and
+// one timed play per output, all started in the same call, each at the
+// item's volume with its own stop timer and fade. The default output is the
+// program's player.
 class PlayDispatcher final : public QObject
 {
     Q_OBJECT
@@ -34,6 +42,12 @@ public:
     // today's list, or NotAnItem) and volume in percent. Plays play(request).
     void playitem(const QString &target, const QString &stoptime, int position, int volume);
     void play(const PlayRequest &request);
+    // A network zone (Snapcast) sounds its latency after it is fed: the
+    // schedule starts the request there this many ms before its second
+    // (0: none of its zones needs it) by playAhead(), and its play() in the
+    // second then starts the other zones only.
+    int aheadMs(const PlayRequest &request) const;
+    void playAhead(const PlayRequest &request);
 
     // Readies the sound of a request that is due in a few seconds, so that
     // its play only has to start it: a bell or sound file, a playlist's or
@@ -58,6 +72,12 @@ public:
         m_reapplyLockedVolume = std::move(reapply);
     }
 
+    // The same before a play in a zone with an output of its own.
+    void setZoneVolumeReapply(std::function<void(const Zone &)> reapply)
+    {
+        m_reapplyZoneVolume = std::move(reapply);
+    }
+
     // How many items today's list holds now: a position above it marks no row.
     // None until it is given.
     void setItemCount(std::function<int()> count) { m_itemCount = std::move(count); }
@@ -66,8 +86,22 @@ public:
     // a file played by hand or an item is logged ("因紧急信号未播放"), not played.
     void setHeld(bool held) { m_held = held; }
 
-    // What plays now, its stop timer and its fade.
+    // What plays now on the default output, its stop timer and its fade.
     TimedPlay *timedPlay() const { return m_timedPlay; }
+
+    // The school's zones, given at start and at every rebuild.
+    void setZones(const ZoneTable &zones);
+    const ZoneTable &zones() const { return m_zones; }
+    // Makes the player of an output other than the default one (the program
+    // gives GStreamer players on that sink or pipe; tests give fakes).
+    // Without one, only the default output sounds.
+    using PlayerFactory = std::function<MediaPlayer *(const Zone &zone)>;
+    void setPlayerFactory(PlayerFactory factory) { m_playerFactory = std::move(factory); }
+    // The timed play that serves zone (made at first use); nullptr when its
+    // output has no player.
+    TimedPlay *timedPlayFor(const Zone &zone);
+    // Stops what plays in every zone.
+    void stopAll();
 
     // The playlists written for folder targets (temp1.m3u / temp2.m3u).
     FolderPlaylist &folderPlaylist() { return m_folderPlaylist; }
@@ -82,16 +116,26 @@ private:
     QString startProgram(const QString &target, const QString &programPath);
     QString preparedFile(const QString &target);
     static QString preparationKey(const PlayRequest &request);
+    // Which of a request's zones: all, those with a latency, or the others.
+    enum class Lead { Any, Ahead, AtTheSecond };
+    bool playIn(const PlayRequest &request, Lead lead);
+    QList<TimedPlay *> timedPlaysFor(const PlayRequest &request, Lead lead = Lead::Any);
+    void connectReports(TimedPlay *play);
     bool isTodaysItem(int position) const;
 
     BellContext m_context;
     const BellTable *m_bells;
     TimedPlay *m_timedPlay;
+    ZoneTable m_zones;
+    PlayerFactory m_playerFactory;
+    QHash<QString, TimedPlay *> m_zonePlays; // by output, the default output's not among them
     FolderPlaylist m_folderPlaylist;
     std::function<void()> m_reapplyLockedVolume;
+    std::function<void(const Zone &)> m_reapplyZoneVolume;
     std::function<int()> m_itemCount;
     bool m_held = false;
     QString m_preparedKey; // of the request prepared, "" when none
+    QString m_aheadKey;    // of the request started ahead in its network zones
     // A folder's playlist made when it was prepared, used by its play.
     QString m_preparedFolder;
     QString m_preparedPlaylist;

@@ -18,6 +18,9 @@ struct PlayerLink
     std::atomic<quint64> generation{0};
     std::atomic<quint64> fileGeneration{0}; // the file set, for its length
     std::atomic<int> volume{0};             // hundredths of a decibel
+    // The output the player sounds on (a zone's, see Zone): "" the default
+    // one. Set before the first engine starts, never changed after.
+    QString output;
 
     QMutex mutex;
     QObject *receiver = nullptr;

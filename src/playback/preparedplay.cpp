@@ -3,6 +3,7 @@
 #include "bellpipeline.h"
 #include "busyscope.h"
 #include "playermedia.h"
+#include "zoneoutput.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -84,7 +85,8 @@ void PreparedPlay::prepare(const QString &path, int hundredthsOfDecibel)
     BellPipeline::dispose(m_pipeline);
     m_uri.clear();
     GstElement *pipeline =
-        BellPipeline::makePlaybin("prepared", true, BellPipeline::gainFor(hundredthsOfDecibel));
+        BellPipeline::makePlaybin("prepared", true, BellPipeline::gainFor(hundredthsOfDecibel),
+                                  m_link->output);
     if (!pipeline) {
         reportFailure(path, QStringLiteral("播放组件不可用"));
         return;
@@ -135,6 +137,18 @@ GstElement *PreparedPlay::takeFor(const QByteArray &uri)
     }
     if (m_uri != uri)
         return nullptr;
+    // It broke after it was readied, or its sink went and the sound server
+    // moved it to another: the play opens the file anew, and so says what is
+    // wrong now.
+    QString brokenSince;
+    {
+        QMutexLocker locker(&m_errorMutex);
+        brokenSince = std::exchange(m_error, QString());
+    }
+    if (!brokenSince.isEmpty() || !ZoneOutput::onItsOutput(m_pipeline, m_link->output)) {
+        discard();
+        return nullptr;
+    }
     m_uri.clear();
     letOutputSleep(AwakeAfterStartMs);
     return std::exchange(m_pipeline, nullptr);
@@ -166,10 +180,14 @@ void PreparedPlay::keepOutputAwake()
     });
     if (m_keepAwake)
         return;
+    const QByteArray output = ZoneOutput::keepAwakeSink(m_link->output);
+    if (output.isEmpty())
+        return;
     GError *error = nullptr;
-    m_keepAwake = gst_parse_launch("audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
-                                   "audioconvert ! audioresample ! autoaudiosink",
-                                   &error);
+    const QByteArray description = "audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
+                                   "audioconvert ! audioresample ! " +
+                                   output;
+    m_keepAwake = gst_parse_launch(description.constData(), &error);
     if (!m_keepAwake) {
         qCInfo(lcEngine) << "no silent stream to keep the output awake:"
                          << (error ? error->message : "");

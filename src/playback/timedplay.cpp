@@ -83,7 +83,10 @@ void TimedPlay::onStopTick()
 // Comes later than the play, as an event: the schedule clock never waits for it.
 void TimedPlay::onPlayFailed(const QString &file, const QString &reason, bool wholePlay)
 {
-    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 播放出错：") + reason);
+    const QString zone =
+        m_zoneName.isEmpty() ? QString() : QStringLiteral("（区域“%1”）").arg(m_zoneName);
+    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 播放出错") + zone +
+                   QStringLiteral("：") + reason);
     if (wholePlay)
         Q_EMIT failed(m_position);
 }
@@ -91,6 +94,8 @@ void TimedPlay::onPlayFailed(const QString &file, const QString &reason, bool wh
 // Seconds before the item is due, while somebody may still mend it.
 void TimedPlay::onPrepareFailed(const QString &file, const QString &reason)
 {
-    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 无法预先打开：") + reason +
-                   QStringLiteral("，到时将无法播放！"));
+    const QString zone =
+        m_zoneName.isEmpty() ? QString() : QStringLiteral("（区域“%1”）").arg(m_zoneName);
+    m_log->addLine(QStringLiteral("：") + file + QStringLiteral(" 无法预先打开") + zone +
+                   QStringLiteral("：") + reason + QStringLiteral("，到时将无法播放！"));
 }

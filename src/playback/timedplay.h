@@ -34,6 +34,11 @@ public:
     // preparation that fails is logged at once.
     void prepare(const QString &file, const PlayRequest &request);
 
+    // The zone this play's output serves, named in its failures; "" for the
+    // default output of a school without zones.
+    void setZoneName(const QString &name) { m_zoneName = name; }
+    MediaPlayer *player() const { return m_player; }
+
     // The stop time of what plays, "" when it has none.
     QString stopTime() const { return m_stopTime; }
     // Interval 0: disarmed; above 0: armed.
@@ -62,5 +67,6 @@ private:
     SystemLog *m_log;
     Timer *m_stopTimer;
     QString m_stopTime;
+    QString m_zoneName;
     int m_position = PlayRequest::NotAnItem; // of what the player got last
 };

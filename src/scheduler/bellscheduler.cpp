@@ -15,7 +15,10 @@
 #include "scheduler/bellstatus.h"
 #include "scheduler/schoolcalendar.h"
 #include "scheduler/todaylist.h"
+#include "scheduler/zonelead.h"
 #include "settings/inifile.h"
+#include "settings/zonetable.h"
+#include "system/soundoutputs.h"
 
 #include <QCoreApplication>
 
@@ -40,6 +43,7 @@ BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells,
       m_dispatcher(new PlayDispatcher(context, bells, this))
 {
     m_dispatcher->setItemCount([this] { return int(m_schedule.Count); });
+    m_outputProblem = &SoundOutputs::problem;
     connect(m_dispatcher, &PlayDispatcher::itemPlayed, this, [this](int position) {
         m_todayList->setStatus(position, TodayList::played());
         m_lastPlayedKey = markKey(position);
@@ -48,6 +52,13 @@ BellScheduler::BellScheduler(const BellContext &context, const BellTable *bells,
     connect(m_dispatcher, &PlayDispatcher::itemFailed, this, &BellScheduler::onItemFailed);
     m_scheduleClock->setObjectName(QStringLiteral("Timer2"));
     connect(m_scheduleClock, &Timer::timeout, this, &BellScheduler::onScheduleTick);
+    m_zoneLead = new ZoneLead(
+        *context.clock, m_dispatcher,
+        [this](const QString &key) {
+            return isRunning() && !m_held && !m_schedule.CurrentStartTime.isEmpty() &&
+                   aheadKey() == key;
+        },
+        this);
     m_dataRetry->setObjectName(QStringLiteral("dataRetry"));
     connect(m_dataRetry, &Timer::timeout, this, &BellScheduler::onDataRetry);
 }
@@ -112,6 +123,8 @@ void BellScheduler::loadtoday(int weekday)
         m_status->refreshTrayIcon();
     }
     m_todayList->reset();
+    m_dispatcher->setZones(ZoneTable::read(*m_context.settings));
+    m_todayList->setZonesShown(m_dispatcher->zones().isConfigured());
 
     bool read = false;
     const SchoolCalendar calendar = SchoolCalendar::read(*m_context.database, &read);
@@ -328,6 +341,28 @@ void BellScheduler::warnMissing()
         if (missing)
             m_todayList->markMissing(i);
     }
+    warnMissingOutputs();
+}
+
+// A zone whose output is gone (a card unplugged, the Snapcast server not
+// running) is told like a missing file; an item whose zones were all
+// deleted since rings nowhere, and its row turns red.
+void BellScheduler::warnMissingOutputs()
+{
+    const ZoneTable &zones = m_dispatcher->zones();
+    for (const Zone &zone : zones.configured()) {
+        if (const QString problem = m_outputProblem(zone); !problem.isEmpty())
+            m_context.log->addLine(
+                QStringLiteral("：区域“%1”的%2，到时将无法播放！").arg(zone.name, problem));
+    }
+    for (int i = 1; i <= m_schedule.Count; ++i) {
+        const QStringList names = ZoneTable::splitNames(m_schedule.Items[i].Zones);
+        if (names.isEmpty() || !zones.isConfigured() || !zones.targeted(names).isEmpty())
+            continue;
+        m_context.log->addLine(QStringLiteral("：") + m_schedule.Items[i].Target +
+                               QStringLiteral(" 所选区域都已不存在，到时将无法播放！"));
+        m_todayList->markMissing(i);
+    }
 }
 
 bool BellScheduler::targetExists(const QString &target)
@@ -405,6 +440,7 @@ PlayRequest BellScheduler::currentRequest() const
     request.stopTime = m_schedule.CurrentStopTime;
     request.position = m_schedule.Pos;
     request.volume = m_schedule.CurrentVolume;
+    request.zones = ZoneTable::splitNames(m_schedule.CurrentZones);
     return request;
 }
 
@@ -424,6 +460,15 @@ void BellScheduler::prepareDueItem()
         m_dispatcher->prepare(currentRequest());
     else
         m_dispatcher->discardPreparation();
+    m_zoneLead->arm(pending ? aheadKey() : QString(), currentRequest(),
+                    m_schedule.CurrentStartTime);
+}
+
+// The pending item of this day: the same record rings again tomorrow.
+QString BellScheduler::aheadKey() const
+{
+    return m_context.clock->currentDate().toString(Qt::ISODate) + QLatin1Char('\n') +
+           markKey(m_schedule.Pos);
 }
 
 // The clock's ticks fall on one phase of the wall clock, a small margin after
@@ -554,6 +599,7 @@ bool BellScheduler::readItems(int weekday)
         item.Position = i;
         item.StopTime = record.endtime ? TimeOfDay::normalise(*record.endtime) : QString();
         item.Volume = record.volu;
+        item.Zones = record.zones;
     }
     return true;
 }

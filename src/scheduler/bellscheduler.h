@@ -5,14 +5,18 @@
 #include "playback/playrequest.h"
 #include "scheduler/schoolcalendar.h"
 #include "scheduler/todayschedule.h"
+#include "settings/zone.h"
 
 #include <QDate>
 #include <QHash>
 #include <QObject>
 
+#include <functional>
+
 class BellStatus;
 class BellTable;
 class PlayDispatcher;
+class ZoneLead;
 class Timer;
 class TodayList;
 
@@ -82,6 +86,11 @@ public:
     // after a rebuild inside them), so its play only has to start it.
     static constexpr int PrepareAheadSeconds = 5;
 
+    // Why a zone's output is not there ("" when it is); SoundOutputs asks
+    // the sound server. Tests give their own.
+    using OutputCheck = std::function<QString(const Zone &zone)>;
+    void setOutputCheck(OutputCheck check) { m_outputProblem = std::move(check); }
+
     // Weekday number of a date: 1 = Sunday .. 7 = Saturday.
     static int weekdayNumber(const QDate &date);
 
@@ -103,8 +112,10 @@ private:
     void runScheduleClock(int interval);
     PlayRequest currentRequest() const;
     void prepareDueItem();
+    QString aheadKey() const;
     bool readItems(int weekday);
     void warnMissing();
+    void warnMissingOutputs();
     static bool targetExists(const QString &target);
     void logMissing(const QString &target);
     void waitForData(int weekday);
@@ -133,6 +144,7 @@ private:
     QString m_dayPlan;
     QDate m_dayPlanDate;
     PlayDispatcher *m_dispatcher;
+    ZoneLead *m_zoneLead; // starts the pending item early in its network zones
     // The second the clock last played an item in.
     QDate m_lastPlayedDate;
     int m_lastPlayedSecond = -1;
@@ -143,4 +155,5 @@ private:
     QHash<QString, QString> m_marks;
     QString m_lastPlayedKey;
     bool m_held = false;
+    OutputCheck m_outputProblem;
 };

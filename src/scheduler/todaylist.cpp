@@ -2,6 +2,9 @@
 
 #include "playback/belltable.h"
 #include "scheduler/todayschedule.h"
+#include "settings/zonetable.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -84,12 +87,32 @@ void TodayList::showtoday(const TodaySchedule &schedule)
         if (!item.StopTime.isEmpty())
             setCell(i, 4, item.StopTime);
         setCell(i, 5, QString::number(item.Volume));
+        if (m_showsZones)
+            setCell(i, ZonesColumn, zonesText(item.Zones));
     }
     if (schedule.Count > 0 && schedule.Pos >= 1 && schedule.Pos < rows())
         setCell(schedule.Pos, StatusColumn, marker());
     endResetModel();
     if (schedule.Count > 0)
         scrollToCurrent(schedule.Pos);
+}
+
+void TodayList::setZonesShown(bool shown)
+{
+    if (shown == m_showsZones)
+        return;
+    m_showsZones = shown;
+    m_columns[ZonesColumn].header = shown
+                                        ? QCoreApplication::translate("TodayList", "区域")
+                                        : GridFormat::parse(headerFormat()).at(ZonesColumn).header;
+    Q_EMIT headerDataChanged(Qt::Horizontal, ZonesColumn, ZonesColumn);
+}
+
+QString TodayList::zonesText(const QString &stored)
+{
+    const QStringList zones = ZoneTable::splitNames(stored);
+    return zones.isEmpty() ? QCoreApplication::translate("TodayList", "全部")
+                           : ZoneTable::displayNames(zones);
 }
 
 QString TodayList::bellcaption(const QString &target) const

@@ -22,6 +22,7 @@ class TodayList final : public QAbstractTableModel
 public:
     static constexpr int Columns = 7;
     static constexpr int StatusColumn = 0;
+    static constexpr int ZonesColumn = 6; // the last, empty unless the school has zones
     // data(): true for a row the list shows in red: a failed play, or a file
     // or folder that is missing (until the row plays).
     static constexpr int AlertRole = Qt::UserRole + 1;
@@ -63,6 +64,11 @@ public:
     void reset();
     // Redraws the whole list from the schedule, the marker " ◆" on row Pos.
     void showtoday(const TodaySchedule &schedule);
+    // A school with zones sees each item's zones in the last column ("区域"),
+    // "全部" for an item of every zone; the next showtoday() fills it.
+    void setZonesShown(bool shown);
+    bool zonesShown() const { return m_showsZones; }
+    static QString zonesText(const QString &stored);
     // A bell key's display name; any other text as it is.
     QString bellcaption(const QString &target) const;
 
@@ -87,4 +93,5 @@ private:
     QList<QStringList> m_rows; // m_rows[0] is the header row
     int m_firstVisibleRow = 1;
     QSet<int> m_missingRows; // grid rows
+    bool m_showsZones = false;
 };

@@ -12,6 +12,7 @@ struct TodayItem
     qint16 Position = 0; // the item's number, also its row in today's list
     QString StopTime;    // long time form, "" when the record has none
     qint32 Volume = 0;   // percent
+    QString Zones;       // the zones it rings in as stored (see ZoneTable), "" every zone
 };
 
 // Today's items in order of start time, and the clock's cursor over them.
@@ -30,6 +31,7 @@ struct TodaySchedule
     QString CurrentStartTime; // "" exactly when nothing is pending
     QString CurrentStopTime;
     qint32 CurrentVolume = 0;
+    QString CurrentZones;
     qint32 SecondsLeft = 0;
 
     // Copies item i into the current fields and makes it the cursor.
@@ -40,6 +42,7 @@ struct TodaySchedule
         CurrentStartTime = item.StartTime;
         CurrentStopTime = item.StopTime;
         CurrentVolume = item.Volume;
+        CurrentZones = item.Zones;
         Pos = item.Position;
     }
 
@@ -49,5 +52,6 @@ struct TodaySchedule
         CurrentStartTime.clear();
         CurrentStopTime.clear();
         CurrentVolume = 0;
+        CurrentZones.clear();
     }
 };

@@ -8,6 +8,7 @@
 #include "scheduler/schoolcalendar.h"
 #include "scheduler/wakeplanner.h"
 #include "settings/inifile.h"
+#include "settings/zonetable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +52,9 @@ UnattendedCheck::UnattendedCheck(Environment environment) : m_env(std::move(envi
 
 QList<UnattendedCheck::Line> UnattendedCheck::run() const
 {
-    return {autostart(), autologon(), wake(),    sound(),   rights(),
-            dataFile(),  logFolder(), targets(), nextBell()};
+    QList<Line> lines = {autostart(), autologon(), wake(), sound()};
+    lines += zones();
+    return lines + QList<Line>{rights(), dataFile(), logFolder(), targets(), nextBell()};
 }
 
 bool UnattendedCheck::allReady(const QList<Line> &lines)
@@ -140,6 +142,23 @@ UnattendedCheck::Line UnattendedCheck::sound() const
     const QString why = m_env.soundOutput ? m_env.soundOutput() : tr("无法检查");
     return line(why.isEmpty(), tr("声音输出"), why.isEmpty() ? tr("有声音输出，没有静音") : why,
                 tr("接好音箱或功放，在桌面的声音设置里选择输出设备并取消静音"));
+}
+
+// Each zone's output, when the school has zones.
+QList<UnattendedCheck::Line> UnattendedCheck::zones() const
+{
+    IniFile settings(QDir(m_env.programFolder).filePath(QStringLiteral("bell.ini")));
+    QList<Line> lines;
+    for (const Zone &zone : ZoneTable::read(settings).configured()) {
+        const QString output = zone.output.isEmpty() ? tr("默认输出") : zone.output;
+        const QString why = m_env.zoneOutput ? m_env.zoneOutput(zone) : tr("无法检查");
+        const QString fix = zone.kind() == Zone::Kind::Snapcast
+                                ? tr("在本机启动 snapserver，并让它的管道源（pipe）就是这个路径")
+                                : tr("接好该区域的声卡或音箱，或在设置的“区域”里改正它的声音输出");
+        lines << line(why.isEmpty(), tr("区域“%1”").arg(zone.name),
+                      why.isEmpty() ? output : output + tr("：") + why, fix);
+    }
+    return lines;
 }
 
 UnattendedCheck::Line UnattendedCheck::rights() const

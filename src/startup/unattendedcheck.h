@@ -7,6 +7,8 @@
 
 #include <functional>
 
+struct Zone;
+
 // "无人值守检查": what an unattended bell PC needs, each with a green or red
 // mark and, when red, how to fix it. The window, the tray and
 // `zorvane-bell --check` show the same lines.
@@ -39,6 +41,8 @@ public:
         std::function<QString()> autologon;
         // The level the bells' threads can get: "" when none can be raised.
         std::function<QString()> timelyRights;
+        // "" when a zone's output is there, else why not (SoundOutputs).
+        std::function<QString(const Zone &)> zoneOutput;
     };
 
     explicit UnattendedCheck(Environment environment);
@@ -56,6 +60,7 @@ private:
     Line autologon() const;
     Line wake() const;
     Line sound() const;
+    QList<Line> zones() const;
     Line rights() const;
     Line dataFile() const;
     Line logFolder() const;

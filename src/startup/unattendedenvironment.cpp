@@ -3,6 +3,7 @@
 #include "common/threadpriority.h"
 #include "system/linuxsystemintegration.h"
 #include "system/pulsemixer.h"
+#include "system/soundoutputs.h"
 
 #include <QCoreApplication>
 
@@ -67,6 +68,7 @@ UnattendedCheck::Environment ofThisMachine(const QString &programFolder)
         return QString();
     };
     environment.timelyRights = timelyRights;
+    environment.zoneOutput = &SoundOutputs::problem;
     return environment;
 }
 

@@ -137,6 +137,15 @@ void MasterVolumeControl::reapplyLockedVolume()
     m_masterVolume->setPrSpeakerVolume(m_sliderPosition * Step);
 }
 
+void MasterVolumeControl::reapplyLockedVolume(Mixer &output) const
+{
+    if (m_appState->VolumeLocked == 0 || m_appState->VolumeControlOn == 0 || !m_masterVolume)
+        return;
+    if (output.maximum() == 0 && output.open() != 0)
+        return; // the output is gone: its play says so
+    output.setValue(quint32(qBound<qint64>(0, qint64(m_sliderPosition) * Step, output.maximum())));
+}
+
 void MasterVolumeControl::release()
 {
     m_masterVolume.reset();

@@ -42,6 +42,9 @@ public:
     void moveSlider(int position);
     // Before every play: the locked level again, when locked and available.
     void reapplyLockedVolume();
+    // The same for another output (a zone's sink): its volume set to the
+    // locked level too. Nothing when unlocked or switched off.
+    void reapplyLockedVolume(Mixer &output) const;
     // At exit: the mixer object goes.
     void release();
 

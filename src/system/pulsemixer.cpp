@@ -48,7 +48,8 @@ private:
     std::chrono::steady_clock::time_point m_end;
 };
 
-PulseMixer::PulseMixer(int timeoutMs) : m_timeoutMs(timeoutMs)
+PulseMixer::PulseMixer(int timeoutMs, const QByteArray &sink)
+    : m_timeoutMs(timeoutMs), m_sink(sink.isEmpty() ? QByteArray(DefaultSink) : sink)
 {
     m_loop = pa_threaded_mainloop_new();
     if (m_loop && pa_threaded_mainloop_start(m_loop) < 0) {
@@ -162,7 +163,7 @@ bool PulseMixer::defaultSinkLocked(SinkInfo *info, const Deadline &deadline)
         result->volume = pa_cvolume_max(&sink->volume);
     };
     pa_operation *operation =
-        pa_context_get_sink_info_by_name(m_context, DefaultSink, onSink, info);
+        pa_context_get_sink_info_by_name(m_context, m_sink.constData(), onSink, info);
     if (!operation) {
         fail(pa_context_errno(m_context), QStringLiteral("cannot ask for the default sink"));
         return false;
@@ -189,8 +190,8 @@ bool PulseMixer::setSinkVolumeLocked(const SinkInfo &info, quint32 value, const 
         result->finished = true;
         result->success = success != 0;
     };
-    pa_operation *operation =
-        pa_context_set_sink_volume_by_name(m_context, DefaultSink, &volume, onDone, &outcome);
+    pa_operation *operation = pa_context_set_sink_volume_by_name(m_context, m_sink.constData(),
+                                                                 &volume, onDone, &outcome);
     if (!operation) {
         fail(pa_context_errno(m_context), QStringLiteral("cannot set the sink volume"));
         return false;

@@ -2,6 +2,7 @@
 
 #include "mixer.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <atomic>
@@ -9,7 +10,7 @@
 struct pa_context;
 struct pa_threaded_mainloop;
 
-// The volume of the default PulseAudio sink (PipeWire answers the same API),
+// The volume of the default PulseAudio sink, or of a sink named (PipeWire answers the same API),
 // 0 .. 65536 (100 %). Every call waits at most timeoutMs for the sound server,
 // so a server that hangs never holds up the window thread for long. A
 // connection that died (the server was restarted) is made again at the next
@@ -19,7 +20,8 @@ class PulseMixer final : public Mixer
 public:
     static constexpr int DefaultTimeoutMs = 1000;
 
-    explicit PulseMixer(int timeoutMs = DefaultTimeoutMs);
+    // sink: a sink's name; the default sink when empty.
+    explicit PulseMixer(int timeoutMs = DefaultTimeoutMs, const QByteArray &sink = {});
     ~PulseMixer() override;
     PulseMixer(const PulseMixer &) = delete;
     PulseMixer &operator=(const PulseMixer &) = delete;
@@ -46,6 +48,7 @@ private:
     void fail(int code, const QString &what);
 
     int m_timeoutMs;
+    QByteArray m_sink;
     pa_threaded_mainloop *m_loop = nullptr;
     pa_context *m_context = nullptr;
     quint32 m_minimum = 0;

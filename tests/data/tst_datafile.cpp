@@ -101,9 +101,15 @@ private Q_SLOTS:
         for (const DataSchema::Table &table : DataSchema::tables()) {
             const QStringList columns = SqliteFile::column(
                 path, QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table.name));
-            QCOMPARE(columns, table.columns);
+            QStringList expected = table.columns; // and the columns added to it since
+            for (const DataSchema::Table &added : DataSchema::zoneColumns()) {
+                if (added.name == table.name)
+                    expected += added.columns;
+            }
+            QCOMPARE(columns, expected);
         }
-        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{QString::number(DataSchema::CurrentVersion)});
+        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"),
+                 QStringList{QString::number(DataSchema::CurrentVersion)});
         QCOMPARE(SqliteFile::column(path, "PRAGMA journal_mode"), QStringList{"delete"});
 
         Database again(path, &prompter);
@@ -130,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(db.open());
         QCOMPARE(db.addHoliday({"国庆", "10月1日", "10月7日"}), Database::Result::Done);
         QCOMPARE(db.holidayCovering(QDate(2026, 10, 2)), QStringLiteral("国庆"));
-        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{QString::number(DataSchema::CurrentVersion)});
+        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"),
+                 QStringList{QString::number(DataSchema::CurrentVersion)});
         QVERIFY(prompter.shown.isEmpty());
     }
 
@@ -179,6 +186,56 @@ private Q_SLOTS:
         QVERIFY(prompter.shown.isEmpty());
         QCOMPARE(SqliteFile::column(path, "SELECT sql FROM sqlite_master"), schema);
         QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"0"});
+    }
+
+    // A record's zones: stored, edited back to every zone (NULL), and a file
+    // of an older version gets the column with its records ringing everywhere.
+    void zonesAreStoredAndOlderFilesGetTheirColumn_data()
+    {
+        QTest::addColumn<int>("olderVersion");
+        QTest::newRow("current file") << 0;
+        QTest::newRow("the version before zones") << DataSchema::CurrentVersion - 1;
+    }
+
+    void zonesAreStoredAndOlderFilesGetTheirColumn()
+    {
+        QFETCH(int, olderVersion);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("data.dat"));
+        ScriptedPrompter prompter;
+        ScheduleRecord old;
+        old.plan = QStringLiteral("早上");
+        old.playtime = QStringLiteral("7:00:00");
+        old.playname = QStringLiteral("bell1");
+        {
+            Database db(path, &prompter);
+            QVERIFY(db.open());
+            QCOMPARE(db.addRecord(old), Database::Result::Done);
+        }
+        if (olderVersion > 0)
+            QVERIFY(SqliteFile::exec(
+                path, {"ALTER TABLE list DROP COLUMN zones",
+                       QStringLiteral("PRAGMA user_version = %1").arg(olderVersion)}));
+
+        Database db(path, &prompter);
+        QVERIFY(db.open());
+        QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"),
+                 QStringList{QString::number(DataSchema::CurrentVersion)});
+        QCOMPARE(db.planRecords(old.plan).value(0).zones, QString());
+
+        ScheduleRecord zoned = old;
+        zoned.playtime = QStringLiteral("8:00:00");
+        zoned.zones = QStringLiteral("教学楼|操场");
+        QCOMPARE(db.addRecord(zoned), Database::Result::Done);
+        QCOMPARE(db.weekdayRecords(old.plan, 1).size(), 0);
+        QCOMPARE(db.planRecords(old.plan).value(1).zones, zoned.zones);
+
+        ScheduleRecord everywhere = zoned;
+        everywhere.zones.clear();
+        QCOMPARE(db.editRecord(zoned.playtime, zoned.playname, everywhere), Database::Result::Done);
+        QCOMPARE(SqliteFile::column(path, "SELECT zones IS NULL FROM list ORDER BY rowid"),
+                 QStringList({"1", "1"}));
+        QVERIFY(prompter.shown.isEmpty());
     }
 
     void aFileWeCannotUseIsLeftUnchanged_data()

@@ -2,6 +2,7 @@
 
 #include "common/appstate.h"
 #include "scheduler/bellstatus.h"
+#include "settings/zonetable.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +42,7 @@ private Q_SLOTS:
     void sharedFileDialogFilter();
     void savingAndClosingRebuildTodayOfTheCurrentPlan();
     void listensToABell();
+    void zonesAreTickedStoredAndShown();
 
 private:
     struct Open
@@ -737,6 +739,56 @@ void TestRecordEditor::listensToABell()
     QCOMPARE(player.playState(), int(MediaPlayer::Playing));
     control<QPushButton>(o.editor, "Command4")->click();
     QCOMPARE(player.playState(), int(MediaPlayer::Stopped));
+}
+
+// A school with zones: the editor ticks a record's zones (all for a record of
+// every zone), stores them, refuses a record of none, and the grid's last
+// column shows them.
+void TestRecordEditor::zonesAreTickedStoredAndShown()
+{
+    PlanFixture fixture;
+    ZoneTable({{"A", ""}, {"B", "sink_b"}, {"C", "sink_c"}}).write(fixture.day.settings);
+    const QString plan = QStringLiteral("作息");
+    fixture.day.database.addPlan(plan);
+    ScheduleRecord onlyB;
+    onlyB.plan = plan;
+    onlyB.playtime = QStringLiteral("9:00:00");
+    onlyB.playname = QStringLiteral("bell1");
+    onlyB.zones = QStringLiteral("B");
+    QCOMPARE(fixture.day.database.addRecord(onlyB), Database::Result::Done);
+    fixture.makeCurrent(plan);
+    const auto view = fixture.openView();
+    QCOMPARE(view->grid()->horizontalHeaderItem(12)->text(), QStringLiteral("区域"));
+    QCOMPARE(view->grid()->item(0, 12)->text(), QStringLiteral("B"));
+
+    view->grid()->setCurrentCell(0, 0);
+    view->editRecord();
+    QPointer<InpuWindow> editor = view->editor();
+    QVERIFY(!control<QCheckBox>(editor, "zone1")->isChecked());
+    QVERIFY(control<QCheckBox>(editor, "zone2")->isChecked());
+    QVERIFY(!control<QCheckBox>(editor, "zone3")->isChecked());
+    control<QCheckBox>(editor, "zone1")->click();
+    editor->save();
+    QTRY_VERIFY(!editor);
+    QCOMPARE(fixture.day.database.planRecords(plan).at(0).zones, QStringLiteral("A|B"));
+    QCOMPARE(view->grid()->item(0, 12)->text(), QStringLiteral("A、B"));
+
+    view->addRecord();
+    editor = view->editor();
+    for (const char *zone : {"zone1", "zone2", "zone3"}) {
+        QVERIFY(control<QCheckBox>(editor, zone)->isChecked());
+        control<QCheckBox>(editor, zone)->click();
+    }
+    setStart(editor, {"10", "00", "00"});
+    editor->save();
+    QCOMPARE(fixture.messages(), QStringList{QStringLiteral("请至少选择一个区域！")});
+    QCOMPARE(fixture.storedTimes(plan), QStringList{"9:00:00"});
+    for (const char *zone : {"zone1", "zone2", "zone3"})
+        control<QCheckBox>(editor, zone)->click();
+    editor->save();
+    QCOMPARE(fixture.storedTimes(plan), (QStringList{"9:00:00", "10:00:00"}));
+    QCOMPARE(fixture.day.database.planRecords(plan).at(1).zones, QString()); // every zone: NULL
+    QCOMPARE(view->grid()->item(1, 12)->text(), QStringLiteral("全部"));
 }
 
 QTEST_MAIN(TestRecordEditor)

@@ -28,8 +28,12 @@ struct Dispatch
         QFile::remove(f.tree.path(QStringLiteral("bells/3.wav"))); // bell 3's file is gone
         schedule.Count = 3;
         for (int i = 1; i <= 3; ++i)
-            schedule.Items[i] = {QStringLiteral("x.wav"), QStringLiteral("7:00:0%1").arg(i),
-                                 qint16(i), QString(), 100};
+            schedule.Items[i] = {QStringLiteral("x.wav"),
+                                 QStringLiteral("7:00:0%1").arg(i),
+                                 qint16(i),
+                                 QString(),
+                                 100,
+                                 {}};
         schedule.Pos = 1;
         dispatcher.setItemCount([this] { return int(schedule.Count); });
         list.showtoday(schedule);

@@ -23,10 +23,14 @@ TodaySchedule scheduleEndingAt(const QString &lastStop)
 {
     TodaySchedule schedule;
     schedule.Count = 2;
-    schedule.Items[1] = {QStringLiteral("bell1"), QStringLiteral("15:00:00"), 1,
-                         QStringLiteral("16:30:00"), 100};
-    schedule.Items[2] = {QStringLiteral("music/end.mp3"), QStringLiteral("15:55:00"), 2, lastStop,
-                         100};
+    schedule.Items[1] = {QStringLiteral("bell1"),
+                         QStringLiteral("15:00:00"),
+                         1,
+                         QStringLiteral("16:30:00"),
+                         100,
+                         {}};
+    schedule.Items[2] = {
+        QStringLiteral("music/end.mp3"), QStringLiteral("15:55:00"), 2, lastStop, 100, {}};
     schedule.Pos = 2;
     return schedule;
 }

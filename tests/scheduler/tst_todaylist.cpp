@@ -13,8 +13,11 @@ TodaySchedule scheduleOf(int count, int pos)
     schedule.Count = qint16(count);
     for (int i = 1; i <= count; ++i)
         schedule.Items[i] = {QStringLiteral("music\\%1.mp3").arg(i),
-                             QTime(8, 0).addSecs(600 * i).toString("H:mm:ss"), qint16(i), QString(),
-                             100};
+                             QTime(8, 0).addSecs(600 * i).toString("H:mm:ss"),
+                             qint16(i),
+                             QString(),
+                             100,
+                             {}};
     schedule.Pos = qint16(pos);
     return schedule;
 }

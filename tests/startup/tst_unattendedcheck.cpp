@@ -2,6 +2,7 @@
 // wake alarm a file): everything ready gives green lines only; one thing of
 // each kind wrong gives each red line with how to fix it.
 #include "schedulerfixture.h"
+#include "settings/zonetable.h"
 #include "startup/unattendedcheck.h"
 
 #include <QDir>
@@ -86,6 +87,32 @@ private Q_SLOTS:
         QVERIFY2(text.contains(QStringLiteral("✔ 下一次打铃：2026年12月16日 7:50\n")),
                  qPrintable(text));
         QCOMPARE(lines.size(), 9);
+    }
+
+    // A line per zone after the sound output: its output, and why it is red.
+    void eachZonesOutputIsListed()
+    {
+        Fixture f;
+        ZoneTable({{"教学楼", ""}, {"操场", "usb_sink"}, {"北楼", "snapcast:/run/bell,1000"}})
+            .write(f.day.settings);
+        UnattendedCheck::Environment env = f.environment();
+        env.zoneOutput = [](const Zone &zone) {
+            return zone.kind() == Zone::Kind::Snapcast
+                       ? QStringLiteral("Snapcast管道 /run/bell 不存在")
+                       : QString();
+        };
+        const QList<UnattendedCheck::Line> lines = UnattendedCheck(env).run();
+        QCOMPARE(lines.size(), 12);
+        QCOMPARE(lines.at(3).item, QStringLiteral("声音输出"));
+        QCOMPARE(lines.at(4).item, QStringLiteral("区域“教学楼”"));
+        QCOMPARE(lines.at(4).detail, QStringLiteral("默认输出"));
+        QVERIFY(lines.at(5).ok);
+        QCOMPARE(lines.at(5).detail, QStringLiteral("usb_sink"));
+        QVERIFY(!lines.at(6).ok);
+        QCOMPARE(lines.at(6).detail,
+                 QStringLiteral("snapcast:/run/bell,1000：Snapcast管道 /run/bell 不存在"));
+        QVERIFY(lines.at(6).fix.contains(QStringLiteral("snapserver")));
+        QVERIFY(!UnattendedCheck::allReady(lines));
     }
 
     void oneOfEachKindWrong()

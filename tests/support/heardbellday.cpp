@@ -2,6 +2,7 @@
 
 #include "bellini.h"
 #include "common/timeofday.h"
+#include "playback/playdispatcher.h"
 #include "soundrecorder.h"
 #include "testcontext.h"
 
@@ -46,7 +47,13 @@ void HeardBellDay::setBell(int n, const QString &name, const QString &file, bool
     bells.loadbells(settings);
 }
 
-bool HeardBellDay::addItem(const QTime &start, const QString &target, const QTime &stop, int volume)
+void HeardBellDay::setZones(const ZoneTable &zones)
+{
+    zones.write(settings);
+}
+
+bool HeardBellDay::addItem(const QTime &start, const QString &target, const QTime &stop, int volume,
+                           const QString &zones)
 {
     ScheduleRecord record;
     record.plan = plan();
@@ -55,6 +62,7 @@ bool HeardBellDay::addItem(const QTime &start, const QString &target, const QTim
     if (stop.isValid())
         record.endtime = TimeOfDay::format(stop);
     record.volu = volume;
+    record.zones = zones;
     for (int weekday = 1; weekday <= 7; ++weekday)
         record.setPlaysOn(weekday, true);
     return database.addRecord(record) == Database::Result::Done;
@@ -76,6 +84,11 @@ BellScheduler &HeardBellDay::startDay()
 {
     m_scheduler.reset();
     m_scheduler = std::make_unique<BellScheduler>(context, &bells);
+    m_scheduler->dispatcher()->setPlayerFactory([](const Zone &zone) {
+        auto *zonePlayer = new GstMediaPlayer(zone.output);
+        zonePlayer->setStartupOptions(true, true);
+        return zonePlayer;
+    });
     m_scheduler->loadtoday(0);
     return *m_scheduler;
 }

@@ -11,6 +11,7 @@
 #include "playback/gstmediaplayer.h"
 #include "scheduler/bellscheduler.h"
 #include "settings/inifile.h"
+#include "settings/zonetable.h"
 #include "targettree.h"
 #include "tonefile.h"
 
@@ -44,8 +45,12 @@ public:
     // to bell.ini, then loadbells.
     void setBell(int n, const QString &name, const QString &file, bool allowInPlan);
     // A record of the current plan; an invalid stop time stores none.
+    // zones: the zones it rings in as stored ("" every zone).
     bool addItem(const QTime &start, const QString &target, const QTime &stop = QTime(),
-                 int volume = 100);
+                 int volume = 100, const QString &zones = QString());
+    // The school's zones, written to bell.ini; the day then plays each zone's
+    // output on a GStreamer player of its own.
+    void setZones(const ZoneTable &zones);
 
     // The whole second `seconds` from now (one more when this second is half
     // gone, so the day is built in time). When the next spanSeconds would
