@@ -16,6 +16,9 @@ struct ScheduleRecord
     qint32 volu = 100;              // volume percent
     // xq[N - 1] is column xqN; weekday N counts from Sunday = 1.
     std::array<QString, 7> xq = {no(), no(), no(), no(), no(), no(), no()};
+    // The record's row in table list (its rowid): how the plan manager and the
+    // editor find it again. 0 for a record not read from or stored in a file.
+    qint64 id = 0;
 
     bool playsOn(int weekday) const;
     void setPlaysOn(int weekday, bool on);
