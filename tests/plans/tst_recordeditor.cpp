@@ -713,15 +713,15 @@ void TestRecordEditor::folderChoice()
 void TestRecordEditor::sharedFileDialogFilter()
 {
     Open o = open(InpuWindow::Adding);
-    QCOMPARE(o.fixture->filter, InpuWindow::editorFilter());
-    QVERIFY(o.fixture->filter.endsWith(
+    QCOMPARE(o.fixture->fileDialog.filter, InpuWindow::editorFilter());
+    QVERIFY(o.fixture->fileDialog.filter.endsWith(
         QStringLiteral("|可执行文件(*.exe;*.com;*.bat)|*.exe;*.com;*.bat")));
     o.editor->chooseMusic(10); // cancelled
     QCOMPARE(o.fixture->day.prompter.shown.last().kind, QStringLiteral("openFile"));
     QCOMPARE(o.fixture->day.prompter.shown.last().filter, InpuWindow::editorFilter());
     QCOMPARE(control<QComboBox>(o.editor, "Combb1")->currentText(), QString());
     control<QPushButton>(o.editor, "Command2")->click();
-    QCOMPARE(o.fixture->filter, InpuWindow::playFilter());
+    QCOMPARE(o.fixture->fileDialog.filter, InpuWindow::playFilter());
 }
 
 void TestRecordEditor::savingAndClosingRebuildTodayOfTheCurrentPlan()
