@@ -1,8 +1,7 @@
 #pragma once
 
-#include "common/filedialogstate.h"
-
 #include "common/bellcontext.h"
+#include "common/filedialogstate.h"
 #include "system/systemintegration.h"
 
 #include <QObject>
