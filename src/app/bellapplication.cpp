@@ -154,11 +154,10 @@ void BellApplication::connectParts()
     connectSystem();
 
     connect(m_form1, &Form1::errorRequested, this, [this] {
-        auto *error =
-            qobject_cast<ErrorWindow *>(m_form1->registeredWindow(QStringLiteral("error")));
+        auto *error = qobject_cast<ErrorWindow *>(m_form1->openWindows().errorLog);
         if (!error) {
             error = new ErrorWindow(m_context.log, m_form1);
-            m_form1->registerWindow(QStringLiteral("error"), error);
+            m_form1->openWindows().errorLog = error;
         }
         error->showLog();
     });
@@ -170,11 +169,10 @@ void BellApplication::connectParts()
 // window is blocked while it is open, without a nested event loop.
 void BellApplication::showSetup(bool modal)
 {
-    if (QWidget *open = m_form1->registeredWindow(QStringLiteral("bellsetup")))
+    if (QWidget *open = m_form1->openWindows().setup)
         open->close();
-    Form1::CommonDialog &dialog = m_form1->CDialog1;
-    auto *setup = new BellSetup(m_context, m_bells, m_scheduler.get(),
-                                {&dialog.filter, &dialog.initialFolder, &dialog.fileName}, m_form1);
+    auto *setup =
+        new BellSetup(m_context, m_bells, m_scheduler.get(), &m_form1->fileDialog(), m_form1);
     setup->setAttribute(Qt::WA_DeleteOnClose);
     setup->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
     connect(setup, &BellSetup::volumeControlSwitched, m_form1, &Form1::initvolume);
@@ -186,7 +184,7 @@ void BellApplication::showSetup(bool modal)
             &BellApplication::showWebConsoleSettings);
     connect(setup, &BellSetup::unattendedCheckRequested, this,
             [this, setup] { showUnattendedCheck(setup); });
-    m_form1->registerWindow(QStringLiteral("bellsetup"), setup);
+    m_form1->openWindows().setup = setup;
     setup->show();
     setup->raise();
     setup->activateWindow();
@@ -265,7 +263,7 @@ void BellApplication::showCountdown()
         // No parent: it must come up even while the main window hides in the tray.
         m_colsew = std::make_unique<ColsewWindow>(m_context, &m_scheduler->schedule());
         connect(m_colsew.get(), &ColsewWindow::closeMainWindowRequested, m_form1, &QWidget::close);
-        m_form1->registerWindow(QStringLiteral("colsew"), m_colsew.get());
+        m_form1->openWindows().countdown = m_colsew.get();
     }
     m_colsew->showTopmost();
 }
@@ -283,13 +281,12 @@ void BellApplication::showPlanManager(bool modal)
     services.context = m_context;
     services.bells = m_bells;
     services.scheduler = m_scheduler.get();
-    services.dialogFilter = &m_form1->CDialog1.filter;
-    services.dialogFolder = m_form1->CDialog1.initialFolder;
+    services.fileDialog = &m_form1->fileDialog();
     services.lastFolder = &m_lastPickerFolder;
     auto *view = new ViewWindow(services, m_form1);
     view->setAttribute(Qt::WA_DeleteOnClose);
     view->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
-    m_form1->registerWindow(QStringLiteral("view"), view);
+    m_form1->openWindows().planManager = view;
     const QRect screenArea =
         (m_form1->screen() ? m_form1->screen() : QGuiApplication::primaryScreen())
             ->availableGeometry();
@@ -301,8 +298,7 @@ void BellApplication::showPlanManager(bool modal)
 
 ViewWindow *BellApplication::planManager() const
 {
-    return m_form1 ? qobject_cast<ViewWindow *>(m_form1->registeredWindow(QStringLiteral("view")))
-                   : nullptr;
+    return m_form1 ? qobject_cast<ViewWindow *>(m_form1->openWindows().planManager) : nullptr;
 }
 
 ColsewWindow *BellApplication::countdownWindow() const

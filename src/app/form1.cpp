@@ -221,7 +221,7 @@ void Form1::showLookAhead()
 void Form1::showDecidingRow(const QDate &date)
 {
     openSetup(3, false);
-    auto *setup = qobject_cast<BellSetup *>(registeredWindow(QStringLiteral("bellsetup")));
+    auto *setup = qobject_cast<BellSetup *>(m_windows.setup.data());
     if (setup && setup->holidayPage())
         setup->holidayPage()->showDecidingRow(date);
 }
@@ -337,8 +337,8 @@ void Form1::loadWindow()
     connectMenus();
     setWindowIcon(stateIcon(true));
 
-    CDialog1.filter = fileFilter();
-    CDialog1.initialFolder =
+    m_fileDialog.filter = fileFilter();
+    m_fileDialog.initialFolder =
         QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
 
     m_tray->setWindow(this, m_menuForm->mnu());
@@ -479,13 +479,13 @@ void Form1::showStatus()
 
 void Form1::onFilePlay()
 {
-    CDialog1.fileName.clear();
-    CDialog1.fileName =
-        m_context.prompter->openFile(QString(), CDialog1.filter, CDialog1.initialFolder);
-    if (CDialog1.fileName.isEmpty())
+    m_fileDialog.fileName.clear();
+    m_fileDialog.fileName =
+        m_context.prompter->openFile(QString(), m_fileDialog.filter, m_fileDialog.initialFolder);
+    if (m_fileDialog.fileName.isEmpty())
         return;
-    Q_EMIT playitem(CDialog1.fileName, QString(), 1000, 100);
-    CDialog1.fileName.clear();
+    Q_EMIT playitem(m_fileDialog.fileName, QString(), 1000, 100);
+    m_fileDialog.fileName.clear();
 }
 
 void Form1::openSetup(qint16 page, bool modal)
@@ -516,8 +516,7 @@ void Form1::minimiseToTray()
 
 void Form1::restoreFromTray()
 {
-    closeWindows({QStringLiteral("bellsetup"), QStringLiteral("error"), QStringLiteral("about"),
-                  QStringLiteral("inpu"), QStringLiteral("view")});
+    m_windows.closeForRestore();
     setWindowState(LastState);
     show();
     m_tray->trayremove();
@@ -529,31 +528,13 @@ void Form1::showAbout()
 {
     if (!m_about) {
         m_about = new AboutWindow(m_context.state->VersionText, this);
-        registerWindow(QStringLiteral("about"), m_about);
+        m_windows.about = m_about;
     }
     const QRect screenArea =
         (screen() ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
     m_about->move(screenArea.center() - m_about->rect().center());
     m_about->show();
     m_about->raise();
-}
-
-void Form1::registerWindow(const QString &name, QWidget *window)
-{
-    m_windows.insert(name, window);
-}
-
-QWidget *Form1::registeredWindow(const QString &name) const
-{
-    return m_windows.value(name);
-}
-
-void Form1::closeWindows(const QStringList &names)
-{
-    for (const QString &name : names) {
-        if (QWidget *window = m_windows.value(name))
-            window->close();
-    }
 }
 
 // ---------------------------------------------------------------- events

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "common/filedialogstate.h"
+#include "openwindows.h"
 
-#include <QHash>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
@@ -47,14 +48,6 @@ public:
     static constexpr int OpenWidth = 696;
     static constexpr int PanelShift = 71;
     static constexpr int WindowHeight = 484;
-
-    // The file dialog of "文件播放" (shared with the record editor).
-    struct CommonDialog
-    {
-        QString filter;
-        QString initialFolder;
-        QString fileName;
-    };
 
     Form1(const BellContext &context, BellTable *bells, QWidget *parent = nullptr);
     ~Form1() override;
@@ -104,13 +97,9 @@ public:
     // Label14 and the tray's "关于本软件": the about window, modeless.
     void showAbout();
 
-    // Windows that restoring from the tray and exiting close by name: "error",
-    // "colsew", "bellsetup", "about", "inpu", "view". A window registered again
-    // under a name replaces the earlier one.
-    void registerWindow(const QString &name, QWidget *window);
-    QWidget *registeredWindow(const QString &name) const;
-    // Closes the registered windows of these names that are open, in this order.
-    void closeWindows(const QStringList &names);
+    // The windows that restoring from the tray and exiting close.
+    OpenWindows &openWindows() { return m_windows; }
+    const OpenWindows &openWindows() const { return m_windows; }
 
     Tray *tray() const { return m_tray; }
     TrayMenuWindow *menuForm() const { return m_menuForm; }
@@ -121,7 +110,9 @@ public:
 
     // The window state to come back to from the tray.
     Qt::WindowStates LastState = Qt::WindowNoState;
-    CommonDialog CDialog1;
+    // CDialog1, the file dialog of "文件播放", shared with the settings
+    // window and the record editor.
+    FileDialogState &fileDialog() { return m_fileDialog; }
 
 Q_SIGNALS:
     // Master-volume control switched on or off: at start-up (cs/volumecon
@@ -173,7 +164,8 @@ private:
     TrayMenuWindow *m_menuForm = nullptr;
     Timer *m_clockTimer; // Timer1: turns the clock's digits
     QPointer<AboutWindow> m_about;
-    QHash<QString, QPointer<QWidget>> m_windows;
+    OpenWindows m_windows;
+    FileDialogState m_fileDialog; // CDialog1
     TodayList *m_todayList;
     BellStatus *m_status;
     TodayListGrid *m_grid = nullptr;

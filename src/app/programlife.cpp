@@ -77,9 +77,7 @@ bool ProgramLife::exit()
     m_exiting = true;
     m_form->tray()->trayremove();
     Q_EMIT aboutToExit();
-    m_form->closeWindows({QStringLiteral("error"), QStringLiteral("colsew"),
-                          QStringLiteral("bellsetup"), QStringLiteral("about"),
-                          QStringLiteral("inpu"), QStringLiteral("view")});
+    m_form->openWindows().closeAll();
     if (TrayMenuWindow *menus = m_form->menuForm())
         menus->close(); // stops the player
     m_form->stopClock();

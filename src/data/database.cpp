@@ -64,6 +64,7 @@ ScheduleRecord readRecord(const SqlStatement &query)
     for (int i = 0; i < 7; ++i)
         record.xq[i] = query.value(5 + i).toString();
     record.zones = query.value(12).toString().trimmed();
+    record.id = query.value(13).toLongLong();
     return record;
 }
 
@@ -246,7 +247,7 @@ QString Database::selectedRecordColumns() const
 QList<ScheduleRecord> Database::planRecords(const QString &plan) const
 {
     return m_access.readList(
-        QStringLiteral("SELECT %1 FROM list WHERE %2 ORDER BY %3, rowid")
+        QStringLiteral("SELECT %1, rowid FROM list WHERE %2 ORDER BY %3, rowid")
             .arg(selectedRecordColumns(), equals(PlanColumn), secondsOfDay("playtime")),
         {plan}, readRecord);
 }
@@ -259,26 +260,33 @@ QList<ScheduleRecord> Database::weekdayRecords(const QString &plan, int weekday,
         return {};
     const QString dayColumn = QStringLiteral("xq%1").arg(weekday);
     return m_access.readList(
-        QStringLiteral("SELECT %1 FROM list WHERE %2 AND %3 ORDER BY %4, rowid")
+        QStringLiteral("SELECT %1, rowid FROM list WHERE %2 AND %3 ORDER BY %4, rowid")
             .arg(selectedRecordColumns(), equals(PlanColumn), equals(dayColumn),
                  secondsOfDay("playtime")),
         {plan, ScheduleRecord::yes()}, readRecord, ok);
 }
 
-Database::Result Database::addRecord(const ScheduleRecord &record)
+// Done when no record of record.plan starts at record.playtime, Taken when
+// one does, Failed when the check itself failed.
+Database::Result Database::startTimeTaken(const ScheduleRecord &record)
+{
+    SqlStatement existing = m_access.run(QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
+                                             .arg(equals("playtime"), equals(PlanColumn)),
+                                         {record.playtime, record.plan});
+    if (!existing.ok())
+        return m_access.writeFailed(existing.errorText());
+    return existing.next() ? Result::Taken : Result::Done;
+}
+
+Database::Result Database::addRecord(const ScheduleRecord &record, qint64 *id)
 {
     if (!m_access.canWrite())
         return Result::Failed;
     SqlTransaction transaction(m_access.file().connection());
     if (!transaction.isActive())
         return m_access.writeFailed(transaction.errorText());
-    SqlStatement existing = m_access.run(QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
-                                             .arg(equals("playtime"), equals(PlanColumn)),
-                                         {record.playtime, record.plan});
-    if (!existing.ok())
-        return m_access.writeFailed(existing.errorText());
-    if (existing.next())
-        return Result::Taken;
+    if (const Result taken = startTimeTaken(record); taken != Result::Done)
+        return taken;
     const bool zones = hasZoneColumn();
     QVariantList values = recordValues(record);
     if (zones)
@@ -290,6 +298,56 @@ Database::Result Database::addRecord(const ScheduleRecord &record)
         values);
     if (!insert.ok())
         return m_access.writeFailed(insert.errorText());
+    const qint64 newId = insert.query().lastInsertId().toLongLong();
+    const Result result = m_access.commit(transaction);
+    if (id && result == Result::Done)
+        *id = newId;
+    return result;
+}
+
+// Rewrites the row the condition picks (its values follow the record's).
+Database::Result Database::updateRecord(const QString &row, const QVariantList &rowValues,
+                                        const ScheduleRecord &record)
+{
+    const bool zones = hasZoneColumn();
+    QVariantList values = recordValues(record);
+    if (zones)
+        values << zonesValue(record);
+    SqlStatement update = m_access.run(
+        QStringLiteral("UPDATE list SET %1 = ?, playtime = ?, playname = ?, endtime = ?, "
+                       "volu = ?, xq1 = ?, xq2 = ?, xq3 = ?, xq4 = ?, xq5 = ?, xq6 = ?, "
+                       "xq7 = ?%3 WHERE rowid = %2")
+            .arg(PlanColumn, row, zones ? QStringLiteral(", zones = ?") : QString()),
+        values + rowValues);
+    if (!update.ok())
+        return m_access.writeFailed(update.errorText());
+    return update.rowsAffected() == 0 ? Result::NotFound : Result::Done;
+}
+
+Database::Result Database::editRecord(qint64 id, const ScheduleRecord &record)
+{
+    if (!m_access.canWrite())
+        return Result::Failed;
+    SqlTransaction transaction(m_access.file().connection());
+    if (!transaction.isActive())
+        return m_access.writeFailed(transaction.errorText());
+    QString storedPlaytime;
+    {
+        SqlStatement stored =
+            m_access.run(QStringLiteral("SELECT playtime FROM list WHERE rowid = ?"), {id});
+        if (!stored.ok())
+            return m_access.writeFailed(stored.errorText());
+        if (!stored.next())
+            return Result::NotFound;
+        storedPlaytime = stored.value(0).toString();
+    }
+    if (record.playtime != storedPlaytime) {
+        if (const Result taken = startTimeTaken(record); taken != Result::Done)
+            return taken;
+    }
+    if (const Result updated = updateRecord(QStringLiteral("?"), {id}, record);
+        updated != Result::Done)
+        return updated;
     return m_access.commit(transaction);
 }
 
@@ -302,32 +360,27 @@ Database::Result Database::editRecord(const QString &oldPlaytime, const QString 
     if (!transaction.isActive())
         return m_access.writeFailed(transaction.errorText());
     if (record.playtime != oldPlaytime) {
-        SqlStatement existing = m_access.run(QStringLiteral("SELECT 1 FROM list WHERE %1 AND %2")
-                                                 .arg(equals(PlanColumn), equals("playtime")),
-                                             {record.plan, record.playtime});
-        if (!existing.ok())
-            return m_access.writeFailed(existing.errorText());
-        if (existing.next())
-            return Result::Taken;
+        if (const Result taken = startTimeTaken(record); taken != Result::Done)
+            return taken;
     }
-    const bool zones = hasZoneColumn();
-    QVariantList values = recordValues(record);
-    if (zones)
-        values << zonesValue(record);
-    values << record.plan << oldPlaytime << oldPlayname;
-    SqlStatement update = m_access.run(
-        QStringLiteral("UPDATE list SET %1 = ?, playtime = ?, playname = ?, endtime = ?, "
-                       "volu = ?, xq1 = ?, xq2 = ?, xq3 = ?, xq4 = ?, xq5 = ?, xq6 = ?, "
-                       "xq7 = ?%5 WHERE rowid = (SELECT rowid FROM list WHERE %2 AND %3 "
-                       "AND %4 ORDER BY rowid LIMIT 1)")
-            .arg(PlanColumn, equals(PlanColumn), equals("playtime"), equals("playname"),
-                 zones ? QStringLiteral(", zones = ?") : QString()),
-        values);
-    if (!update.ok())
-        return m_access.writeFailed(update.errorText());
-    if (update.rowsAffected() == 0)
-        return Result::NotFound;
+    const QString firstMatch =
+        QStringLiteral("(SELECT rowid FROM list WHERE %1 AND %2 AND %3 ORDER BY rowid LIMIT 1)")
+            .arg(equals(PlanColumn), equals("playtime"), equals("playname"));
+    if (const Result updated =
+            updateRecord(firstMatch, {record.plan, oldPlaytime, oldPlayname}, record);
+        updated != Result::Done)
+        return updated;
     return m_access.commit(transaction);
+}
+
+Database::Result Database::deleteRecord(qint64 id)
+{
+    if (!m_access.canWrite())
+        return Result::Failed;
+    SqlStatement remove = m_access.run(QStringLiteral("DELETE FROM list WHERE rowid = ?"), {id});
+    if (!remove.ok())
+        return m_access.writeFailed(remove.errorText());
+    return remove.rowsAffected() > 0 ? Result::Done : Result::NotFound;
 }
 
 Database::Result Database::deleteRecord(const QString &plan, const QString &playtime,

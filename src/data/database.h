@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class Prompter;
 class SystemLog;
@@ -104,14 +105,19 @@ public:
     QList<ScheduleRecord> weekdayRecords(const QString &plan, int weekday,
                                          bool *ok = nullptr) const;
     // Adds record to record.plan unless the plan has a record with the same
-    // playtime text (Taken).
-    Result addRecord(const ScheduleRecord &record);
-    // Rewrites the first record of record.plan found by its old playtime and
-    // playname; it keeps its stored place. When the playtime text changes, a
-    // record of the plan at the new time refuses the edit (Taken).
+    // playtime text (Taken). *id, when given, receives the new row's id.
+    Result addRecord(const ScheduleRecord &record, qint64 *id = nullptr);
+    // Rewrites the record in row id (ScheduleRecord::id); it keeps its stored
+    // place. When the playtime text changes, a record of the plan at the new
+    // time refuses the edit (Taken). NotFound when the row is gone.
+    Result editRecord(qint64 id, const ScheduleRecord &record);
+    // Deletes the record in row id.
+    Result deleteRecord(qint64 id);
+    // The same, for a caller that knows a record only by its texts: the first
+    // record of the plan (record.plan for an edit) with this playtime and
+    // playname, in stored order.
     Result editRecord(const QString &oldPlaytime, const QString &oldPlayname,
                       const ScheduleRecord &record);
-    // Deletes the first record of the plan with this playtime and playname.
     Result deleteRecord(const QString &plan, const QString &playtime, const QString &playname);
 
     // Holidays -----------------------------------------------------------
@@ -140,6 +146,9 @@ private:
     bool hasZoneColumn() const;
     QString selectedRecordColumns() const;
     Result planNameTaken(const QString &name);
+    Result startTimeTaken(const ScheduleRecord &record);
+    Result updateRecord(const QString &row, const QVariantList &rowValues,
+                        const ScheduleRecord &record);
 
     TableAccess m_access;
     CalendarTables m_calendar;

@@ -19,6 +19,9 @@ struct ScheduleRecord
     // The zones it rings in, names joined by "|" (see ZoneTable); "" (NULL)
     // rings in every zone.
     QString zones;
+    // The record's row in table list (its rowid): how the plan manager and the
+    // editor find it again. 0 for a record not read from or stored in a file.
+    qint64 id = 0;
 
     bool playsOn(int weekday) const;
     void setPlaysOn(int weekday, bool on);

@@ -27,7 +27,7 @@ QString controlName(const char *kind, int number)
 } // namespace
 
 BellSetup::BellSetup(const BellContext &context, BellTable *bells, BellScheduler *scheduler,
-                     const BellSetupLogic::SharedDialog &dialog, QWidget *parent)
+                     FileDialogState *dialog, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       m_logic(context, bells, scheduler, dialog)

@@ -31,7 +31,7 @@ class BellSetup final : public QDialog
 public:
     // Opens (loads) at once: the page is prepared from bell.ini or data.dat.
     BellSetup(const BellContext &context, BellTable *bells, BellScheduler *scheduler,
-              const BellSetupLogic::SharedDialog &dialog = {}, QWidget *parent = nullptr);
+              FileDialogState *dialog = nullptr, QWidget *parent = nullptr);
     ~BellSetup() override;
 
     BellSetupLogic *logic() { return &m_logic; }

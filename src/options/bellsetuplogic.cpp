@@ -33,8 +33,7 @@ QString nameKey(int n)
 } // namespace
 
 BellSetupLogic::BellSetupLogic(const BellContext &context, BellTable *bells,
-                               BellScheduler *scheduler, const SharedDialog &dialog,
-                               QObject *parent)
+                               BellScheduler *scheduler, FileDialogState *dialog, QObject *parent)
     : QObject(parent), m_context(context), m_bells(bells), m_scheduler(scheduler), m_dialog(dialog)
 {}
 
@@ -44,8 +43,8 @@ BellSetupLogic::Page BellSetupLogic::open()
     m_closed = false;
     const qint16 page = m_context.state->SetupPage;
     m_page = page >= BellsPage && page <= HolidaysPage ? Page(page) : NoPage;
-    if (m_page == BellsPage && m_dialog.initialFolder) {
-        *m_dialog.initialFolder =
+    if (m_page == BellsPage && m_dialog) {
+        m_dialog->initialFolder =
             QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
     }
     return m_page;
@@ -86,11 +85,11 @@ BellSetupLogic::BellTexts BellSetupLogic::bellPaths()
 
 QString BellSetupLogic::browse()
 {
-    const QString filter = m_dialog.filter ? *m_dialog.filter : QString();
-    const QString folder = m_dialog.initialFolder ? *m_dialog.initialFolder : QString();
+    const QString filter = m_dialog ? m_dialog->filter : QString();
+    const QString folder = m_dialog ? m_dialog->initialFolder : QString();
     const QString file = m_context.prompter->openFile(QString(), filter, folder);
-    if (m_dialog.fileName)
-        m_dialog.fileName->clear();
+    if (m_dialog)
+        m_dialog->fileName.clear();
     return file;
 }
 
@@ -142,8 +141,8 @@ bool BellSetupLogic::fitNames(BellTexts &names, const BellTexts &loaded)
 
 bool BellSetupLogic::acceptBells(const BellTexts &names, const BellTexts &paths)
 {
-    if (m_dialog.fileName)
-        m_dialog.fileName->clear();
+    if (m_dialog)
+        m_dialog->fileName.clear();
     const QString failure = checkBells(names, paths);
     if (!failure.isEmpty()) {
         m_context.prompter->message(failure, tr("警告！"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "common/filedialogstate.h"
 #include "system/systemintegration.h"
 
 #include <QObject>
@@ -10,15 +11,6 @@
 
 class BellScheduler;
 class BellTable;
-
-// The main window's shared open-file dialog (its filter, start folder and
-// last file name); any pointer may be null.
-struct SharedFileDialog
-{
-    QString *filter = nullptr;
-    QString *initialFolder = nullptr;
-    QString *fileName = nullptr;
-};
 
 // What the settings window bellsetup does, without a screen: which page it
 // opens on and with what caption, what each page reads and stores, the order
@@ -41,8 +33,6 @@ public:
 
     using BellTexts = std::array<QString, BellCount>;
 
-    using SharedDialog = SharedFileDialog;
-
     // The options page: each member is one box of the page.
     struct Options
     {
@@ -60,7 +50,7 @@ public:
 
     // bells and scheduler may be null (nothing is reloaded or rebuilt then).
     BellSetupLogic(const BellContext &context, BellTable *bells, BellScheduler *scheduler,
-                   const SharedDialog &dialog = {}, QObject *parent = nullptr);
+                   FileDialogState *dialog = nullptr, QObject *parent = nullptr);
     const BellContext &context() const { return m_context; }
 
     // The window opens: ShutdownAfterPlan = 0 and the page is taken from
@@ -132,7 +122,7 @@ private:
     BellContext m_context;
     BellTable *m_bells;
     BellScheduler *m_scheduler;
-    SharedDialog m_dialog;
+    FileDialogState *m_dialog; // the main window's file dialog; may be null
     Page m_page = NoPage;
     bool m_closed = false;
 };

@@ -54,8 +54,8 @@ InpuWindow::InpuWindow(const PlanServices &services, int mode, const QString &pl
                    Qt::WindowCloseButtonHint);
     build(); // sets the size: the zones' tick boxes may need room
 
-    if (m_services.dialogFilter)
-        *m_services.dialogFilter = editorFilter();
+    if (m_services.fileDialog)
+        m_services.fileDialog->filter = editorFilter();
     for (int n = 1; n <= BellTable::Count; ++n)
         m_music->addItem(m_services.bells->name(n));
     m_music->addItem(tr("指定文件..."));
@@ -249,7 +249,8 @@ void InpuWindow::chooseMusic(int index)
         m_music->setCurrentIndex(index);
         m_music->setEditText(m_music->itemText(index));
     } else if (index == FileEntry) {
-        const QString filter = m_services.dialogFilter ? *m_services.dialogFilter : editorFilter();
+        const QString filter =
+            m_services.fileDialog ? m_services.fileDialog->filter : editorFilter();
         const QString file = prompter->openFile(QString(), filter, pickerFolder());
         m_music->setEditText(file);
         if (!file.isEmpty())
@@ -276,7 +277,7 @@ QString InpuWindow::pickerFolder() const
 {
     if (m_services.lastFolder && !m_services.lastFolder->isEmpty())
         return *m_services.lastFolder;
-    return m_services.dialogFolder;
+    return m_services.fileDialog ? m_services.fileDialog->initialFolder : QString();
 }
 
 void InpuWindow::rememberFolder(const QString &folder)
@@ -388,8 +389,8 @@ void InpuWindow::rebuildToday()
 
 void InpuWindow::done(int result)
 {
-    if (m_services.dialogFilter)
-        *m_services.dialogFilter = playFilter();
+    if (m_services.fileDialog)
+        m_services.fileDialog->filter = playFilter();
     rebuildToday();
     QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "common/filedialogstate.h"
 
 #include <QString>
 
@@ -15,8 +16,9 @@ struct PlanServices
     BellContext context;
     BellTable *bells = nullptr;
     BellScheduler *scheduler = nullptr;
-    QString *dialogFilter = nullptr; // CDialog1's filter; may be null
-    QString dialogFolder;            // where the file dialog opens at first
+    // The main window's file dialog (CDialog1): the editor's picker opens
+    // with its filter and, at first, its folder; may be null.
+    FileDialogState *fileDialog = nullptr;
     // The folder the editor's file or folder picker was last used in, kept
     // between openings; may be null.
     QString *lastFolder = nullptr;

@@ -18,7 +18,7 @@ bool RecordSaver::add(const RecordEntry &entry, int recordCount)
         tell(tr("记录数不能超过88个"));
         return false;
     }
-    switch (m_context.database->addRecord(m_saved)) {
+    switch (m_context.database->addRecord(m_saved, &m_saved.id)) {
     case Database::Result::Done:
         logChange(QStringLiteral("增加记录"), QString());
         return true;
@@ -34,7 +34,8 @@ bool RecordSaver::edit(const RecordEntry &entry, const ScheduleRecord &old)
 {
     if (!checked(entry))
         return false;
-    switch (m_context.database->editRecord(old.playtime, old.playname, m_saved)) {
+    m_saved.id = old.id;
+    switch (m_context.database->editRecord(old.id, m_saved)) {
     case Database::Result::Done:
         logChange(QStringLiteral("修改记录"),
                   QStringLiteral("（原为 %1 %2）").arg(old.playtime, old.playname));

@@ -21,10 +21,9 @@ public:
     explicit RecordSaver(const BellContext &context);
 
     // Adds entry to a plan holding recordCount records. True when stored;
-    // saved() then holds what was stored.
+    // saved() then holds what was stored, with its new row id.
     bool add(const RecordEntry &entry, int recordCount);
-    // Rewrites the stored record old (found by its start time and target).
-    // True when stored.
+    // Rewrites the stored record old (found by its row id). True when stored.
     bool edit(const RecordEntry &entry, const ScheduleRecord &old);
 
     const ScheduleRecord &saved() const { return m_saved; }

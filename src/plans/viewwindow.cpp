@@ -287,12 +287,15 @@ void ViewWindow::appendRecord(const ScheduleRecord &record, const QString &shown
     m_grid->scrollToItem(m_grid->item(row, PlanGrid::Number));
 }
 
-void ViewWindow::replaceRecord(int row, const ScheduleRecord &record, const QString &shownMusic)
+void ViewWindow::replaceRecord(const ScheduleRecord &record, const QString &shownMusic)
 {
-    if (row < 0 || row >= m_records.size())
-        return;
-    m_records[row] = record;
-    showRecord(row, shownMusic);
+    for (int row = 0; row < m_records.size(); ++row) {
+        if (m_records.at(row).id == record.id) {
+            m_records[row] = record;
+            showRecord(row, shownMusic);
+            return;
+        }
+    }
 }
 
 // --- the plans --------------------------------------------------------------
@@ -438,10 +441,7 @@ void ViewWindow::openEditor(int mode)
                                   int(m_records.size()), this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     connect(editor, &InpuWindow::recordAdded, this, &ViewWindow::appendRecord);
-    connect(editor, &InpuWindow::recordEdited, this,
-            [this, row](const ScheduleRecord &record, const QString &shownMusic) {
-                replaceRecord(row, record, shownMusic);
-            });
+    connect(editor, &InpuWindow::recordEdited, this, &ViewWindow::replaceRecord);
     m_editor = editor;
     editor->open(); // modal over the plan manager
 }
@@ -473,8 +473,7 @@ void ViewWindow::deleteRecords()
         for (int row = first; row <= last && row < m_records.size(); ++row) {
             const ScheduleRecord &record = m_records.at(row);
             const QString &target = record.playname;
-            const Database::Result result =
-                m_services.context.database->deleteRecord(plan, record.playtime, target);
+            const Database::Result result = m_services.context.database->deleteRecord(record.id);
             if (result == Database::Result::NotFound)
                 prompter->message(tr("不会吧，竟然找不到这个记录！！！"));
             else if (result == Database::Result::Done && m_services.context.log)

@@ -72,7 +72,8 @@ private:
     void showRecord(int row, const QString &shownMusic = QString());
     // The editor's records: a new last one, or one in place of the row edited.
     void appendRecord(const ScheduleRecord &record, const QString &shownMusic);
-    void replaceRecord(int row, const ScheduleRecord &record, const QString &shownMusic);
+    // The shown record with the same row id takes the edited one's place.
+    void replaceRecord(const ScheduleRecord &record, const QString &shownMusic);
     // The current plan's entry in bold behind "▶".
     void markCurrentPlan();
     void showNameBox(bool create);

@@ -33,8 +33,10 @@ MediaInfo mediainfo(const QString &target, IniFile &settings, const BellTable &b
     if (const int bell = BellTable::number(t))
         t = bells.path(bell);
 
+    const PlayTarget::Parsed parsed = PlayTarget::parse(t);
+    t = parsed.path; // what was examined: the lines name it
     MediaInfo info;
-    info.kind = PlayTarget::filekind(t);
+    info.kind = parsed.kind;
     switch (info.kind) {
     case PlayTarget::Sound:
         player.setFile(t);

@@ -12,7 +12,7 @@ struct MediaInfo
 {
     QString fileLine;   // begins "文件：" or "文件夹："
     QString lengthLine; // contains "曲长："
-    qint16 kind = 0;    // as filekind: 0 missing, 1 sound, 2 folder, -1 program
+    qint16 kind = 0;    // a PlayTarget::Kind: 0 missing, 1 sound, 2 folder, -1 program
 };
 
 // Classifies target (a bell's display name or a path, as the grid shows it)

@@ -218,12 +218,12 @@ void PlayDispatcher::discardPreparation()
 // gets its playlist now, which its play then uses.
 QString PlayDispatcher::preparedFile(const QString &target)
 {
-    QString examined = target;
-    switch (PlayTarget::filekind(examined)) {
+    const PlayTarget::Parsed parsed = PlayTarget::parse(target);
+    switch (parsed.kind) {
     case PlayTarget::Sound:
-        return PlayTarget::fullpath(target);
+        return parsed.full;
     case PlayTarget::Folder: {
-        const QString folder = PlayTarget::fullpath(target);
+        const QString &folder = parsed.full;
         const QString playlist = m_folderPlaylist.makeplaylist(folder);
         if (playlist.isEmpty())
             return {};
@@ -247,15 +247,15 @@ QString PlayDispatcher::preparedFile(const QString &target)
 QString PlayDispatcher::resolvetarget(const QString &target)
 {
     const QString trimmed = target.trimmed();
-    QString examined = trimmed;
-    switch (PlayTarget::filekind(examined)) {
+    const PlayTarget::Parsed parsed = PlayTarget::parse(trimmed);
+    switch (parsed.kind) {
     case PlayTarget::Program:
         return startProgram(target, trimmed);
     case PlayTarget::Sound:
         m_context.log->addLine(QStringLiteral(":铃声播放成功！"));
-        return PlayTarget::fullpath(trimmed);
+        return parsed.full;
     case PlayTarget::Folder: {
-        const QString folder = PlayTarget::fullpath(trimmed);
+        const QString &folder = parsed.full;
         const QString playlist = folder == m_preparedFolder
                                      ? std::exchange(m_preparedPlaylist, QString())
                                      : m_folderPlaylist.makeplaylist(folder);

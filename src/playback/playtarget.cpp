@@ -128,13 +128,6 @@ Parsed parse(const QString &target)
     return parsed;
 }
 
-qint16 filekind(QString &text)
-{
-    const Parsed parsed = parse(text);
-    text = parsed.path;
-    return parsed.kind;
-}
-
 ProgramCommand splitprogram(const QString &target)
 {
     const QString trimmed = target.trimmed();

@@ -12,7 +12,7 @@ class IniFile;
 // that follows a blank (" /"), since a bare "/" separates folders on Linux.
 namespace PlayTarget {
 
-// What filekind() reports.
+// What a target is, as parse() finds it.
 enum Kind : qint16 { Missing = 0, Sound = 1, Folder = 2, Program = -1 };
 
 // The stored form of a target typed or picked by the user: a bell's display
@@ -42,11 +42,6 @@ struct Parsed
     QStringList arguments;
 };
 Parsed parse(const QString &target);
-
-// Classifies a target (a Kind). text is changed in place: on return it holds
-// the absolute path that was examined, cut before " /" and without one
-// trailing separator: parse(text).kind and .path.
-qint16 filekind(QString &text);
 
 // True when a file name ends in a program kind: .exe, .com, .bat or .sh.
 bool isprogramname(const QString &name);

@@ -178,11 +178,11 @@ QString EmergencySignal::chooseFile(const EmergencyPattern &pattern)
     m_onDefaultTone = true;
     if (pattern.file.isEmpty())
         return defaultTone(pattern.kind);
-    QString examined = pattern.file;
-    const qint16 kind = PlayTarget::filekind(examined);
+    const PlayTarget::Parsed parsed = PlayTarget::parse(pattern.file);
+    const PlayTarget::Kind kind = parsed.kind;
     if (kind == PlayTarget::Sound) {
         m_onDefaultTone = false;
-        return examined;
+        return parsed.path;
     }
     log(EmergencyPattern::name(pattern.kind) + QStringLiteral("信号的文件 ") + pattern.file +
         (kind == PlayTarget::Missing ? QStringLiteral(" 不存在")

@@ -69,7 +69,7 @@ void TestBellApplication::trayLogEntryShowsTheLog()
 {
     Form1 *form = m_running->mainWindow();
     form->menuForm()->entry(QStringLiteral("errora"))->trigger();
-    QWidget *error = form->registeredWindow(QStringLiteral("error"));
+    QWidget *error = form->openWindows().errorLog.data();
     QVERIFY(error);
     QCOMPARE(error->windowTitle(), QStringLiteral("系统日志"));
     QVERIFY(error->isVisible());
@@ -78,7 +78,7 @@ void TestBellApplication::trayLogEntryShowsTheLog()
     form->restoreFromTray(); // closes the log window
     QVERIFY(!error->isVisible());
     form->menuForm()->entry(QStringLiteral("errora"))->trigger();
-    QCOMPARE(form->registeredWindow(QStringLiteral("error")), error); // the same window again
+    QCOMPARE(form->openWindows().errorLog.data(), error); // the same window again
     QVERIFY(error->isVisible());
 }
 
@@ -95,7 +95,7 @@ void TestBellApplication::endOfDayOpensOneCountdown()
     QVERIFY(bell.start());
     ColsewWindow *countdown = bell.countdownWindow();
     QVERIFY(countdown);
-    QCOMPARE(bell.mainWindow()->registeredWindow(QStringLiteral("colsew")), countdown);
+    QCOMPARE(bell.mainWindow()->openWindows().countdown.data(), static_cast<QWidget *>(countdown));
     QVERIFY(countdown->isVisible());
     QCOMPARE(bell.context().state->ExitMode, qint16(8));
 
@@ -124,15 +124,15 @@ void TestBellApplication::settingsWindowFromPanelAndTray()
     };
 
     form->findChild<QPushButton *>(QStringLiteral("Command18"))->click(); // 选项
-    auto *options = qobject_cast<BellSetup *>(form->registeredWindow(QStringLiteral("bellsetup")));
+    auto *options = qobject_cast<BellSetup *>(form->openWindows().setup.data());
     QVERIFY(options);
     QCOMPARE(options->windowTitle(), QStringLiteral("选项"));
     QCOMPARE(options->windowModality(), Qt::ApplicationModal);
     options->findChild<QPushButton *>(QStringLiteral("Command12"))->click();
-    QTRY_VERIFY(!form->registeredWindow(QStringLiteral("bellsetup")));
+    QTRY_VERIFY(!form->openWindows().setup.data());
 
     form->menuForm()->entry(QStringLiteral("setupa"))->trigger(); // the tray's 铃声设置
-    auto *bells = qobject_cast<BellSetup *>(form->registeredWindow(QStringLiteral("bellsetup")));
+    auto *bells = qobject_cast<BellSetup *>(form->openWindows().setup.data());
     QVERIFY(bells);
     QCOMPARE(bells->windowTitle(), QStringLiteral("铃声设置"));
     QCOMPARE(bells->windowModality(), Qt::NonModal);
@@ -142,7 +142,7 @@ void TestBellApplication::settingsWindowFromPanelAndTray()
 
     form->minimiseToTray();
     form->restoreFromTray();
-    QTRY_VERIFY(!form->registeredWindow(QStringLiteral("bellsetup")));
+    QTRY_VERIFY(!form->openWindows().setup.data());
     QCOMPARE(iniBytes(), before);
 }
 

@@ -1,11 +1,15 @@
 #include "app/colsewwindow.h"
 #include "common/appstate.h"
 #include "common/bellcontext.h"
+#include "common/scriptedprompter.h"
+#include "common/systemlog.h"
 #include "common/virtualclock.h"
 #include "fakemediaplayer.h"
 #include "fakepowercontrol.h"
 #include "scheduler/shutdowncountdown.h"
 #include "scheduler/todayschedule.h"
+#include "settings/inifile.h"
+#include "testcontext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -41,9 +46,7 @@ class TestColsewWindow : public QObject
         Fixture() : clock(QDateTime(QDate(2026, 12, 15), QTime(17, 30, 0)))
         {
             state.ExitMode = 8;
-            context.clock = &clock;
-            context.state = &state;
-            context.player = &player;
+            context = testContext(clock, prompter, state, log, settings, player);
             context.power = &power;
             window = std::make_unique<ColsewWindow>(context, &schedule);
         }
@@ -53,8 +56,12 @@ class TestColsewWindow : public QObject
             return window->findChild<QLabel *>(QStringLiteral("Label4"))->text();
         }
 
+        QTemporaryDir dir;
         VirtualClock clock;
         AppState state;
+        ScriptedPrompter prompter;
+        SystemLog log{&clock};
+        IniFile settings{dir.filePath(QStringLiteral("bell.ini"))};
         FakeMediaPlayer player;
         FakePowerControl power;
         TodaySchedule schedule;

@@ -26,6 +26,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -417,13 +418,17 @@ void TestForm1::exitClosesWindowsInOrder()
     recorder.closed = &closed;
     std::vector<std::unique_ptr<QWidget>> windows;
     // Registered out of order; the log window is hidden but loaded.
-    for (const char *name : {"view", "about", "error", "inpu", "bellsetup", "colsew"}) {
+    OpenWindows &open = shell.form->openWindows();
+    const std::pair<const char *, QPointer<QWidget> *> held[] = {
+        {"view", &open.planManager},  {"about", &open.about},     {"error", &open.errorLog},
+        {"inpu", &open.recordEditor}, {"bellsetup", &open.setup}, {"colsew", &open.countdown}};
+    for (const auto &[name, member] : held) {
         windows.push_back(std::make_unique<QWidget>());
         windows.back()->setObjectName(QLatin1String(name));
         windows.back()->installEventFilter(&recorder);
         if (qstrcmp(name, "error") != 0)
             windows.back()->show();
-        shell.form->registerWindow(QLatin1String(name), windows.back().get());
+        *member = windows.back().get();
     }
     shell.form->menuForm()->installEventFilter(&recorder);
     connect(shell.life.get(), &ProgramLife::unloaded, this,
@@ -566,8 +571,8 @@ void TestForm1::trayMenuActions()
     QVERIFY(!pausea->isChecked()); // the tick is the bells' state, set by pausing itself
 
     menus->entry(QStringLiteral("auboing"))->trigger();
-    QVERIFY(form->registeredWindow(QStringLiteral("about")));
-    QVERIFY(form->registeredWindow(QStringLiteral("about"))->isVisible());
+    QVERIFY(form->openWindows().about.data());
+    QVERIFY(form->openWindows().about->isVisible());
 
     shell.prompter.answers.enqueue(Prompter::Answer::No);
     menus->entry(QStringLiteral("exitsoft"))->trigger();
@@ -614,8 +619,8 @@ void TestForm1::minimiseAndRestore()
     QWidget countdown;
     view.show();
     countdown.show();
-    form->registerWindow(QStringLiteral("view"), &view);
-    form->registerWindow(QStringLiteral("colsew"), &countdown);
+    form->openWindows().planManager = &view;
+    form->openWindows().countdown = &countdown;
 
     QTest::mouseClick(shell.control(QStringLiteral("Image6")), Qt::LeftButton);
     QVERIFY(form->isHidden());
@@ -759,7 +764,7 @@ void TestForm1::filePlay()
         QCOMPARE(plays.count(), 1);
         QCOMPARE(plays.at(0), QVariantList({chosen, QString(), 1000, 100}));
     }
-    QVERIFY(shell.form->CDialog1.fileName.isEmpty());
+    QVERIFY(shell.form->fileDialog().fileName.isEmpty());
     QVERIFY(shell.log.text().isEmpty());
 }
 
@@ -789,8 +794,7 @@ void TestForm1::aboutWindow()
     Shell shell;
     shell.start();
     QTest::mouseClick(shell.control(QStringLiteral("Label14")), Qt::LeftButton);
-    auto *about =
-        qobject_cast<AboutWindow *>(shell.form->registeredWindow(QStringLiteral("about")));
+    auto *about = qobject_cast<AboutWindow *>(shell.form->openWindows().about.data());
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QVERIFY(!about->isModal());

@@ -330,6 +330,46 @@ private Q_SLOTS:
         QCOMPARE(m_db->deleteRecord("早上", "7:00:00", "bell1"), Result::NotFound);
     }
 
+    void recordsAreFoundAgainByTheirRowId()
+    {
+        qint64 first = 0;
+        QCOMPARE(m_db->addRecord(record("早上", "7:00:00", "bell1"), &first), Result::Done);
+        // Twins from a file edited by another tool: the same time and target,
+        // told apart only by their rows.
+        QVERIFY(SqliteFile::exec(path(), {"INSERT INTO list SELECT * FROM list"}));
+        QCOMPARE(m_db->addRecord(record("早上", "8:00:00", "bell2")), Result::Done);
+        const QList<ScheduleRecord> stored = m_db->planRecords("早上");
+        QCOMPARE(stored.size(), 3);
+        QCOMPARE(stored.at(0).id, first);
+        QVERIFY(stored.at(1).id != first && stored.at(1).id > 0);
+
+        // The second twin is the one rewritten; the plan's rename keeps the ids.
+        QCOMPARE(m_db->renamePlan("早上", "上午"), Result::Done);
+        ScheduleRecord louder = stored.at(1);
+        louder.plan = QStringLiteral("上午");
+        louder.volu = 40;
+        QCOMPARE(m_db->editRecord(louder.id, louder), Result::Done);
+        QList<ScheduleRecord> now = m_db->planRecords("上午");
+        QCOMPARE(now.at(0).volu, 100);
+        QCOMPARE(now.at(1).volu, 40);
+        QCOMPARE(now.at(1).id, louder.id);
+
+        // Onto another record's time: refused, nothing changed.
+        ScheduleRecord moved = louder;
+        moved.playtime = QStringLiteral("8:00:00");
+        QCOMPARE(m_db->editRecord(moved.id, moved), Result::Taken);
+        QCOMPARE(playtimes(m_db->planRecords("上午")),
+                 QStringList({"7:00:00", "7:00:00", "8:00:00"}));
+
+        QCOMPARE(m_db->deleteRecord(louder.id), Result::Done);
+        now = m_db->planRecords("上午");
+        QCOMPARE(now.size(), 2);
+        QCOMPARE(now.at(0).id, first);
+        QCOMPARE(m_db->deleteRecord(louder.id), Result::NotFound);
+        QCOMPARE(m_db->editRecord(louder.id, louder), Result::NotFound);
+        QCOMPARE(m_db->planRecords("上午").size(), 2);
+    }
+
     void holidaysListByFirstDay()
     {
         const QList<Holiday> added = {{"国庆", "10月1日", "10月7日"},

@@ -84,7 +84,7 @@ void TestHolidaySilence::holidayEnteredTodaySilencesTheDay()
     // "节假设置" on the control panel, "增  加", today as first and last day, OK.
     form->toggleControlPanel();
     control<QPushButton>(form, "Command19")->click();
-    auto *setup = qobject_cast<BellSetup *>(form->registeredWindow(QStringLiteral("bellsetup")));
+    auto *setup = qobject_cast<BellSetup *>(form->openWindows().setup.data());
     QVERIFY(setup);
     QVERIFY(setup->isVisible());
     QCOMPARE(setup->windowTitle(), QStringLiteral("节假日设置"));
@@ -100,7 +100,7 @@ void TestHolidaySilence::holidayEnteredTodaySilencesTheDay()
     control<QPushButton>(dialog, "Command1")->click();
     QTRY_VERIFY(!setup->holidayPage()->addDialog());
     control<QPushButton>(setup, "Command11")->click();
-    QTRY_VERIFY(!form->registeredWindow(QStringLiteral("bellsetup")));
+    QTRY_VERIFY(!form->openWindows().setup.data());
 
     // The second bell stays silent.
     const qint64 second = recorderMs(times.at(1));

@@ -56,9 +56,8 @@ class TestBellSetup : public QObject
         std::unique_ptr<BellSetup> open(int page)
         {
             day.state.SetupPage = qint16(page);
-            auto window = std::make_unique<BellSetup>(
-                day.context, &day.bells, &day.scheduler(),
-                BellSetupLogic::SharedDialog{&filter, &folder, &fileName});
+            auto window =
+                std::make_unique<BellSetup>(day.context, &day.bells, &day.scheduler(), &dialog);
             window->show();
             return window;
         }
@@ -71,9 +70,8 @@ class TestBellSetup : public QObject
         SchedulerFixture day;
         FakeSystemIntegration integration;
         FakePowerControl power;
-        QString filter = QStringLiteral("声音文件|*.wav");
-        QString folder;
-        QString fileName = QStringLiteral("left over");
+        FileDialogState dialog{QStringLiteral("声音文件|*.wav"), QString(),
+                               QStringLiteral("left over")};
     };
 
     template<typename T> static T *control(QWidget *window, const QString &name)
@@ -136,7 +134,7 @@ void TestBellSetup::pagesAndCaptions()
     if (page == 1) {
         QCOMPARE(box(window.get(), 1)->text(), QStringLiteral("铃1"));
         QCOMPARE(box(window.get(), 20)->text(), QStringLiteral("bells\\10.wav"));
-        QCOMPARE(f.folder, f.day.tree.root() + QStringLiteral("/music"));
+        QCOMPARE(f.dialog.initialFolder, f.day.tree.root() + QStringLiteral("/music"));
     }
     // OK with no page only rebuilds today.
     if (page == 7) {
@@ -187,7 +185,7 @@ void TestBellSetup::bellsRefusedSaveNothing()
     QCOMPARE(f.day.prompter.shown.constLast().title, QStringLiteral("警告！"));
     QVERIFY(window->isVisible());
     QCOMPARE(fileBytes(f.day.tree.iniPath()), before);
-    QVERIFY(f.fileName.isEmpty()); // the shared dialog's file name is cleared first
+    QVERIFY(f.dialog.fileName.isEmpty()); // the shared dialog's file name is cleared first
 }
 
 void TestBellSetup::bellsSaveTrimmedNamesAndFolders()
@@ -224,8 +222,8 @@ void TestBellSetup::browseAndPreview()
     click(window.get(), QStringLiteral("Command3"));
     QCOMPARE(box(window.get(), 13)->text(), f.day.tree.path(QStringLiteral("bells/7.wav")));
     QCOMPARE(f.day.prompter.shown.constLast().kind, QStringLiteral("openFile"));
-    QCOMPARE(f.day.prompter.shown.constLast().filter, f.filter);
-    QCOMPARE(f.day.prompter.shown.constLast().initialFolder, f.folder);
+    QCOMPARE(f.day.prompter.shown.constLast().filter, f.dialog.filter);
+    QCOMPARE(f.day.prompter.shown.constLast().initialFolder, f.dialog.initialFolder);
     click(window.get(), QStringLiteral("Command4")); // cancelled: the box keeps its text
     QCOMPARE(box(window.get(), 14)->text(), QStringLiteral("bells\\4.wav"));
 

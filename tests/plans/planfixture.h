@@ -31,8 +31,8 @@ struct PlanFixture
         services.context.measuringPlayer = &measuring;
         services.bells = &day.bells;
         services.scheduler = &day.scheduler();
-        services.dialogFilter = &filter;
-        services.dialogFolder = day.tree.root();
+        fileDialog.initialFolder = day.tree.root();
+        services.fileDialog = &fileDialog;
         services.lastFolder = &lastFolder;
         return services;
     }
@@ -72,6 +72,6 @@ struct PlanFixture
 
     SchedulerFixture day{SchedulerFixture::at(QDate(2026, 12, 14), QStringLiteral("6:00:00"))};
     FakeMediaPlayer measuring;
-    QString filter = InpuWindow::playFilter();
+    FileDialogState fileDialog{InpuWindow::playFilter(), QString(), QString()};
     QString lastFolder;
 };

@@ -65,7 +65,7 @@ private:
         PlanFixture fixture;
         std::unique_ptr<ViewWindow> view;
         std::unique_ptr<BellSetup> setup;
-        QString filter, folder, fileName;
+        FileDialogState dialog;
         QPointer<QWidget> window; // the record editor deletes itself when closed
     };
     static void open(Session &session, const QString &window);
@@ -105,9 +105,8 @@ void TestOperatorInput::open(Session &session, const QString &window)
         fixture.day.state.SetupPage = window == QLatin1String("bells")     ? 1
                                       : window == QLatin1String("options") ? 2
                                                                            : 3;
-        session.setup = std::make_unique<BellSetup>(
-            fixture.day.context, &fixture.day.bells, &fixture.day.scheduler(),
-            BellSetupLogic::SharedDialog{&session.filter, &session.folder, &session.fileName});
+        session.setup = std::make_unique<BellSetup>(fixture.day.context, &fixture.day.bells,
+                                                    &fixture.day.scheduler(), &session.dialog);
         session.setup->show();
         session.window = session.setup.get();
     }

@@ -3,6 +3,7 @@
 #include "common/appstate.h"
 #include "plans/currentplandelegate.h"
 #include "scheduler/bellstatus.h"
+#include "sqlitefile.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void gridPosition();
     void deletesARangeOfRecords();
     void deletingTheLastRowKeepsThePlace();
+    void twinRecordsAreDeletedByTheirRow();
     void gridMenuShowsMediaInformation();
     void playsARecordNow();
     void recordsOfBellsSharingAName();
@@ -645,6 +647,28 @@ void TestPlanManager::deletingTheLastRowKeepsThePlace()
              QStringLiteral("不会吧，竟然找不到这个记录！！！"));
     QCOMPARE(view->grid()->rowCount(), 4);
     QCOMPARE(view->grid()->currentRow(), 3);
+}
+
+void TestPlanManager::twinRecordsAreDeletedByTheirRow()
+{
+    PlanFixture fixture;
+    const QString plan = QStringLiteral("作息");
+    addPlans(fixture, {plan});
+    fixture.day.addRecord(plan, QStringLiteral("7:00:00"), QStringLiteral("bell1"),
+                          PlanFixture::schoolDays(), QString(), 50);
+    // Another tool left a twin: the same time and target, another volume.
+    QVERIFY(SqliteFile::exec(
+        fixture.day.database.path(),
+        {"INSERT INTO list SELECT * FROM list",
+         "UPDATE list SET volu = 80 WHERE rowid = (SELECT max(rowid) FROM list)"}));
+    auto view = fixture.openView();
+    QCOMPARE(view->grid()->rowCount(), 2);
+    view->grid()->setCurrentCell(1, 0);
+    fixture.day.prompter.answers.enqueue(Prompter::Answer::Yes);
+    view->deleteRecords();
+    const QList<ScheduleRecord> left = fixture.day.database.planRecords(plan);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().volu, 50);
 }
 
 void TestPlanManager::gridMenuShowsMediaInformation()

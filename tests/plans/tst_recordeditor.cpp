@@ -1,4 +1,5 @@
 #include "planfixture.h"
+#include "sqlitefile.h"
 
 #include "common/appstate.h"
 #include "scheduler/bellstatus.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void eightyEightRecordsAtMost();
     void editsARecord();
     void editRefusals();
+    void editingATwinRewritesThatRow();
     void programSwitchesTheSoundOff();
     void folderChoice();
     void sharedFileDialogFilter();
@@ -620,6 +622,36 @@ void TestRecordEditor::editRefusals()
     QVERIFY(o.editor->isVisible());
 }
 
+void TestRecordEditor::editingATwinRewritesThatRow()
+{
+    PlanFixture fixture;
+    const QString plan = QStringLiteral("作息");
+    fixture.day.database.addPlan(plan);
+    fixture.day.addRecord(plan, QStringLiteral("7:00:00"), QStringLiteral("bell1"),
+                          PlanFixture::schoolDays());
+    // Another tool left a twin: the same time and target, another volume.
+    QVERIFY(SqliteFile::exec(
+        fixture.day.database.path(),
+        {"INSERT INTO list SELECT * FROM list",
+         "UPDATE list SET volu = 80 WHERE rowid = (SELECT max(rowid) FROM list)"}));
+    auto view = fixture.openView();
+    view->grid()->setCurrentCell(1, 0);
+    view->editRecord();
+    QPointer<InpuWindow> editor = view->editor();
+    QVERIFY(editor);
+    setStart(editor, {"7", "30", "00"});
+    editor->save();
+    QTRY_VERIFY(!editor);
+    const QList<ScheduleRecord> stored = fixture.day.database.planRecords(plan);
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0).playtime, QStringLiteral("7:00:00"));
+    QCOMPARE(stored.at(0).volu, 100);
+    QCOMPARE(stored.at(1).playtime, QStringLiteral("7:30:00"));
+    QCOMPARE(stored.at(1).volu, 80);
+    QCOMPARE(gridRow(*view, 0).at(1), QStringLiteral("7:00:00"));
+    QCOMPARE(gridRow(*view, 1).at(1), QStringLiteral("7:30:00"));
+}
+
 // A program has no volume and no stop time; a bell afterwards brings back
 // the volume chosen before.
 void TestRecordEditor::programSwitchesTheSoundOff()
@@ -683,15 +715,15 @@ void TestRecordEditor::folderChoice()
 void TestRecordEditor::sharedFileDialogFilter()
 {
     Open o = open(InpuWindow::Adding);
-    QCOMPARE(o.fixture->filter, InpuWindow::editorFilter());
-    QVERIFY(o.fixture->filter.endsWith(
+    QCOMPARE(o.fixture->fileDialog.filter, InpuWindow::editorFilter());
+    QVERIFY(o.fixture->fileDialog.filter.endsWith(
         QStringLiteral("|可执行文件(*.exe;*.com;*.bat)|*.exe;*.com;*.bat")));
     o.editor->chooseMusic(10); // cancelled
     QCOMPARE(o.fixture->day.prompter.shown.last().kind, QStringLiteral("openFile"));
     QCOMPARE(o.fixture->day.prompter.shown.last().filter, InpuWindow::editorFilter());
     QCOMPARE(control<QComboBox>(o.editor, "Combb1")->currentText(), QString());
     control<QPushButton>(o.editor, "Command2")->click();
-    QCOMPARE(o.fixture->filter, InpuWindow::playFilter());
+    QCOMPARE(o.fixture->fileDialog.filter, InpuWindow::playFilter());
 }
 
 void TestRecordEditor::savingAndClosingRebuildTodayOfTheCurrentPlan()

@@ -40,7 +40,7 @@ void DriveMapTest::targetsResolveThroughTheMap_data()
     QTest::addColumn<QString>("target");   // as a record or bell stores it
     QTest::addColumn<QString>("resolved"); // fullpath
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("examined"); // what filekind looked at
+    QTest::addColumn<QString>("examined"); // the path parse examined
 
     const QString d = QStringLiteral("D=~/d\r\n");
     const QString found = QStringLiteral("~/d/音乐/上课.mp3");
@@ -98,9 +98,9 @@ void DriveMapTest::targetsResolveThroughTheMap()
     m_tree.writeIni(QStringLiteral("[bellname]\r\nbellname1=上课\r\n[drives]\r\n") + tilde(map));
 
     QCOMPARE(PlayTarget::fullpath(target), tilde(resolved));
-    QString text = target;
-    QCOMPARE(int(PlayTarget::filekind(text)), kind);
-    QCOMPARE(text, tilde(examined));
+    const PlayTarget::Parsed parsed = PlayTarget::parse(target);
+    QCOMPARE(int(parsed.kind), kind);
+    QCOMPARE(parsed.path, tilde(examined));
 }
 
 void DriveMapTest::programArgumentsStayAsWritten_data()
@@ -136,8 +136,7 @@ void DriveMapTest::readingTheMapWritesNothing()
     const QByteArray before = file.readAll();
     file.close();
 
-    QString text = QStringLiteral("D:\\音乐\\上课.mp3");
-    QCOMPARE(int(PlayTarget::filekind(text)), int(Kind::Missing));
+    QCOMPARE(int(PlayTarget::parse(QStringLiteral("D:\\音乐\\上课.mp3")).kind), int(Kind::Missing));
     const DriveMap map = DriveMap::read(IniFile(ini));
     QCOMPARE(map.folder(QLatin1Char('D')), QString());
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -14,8 +14,8 @@ class TargetPathsTest final : public QObject
 private Q_SLOTS:
     void fullpathMakesAbsolute_data();
     void fullpathMakesAbsolute();
-    void filekindClassifies_data();
-    void filekindClassifies();
+    void parseClassifies_data();
+    void parseClassifies();
     void tobellkeyStoredForm_data();
     void tobellkeyStoredForm();
     void tobellkeyReadsNamesOnEveryCall();
@@ -61,7 +61,7 @@ void TargetPathsTest::fullpathMakesAbsolute()
     QCOMPARE(PlayTarget::fullpath(text), expected);
 }
 
-void TargetPathsTest::filekindClassifies_data()
+void TargetPathsTest::parseClassifies_data()
 {
     QVERIFY(m_tree.isValid());
     for (const char *name :
@@ -133,21 +133,19 @@ void TargetPathsTest::filekindClassifies_data()
     QTest::newRow("drive path") << "C:\\music\\a.wav" << int(Kind::Missing) << "C:\\music\\a.wav";
 }
 
-void TargetPathsTest::filekindClassifies()
+void TargetPathsTest::parseClassifies()
 {
     QFETCH(QString, target);
     QFETCH(int, kind);
     QFETCH(QString, examined);
     examined.replace(QLatin1Char('~'), m_tree.root());
 
-    QString text = target;
-    QCOMPARE(int(PlayTarget::filekind(text)), kind);
-    QCOMPARE(text, examined);
-
-    // Examined once, the target carries the same answers on, and only a
-    // program carries arguments ("a.wav /junk" plays the sound, no more).
+    // Examined once, the target carries its kind and the path examined on,
+    // and only a program carries arguments ("a.wav /junk" plays the sound,
+    // no more).
     const PlayTarget::Parsed parsed = PlayTarget::parse(target);
     QCOMPARE(int(parsed.kind), kind);
+    QCOMPARE(parsed.path, examined);
     QCOMPARE(parsed.path, examined);
     QCOMPARE(parsed.full, PlayTarget::fullpath(target));
     QCOMPARE(parsed.arguments, kind == int(Kind::Program)

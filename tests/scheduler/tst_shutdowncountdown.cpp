@@ -7,8 +7,11 @@
 #include "fakepowercontrol.h"
 #include "scheduler/shutdowncountdown.h"
 #include "scheduler/todayschedule.h"
+#include "settings/inifile.h"
+#include "testcontext.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -47,23 +50,21 @@ class TestShutdownCountdown : public QObject
             : clock(now), schedule(today)
         {
             state.ExitMode = 8; // set by the end of the day when it opens the countdown
-            context.clock = &clock;
-            context.state = &state;
-            context.player = &player;
+            context = testContext(clock, prompter, state, log, settings, player);
             context.power = &power;
-            context.prompter = &prompter;
-            context.log = &log;
             countdown = std::make_unique<ShutdownCountdown>(context, &schedule);
             QObject::connect(countdown.get(), &ShutdownCountdown::textChanged,
                              [this](const QString &text) { shown.append(text); });
         }
 
+        QTemporaryDir dir;
         VirtualClock clock;
         AppState state;
         FakeMediaPlayer player;
         FakePowerControl power;
         ScriptedPrompter prompter;
         SystemLog log{&clock};
+        IniFile settings{dir.filePath(QStringLiteral("bell.ini"))};
         TodaySchedule schedule;
         BellContext context;
         std::unique_ptr<ShutdownCountdown> countdown;
