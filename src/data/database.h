@@ -209,6 +209,9 @@ public:
     int planPeriodCount(const QString &plan) const;
 
 private:
+    // The subscribed calendar's refresh runs in the calendar's transactions.
+    friend class SubscribedDays;
+
     SqlStatement run(const QString &sql, const QVariantList &values) const;
     template<typename Item>
     QList<Item> readList(const QString &sql, const QVariantList &values,

@@ -63,7 +63,7 @@ bool createImportTables(const QSqlDatabase &db, QString *error)
 // Step v brings a file of version v to version v + 1. A new version adds its
 // step here. 1 -> 2: the school calendar's tables; main, list and holiday stay
 // exactly as they are. 2 -> 3: the record of calendar imports. 3 -> 4: the
-// plans by date.
+// plans by date. 4 -> 5: the subscribed calendar's days.
 bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
 {
     if (from == 1)
@@ -72,6 +72,8 @@ bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
         return createImportTables(db, error);
     if (from == 3)
         return createTables(db, DataSchema::planPeriodTables(), error);
+    if (from == 4)
+        return createTables(db, DataSchema::subscriptionTables(), error);
     *error = QStringLiteral("no upgrade from schema version %1").arg(from);
     return false;
 }
@@ -129,6 +131,17 @@ const QList<Table> &planPeriodTables()
     return all;
 }
 
+const QList<Table> &subscriptionTables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("subscribedday"),
+         {QStringLiteral("honame"), QStringLiteral("hoyear"), QStringLiteral("startdate"),
+          QStringLiteral("enddate"), QStringLiteral("workdate"), QStringLiteral("xq"),
+          QStringLiteral("source")}},
+    };
+    return all;
+}
+
 bool create(const QSqlDatabase &db, QString *error)
 {
     SqlTransaction transaction(db);
@@ -141,7 +154,8 @@ bool create(const QSqlDatabase &db, QString *error)
             return false;
     }
     if (!createCalendarTables(db, error) || !createImportTables(db, error) ||
-        !createTables(db, planPeriodTables(), error))
+        !createTables(db, planPeriodTables(), error) ||
+        !createTables(db, subscriptionTables(), error))
         return false;
     if (!setVersion(db, CurrentVersion, error))
         return false;

@@ -9,7 +9,7 @@
 // as it is when its tables have the columns below.
 namespace DataSchema {
 
-inline constexpr int CurrentVersion = 4;
+inline constexpr int CurrentVersion = 5;
 
 struct Table
 {
@@ -34,6 +34,12 @@ const QList<Table> &importTables();
 // The plans by date, added by version 4: planperiod (a period, recurring or
 // of one year, and the plan that rings in it).
 const QList<Table> &planPeriodTables();
+
+// The subscribed calendar, added by version 5: subscribedday (each period or
+// exchanged day the subscription placed, as it placed it, and the source its
+// reason names), so a refresh removes only what it placed and nothing the
+// operator entered or changed by hand.
+const QList<Table> &subscriptionTables();
 
 // Creates the three tables in a database that has none and sets the version,
 // in one transaction. false with *error set when it fails.

@@ -1,6 +1,7 @@
 #include "schoolcalendar.h"
 
 #include "data/database.h"
+#include "data/subscribeddays.h"
 
 #include <QCoreApplication>
 
@@ -61,8 +62,11 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
         database.exchangedDays(&exchangedRead), database.planPeriods(&plansRead));
     bool importsRead = false;
     calendar.markImported(database.importedCalendarKeys(&importsRead));
+    bool subscribedRead = false;
+    calendar.markSubscribed(SubscribedDays::standing(database, &subscribedRead));
     if (ok)
-        *ok = periodsRead && datedRead && exchangedRead && plansRead && importsRead;
+        *ok =
+            periodsRead && datedRead && exchangedRead && plansRead && importsRead && subscribedRead;
     return calendar;
 }
 
@@ -76,6 +80,21 @@ void SchoolCalendar::markImported(const QSet<QString> &keys)
     for (ExchangedDay &day : m_exchanged) {
         if (keys.contains(Database::importedKey(day)))
             day.source = imported;
+    }
+}
+
+void SchoolCalendar::markSubscribed(const QHash<QString, QString> &sources)
+{
+    const auto sourceOf = [&sources](const QString &key) {
+        return QCoreApplication::translate("DayRun", "订阅：%1").arg(sources.value(key));
+    };
+    for (DatedHoliday &holiday : m_dated) {
+        if (const QString key = Database::importedKey(holiday); sources.contains(key))
+            holiday.source = sourceOf(key);
+    }
+    for (ExchangedDay &day : m_exchanged) {
+        if (const QString key = Database::importedKey(day); sources.contains(key))
+            day.source = sourceOf(key);
     }
 }
 
