@@ -1,5 +1,7 @@
 #include "calendarfile.h"
 
+#include "calendarline.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -7,159 +9,6 @@
 #include <libical/ical.h>
 
 namespace {
-
-// The property and parameter names of the iCalendar format and its common
-// additions; anything else without the X- prefix is passed over and counted.
-const QSet<QByteArray> &knownProperties()
-{
-    static const QSet<QByteArray> names = {"CALSCALE",    "METHOD",
-                                           "PRODID",      "VERSION",
-                                           "ATTACH",      "CATEGORIES",
-                                           "CLASS",       "COMMENT",
-                                           "DESCRIPTION", "GEO",
-                                           "LOCATION",    "PERCENT-COMPLETE",
-                                           "PRIORITY",    "RESOURCES",
-                                           "STATUS",      "SUMMARY",
-                                           "COMPLETED",   "DTEND",
-                                           "DUE",         "DTSTART",
-                                           "DURATION",    "FREEBUSY",
-                                           "TRANSP",      "TZID",
-                                           "TZNAME",      "TZOFFSETFROM",
-                                           "TZOFFSETTO",  "TZURL",
-                                           "ATTENDEE",    "CONTACT",
-                                           "ORGANIZER",   "RECURRENCE-ID",
-                                           "RELATED-TO",  "URL",
-                                           "UID",         "EXDATE",
-                                           "RDATE",       "RRULE",
-                                           "ACTION",      "REPEAT",
-                                           "TRIGGER",     "CREATED",
-                                           "DTSTAMP",     "LAST-MODIFIED",
-                                           "SEQUENCE",    "REQUEST-STATUS",
-                                           "NAME",        "REFRESH-INTERVAL",
-                                           "SOURCE",      "COLOR",
-                                           "IMAGE",       "CONFERENCE",
-                                           "BEGIN",       "END"};
-    return names;
-}
-
-const QSet<QByteArray> &knownParameters()
-{
-    static const QSet<QByteArray> names = {
-        "ALTREP",   "CN",      "CUTYPE",  "DELEGATED-FROM", "DELEGATED-TO", "DIR",
-        "ENCODING", "FMTTYPE", "FBTYPE",  "LANGUAGE",       "MEMBER",       "PARTSTAT",
-        "RANGE",    "RELATED", "RELTYPE", "ROLE",           "RSVP",         "SENT-BY",
-        "TZID",     "VALUE",   "DISPLAY", "EMAIL",          "FEATURE",      "LABEL"};
-    return names;
-}
-
-const QSet<QByteArray> &knownComponents()
-{
-    static const QSet<QByteArray> names = {"VCALENDAR", "VEVENT",    "VTODO",
-                                           "VJOURNAL",  "VFREEBUSY", "VTIMEZONE",
-                                           "STANDARD",  "DAYLIGHT",  "VALARM"};
-    return names;
-}
-
-bool isNameChar(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-}
-
-bool isUtf8(const QByteArray &line)
-{
-    for (const char c : line) {
-        if (c & 0x80)
-            return QString::fromUtf8(line).toUtf8() == line;
-    }
-    return true;
-}
-
-bool isExtension(const QByteArray &name)
-{
-    return name.startsWith("X-");
-}
-
-struct ContentLine
-{
-    QByteArray name;
-    QList<QByteArray> parameters; // "VALUE=DATE", names upper-case
-    QByteArray value;
-    bool unknownParameter = false;
-};
-
-// NAME *(";" PARAM "=" VALUE *("," VALUE)) ":" VALUE, with quoted parameter
-// values; false when the line is not of that form.
-bool split(const QByteArray &line, ContentLine &out)
-{
-    const qsizetype size = line.size();
-    qsizetype i = 0;
-    while (i < size && isNameChar(line.at(i)))
-        ++i;
-    if (i == 0)
-        return false;
-    out.name = line.left(i).toUpper();
-    while (i < size && line.at(i) == ';') {
-        const qsizetype nameStart = ++i;
-        while (i < size && isNameChar(line.at(i)))
-            ++i;
-        if (i == nameStart || i >= size || line.at(i) != '=')
-            return false;
-        const QByteArray name = line.mid(nameStart, i - nameStart).toUpper();
-        const qsizetype valueStart = ++i;
-        bool quoted = false;
-        while (i < size && (quoted || (line.at(i) != ';' && line.at(i) != ':'))) {
-            if (line.at(i) == '"')
-                quoted = !quoted;
-            ++i;
-        }
-        if (quoted)
-            return false;
-        out.parameters << name + '=' + line.mid(valueStart, i - valueStart).toUpper();
-        if (!isExtension(name) && !knownParameters().contains(name))
-            out.unknownParameter = true;
-    }
-    if (i >= size || line.at(i) != ':')
-        return false;
-    out.value = line.mid(i + 1);
-    return true;
-}
-
-QString unescaped(const QByteArray &value)
-{
-    const QString text = QString::fromUtf8(value);
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
-            out += c;
-            continue;
-        }
-        const QChar next = text.at(++i);
-        out +=
-            next == QLatin1Char('n') || next == QLatin1Char('N') ? QChar(QLatin1Char('\n')) : next;
-    }
-    return out;
-}
-
-QStringList categoriesOf(const QByteArray &value)
-{
-    QStringList list;
-    QByteArray current;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value.at(i) == '\\' && i + 1 < value.size()) {
-            current += value.mid(i, 2);
-            ++i;
-        } else if (value.at(i) == ',') {
-            list << unescaped(current).trimmed();
-            current.clear();
-        } else {
-            current += value.at(i);
-        }
-    }
-    list << unescaped(current).trimmed();
-    return list;
-}
 
 struct Stamp
 {
@@ -177,7 +26,7 @@ void initLibical()
     Q_UNUSED(once);
 }
 
-Stamp stampOf(const ContentLine &line)
+Stamp stampOf(const CalendarLine &line)
 {
     Stamp stamp;
     stamp.given = true;
@@ -341,7 +190,7 @@ bool Reader::scan(const QByteArray &text)
                               .arg(CalendarFile::TimeLimitMs / 1000));
         if (line.contains('\0'))
             return refuse(QStringLiteral("第 %1 行：含有二进制内容，不是文本文件").arg(number));
-        if (!isUtf8(line))
+        if (!CalendarLine::isUtf8(line))
             return refuse(QStringLiteral("第 %1 行：不是 UTF-8 文字").arg(number));
         if (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t') && logicalNumber > 0) {
             logical += line.mid(1);
@@ -368,8 +217,8 @@ bool Reader::takeLine(int number, const QByteArray &text)
 {
     if (text.trimmed().isEmpty())
         return true;
-    ContentLine line;
-    const bool wellFormed = split(text, line);
+    CalendarLine line;
+    const bool wellFormed = CalendarLine::split(text, line);
     if (!m_began) {
         if (!wellFormed || line.name != "BEGIN" || line.value.trimmed().toUpper() != "VCALENDAR")
             return refuse(QStringLiteral("第 %1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR "
@@ -384,7 +233,8 @@ bool Reader::takeLine(int number, const QByteArray &text)
     }
     if (line.name == "BEGIN") {
         const QByteArray component = line.value.trimmed().toUpper();
-        if (!isExtension(component) && !knownComponents().contains(component))
+        if (!CalendarLine::isExtension(component) &&
+            !CalendarLine::knownComponents().contains(component))
             passOver(number, text);
         if (m_open.isEmpty() && component != "VCALENDAR")
             return refuse(QStringLiteral("第 %1 行：BEGIN:%2 在日历之外")
@@ -425,7 +275,8 @@ bool Reader::takeLine(int number, const QByteArray &text)
         passOver(number, text); // after the calendar's end
         return true;
     }
-    if (!isExtension(line.name) && !knownProperties().contains(line.name)) {
+    if (!CalendarLine::isExtension(line.name) &&
+        !CalendarLine::knownProperties().contains(line.name)) {
         passOver(number, text);
         return true;
     }
@@ -440,12 +291,12 @@ bool Reader::takeLine(int number, const QByteArray &text)
     } else if (line.name == "DURATION") {
         m_event.duration = line.value.trimmed();
     } else if (line.name == "SUMMARY") {
-        m_event.summary = unescaped(line.value).simplified();
+        m_event.summary = CalendarLine::unescaped(line.value).simplified();
     } else if (line.name == "DESCRIPTION") {
-        m_event.description = unescaped(line.value);
+        m_event.description = CalendarLine::unescaped(line.value);
     } else if (line.name == "CATEGORIES") {
         if (m_event.categories.size() < 100)
-            m_event.categories << categoriesOf(line.value);
+            m_event.categories << CalendarLine::categoriesOf(line.value);
     } else if (line.name == "RRULE" || line.name == "RDATE") {
         m_event.repeats = true;
     } else if (line.name == "X-APPLE-SPECIAL-DAY") {

@@ -1,26 +1,21 @@
 #pragma once
 
+#include "calendartables.h"
 #include "databasefile.h"
-#include "datedholiday.h"
-#include "exchangedday.h"
+#include "dataresult.h"
 #include "holiday.h"
 #include "legacyimport.h"
-#include "planperiod.h"
+#include "planperiodtable.h"
 #include "schedulerecord.h"
+#include "subscribeddays.h"
+#include "tableaccess.h"
 
 #include <QDate>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
-
-#include <functional>
-#include <memory>
 
 class Prompter;
-class SqlStatement;
-class SqlTransaction;
 class SystemLog;
 
 // data.dat: the plans (table main), their schedule records (list) and the
@@ -49,12 +44,7 @@ public:
     using Status = DatabaseFile::Status;
 
     // The outcome of a change.
-    enum class Result {
-        Done,
-        Taken,    // refused: the name, start time or pair of days is in use
-        NotFound, // the row to change or delete is not there
-        Failed,   // not stored; the operator has been told
-    };
+    using Result = DataResult;
 
     // prompter shows the operator why data.dat cannot be used or a change was
     // not stored; log receives a line when a read fails. Both may be null.
@@ -75,7 +65,7 @@ public:
     bool isReady() const { return status() == Status::Ready; }
     QString path() const;
     QString failureMessage() const;
-    QString lastError() const { return m_lastError; }
+    QString lastError() const;
     // True when the last open or read failed only because another program
     // holds the file: the same read may work a few seconds later.
     bool isBusy() const;
@@ -141,105 +131,20 @@ public:
     // Deletes the first period with this first and last day.
     Result deleteHoliday(const QString &startdate, const QString &enddate);
 
-    // School calendar ----------------------------------------------------
-    // Holiday periods of one year and exchanged working days, in tables of
-    // their own beside `holiday`, which keeps its form and order. A file
-    // made by another tool may have no calendar: it then reads as empty, and
-    // a change is refused with a message.
-    bool hasCalendar(bool *ok = nullptr) const;
-    // Every dated period ordered by its first day (year, month, day), then
-    // in stored order.
-    QList<DatedHoliday> datedHolidays(bool *ok = nullptr) const;
-    // Adds the period unless one of the same year, first and last day exists
-    // (Taken; *takenBy then receives its name).
-    Result addDatedHoliday(const DatedHoliday &holiday, QString *takenBy = nullptr);
-    Result deleteDatedHoliday(int year, const QString &startdate, const QString &enddate);
-    // Every exchanged day ordered by date.
-    QList<ExchangedDay> exchangedDays(bool *ok = nullptr) const;
-    // Adds the day unless the date is already an exchanged day (Taken;
-    // *takenBy then receives the weekday it follows).
-    Result addExchangedDay(const ExchangedDay &day, int *takenBy = nullptr);
-    Result deleteExchangedDay(const QDate &date);
-    // Adds all of them in one transaction, passing over each one already
-    // stored (the same period, or an exchanged day on the same date);
-    // *added receives how many were new. Nothing is stored on failure.
-    Result addCalendar(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
-                       int *added = nullptr);
-
-    // Calendar imports ----------------------------------------------------
-    // One import of a calendar file: what it added, and only that, can be
-    // taken back.
-    struct CalendarImport
-    {
-        int id = 0;
-        QString file;
-        QString date;  // "2026-09-01"
-        QString added; // "节假日 7 项，调休日 4 项"
-    };
-    // addCalendar, recorded as one import of file on date (in the same
-    // transaction) when anything was new.
-    Result importCalendar(const QString &file, const QDate &date,
-                          const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
-                          int *added = nullptr);
-    // Every recorded import, the latest first; empty for a file without the
-    // record (made by another tool).
-    QList<CalendarImport> calendarImports(bool *ok = nullptr) const;
-    // Removes the periods and exchanged days import id added, and its record,
-    // in one transaction; NotFound when there is no such import.
-    Result undoCalendarImport(int id);
-    // What recorded imports added and still stand: "h:<year>|<first>|<last>"
-    // for a holiday period, "w:<date>" for an exchanged day.
-    QSet<QString> importedCalendarKeys(bool *ok = nullptr) const;
-    static QString importedKey(const DatedHoliday &holiday);
-    static QString importedKey(const ExchangedDay &day);
-
-    // Plans by date -------------------------------------------------------
-    // Periods naming the plan that rings in them. A file made by another
-    // tool may have none: it then reads as empty, and a change is refused
-    // with a message.
-    // Every period: the dated ones by first day, then the recurring ones by
-    // first day, each in stored order among equals.
-    QList<PlanPeriod> planPeriods(bool *ok = nullptr) const;
-    // Adds the period unless one with the same year, first and last day
-    // exists (Taken; *takenBy then receives the plan it names).
-    Result addPlanPeriod(const PlanPeriod &period, QString *takenBy = nullptr);
-    // Deletes the first period with this year, first and last day.
-    Result deletePlanPeriod(const PlanPeriod &period);
-    // How many periods name the plan.
-    int planPeriodCount(const QString &plan) const;
+    // The school calendar and the plans by date, on the same file.
+    CalendarTables &calendar() { return m_calendar; }
+    const CalendarTables &calendar() const { return m_calendar; }
+    PlanPeriodTable &periods() { return m_periods; }
+    const PlanPeriodTable &periods() const { return m_periods; }
+    // The days a subscribed calendar placed in the school calendar.
+    SubscribedDays &subscribedDays() { return m_subscribed; }
+    const SubscribedDays &subscribedDays() const { return m_subscribed; }
 
 private:
-    // The subscribed calendar's refresh runs in the calendar's transactions.
-    friend class SubscribedDays;
-
-    SqlStatement run(const QString &sql, const QVariantList &values) const;
-    template<typename Item>
-    QList<Item> readList(const QString &sql, const QVariantList &values,
-                         Item (*readRow)(const SqlStatement &), bool *ok = nullptr) const;
-
-    bool canWrite();
-    Result writeFailed(const QString &error);
     Result planNameTaken(const QString &name);
-    Result commit(SqlTransaction &transaction);
-    void readFailed(const QString &error, bool busy) const;
-    bool readEnded(const SqlStatement &select, bool *ok) const;
 
-    bool canWriteCalendar();
-    Result insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy);
-    Result insertExchangedDay(const ExchangedDay &day, int *takenBy);
-    Result addToCalendar(const std::function<Result()> &insert);
-    Result addCalendarRows(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
-                           QList<DatedHoliday> *newHolidays, QList<ExchangedDay> *newDays);
-    Result recordImport(const QString &file, const QDate &date, const QList<DatedHoliday> &holidays,
-                        const QList<ExchangedDay> &days);
-    bool hasImportRecord() const;
-    bool hasPlanPeriods(bool *ok = nullptr) const;
-    bool renamePlanPeriods(const QString &oldName, const QString &newName);
-    bool deletePlanPeriods(const QString &name);
-
-    std::unique_ptr<DatabaseFile> m_file;
-    Prompter *m_prompter;
-    SystemLog *m_log;
-    mutable QString m_lastError;
-    mutable bool m_lastReadBusy = false;
+    TableAccess m_access;
+    CalendarTables m_calendar;
+    PlanPeriodTable m_periods;
+    SubscribedDays m_subscribed;
 };

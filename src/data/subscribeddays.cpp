@@ -1,7 +1,9 @@
 #include "subscribeddays.h"
 
+#include "calendartables.h"
 #include "sqlstatement.h"
 #include "sqltransaction.h"
+#include "tableaccess.h"
 
 #include <QStringList>
 
@@ -81,14 +83,16 @@ QString SubscribedDays::Change::removedText() const
 
 QString SubscribedDays::Row::key() const
 {
-    return isDay() ? Database::importedKey(day) : Database::importedKey(holiday);
+    return isDay() ? CalendarTables::importedKey(day) : CalendarTables::importedKey(holiday);
 }
 
-SubscribedDays::SubscribedDays(Database &database) : m_database(database) {}
+SubscribedDays::SubscribedDays(TableAccess &access, CalendarTables &calendar)
+    : m_access(access), m_calendar(calendar)
+{}
 
-bool SubscribedDays::hasTable(const Database &database)
+bool SubscribedDays::hasTable() const
 {
-    SqlStatement tables = database.run(
+    SqlStatement tables = m_access.run(
         QStringLiteral(
             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'subscribedday'"),
         {});
@@ -97,10 +101,10 @@ bool SubscribedDays::hasTable(const Database &database)
 
 bool SubscribedDays::readRows(QList<Row> *rows) const
 {
-    SqlStatement select = m_database.run(
-        QStringLiteral("SELECT honame, hoyear, startdate, enddate, workdate, xq FROM "
-                       "subscribedday ORDER BY rowid"),
-        {});
+    SqlStatement select =
+        m_access.run(QStringLiteral("SELECT honame, hoyear, startdate, enddate, workdate, xq FROM "
+                                    "subscribedday ORDER BY rowid"),
+                     {});
     if (!select.ok())
         return false;
     while (select.next()) {
@@ -120,14 +124,14 @@ bool SubscribedDays::standsAsPlaced(const Row &row, bool *stands) const
 {
     SqlStatement select =
         row.isDay()
-            ? m_database.run(QStringLiteral("SELECT count(*) FROM workday WHERE workdate = ? AND "
-                                            "CAST(xq AS INTEGER) = ?"),
-                             {ExchangedDay::dateText(row.day.date), row.day.weekday})
-            : m_database.run(QStringLiteral("SELECT count(*) FROM datedholiday WHERE "
-                                            "CAST(hoyear AS INTEGER) = ? AND startdate = ? AND "
-                                            "enddate = ? AND honame = ?"),
-                             {row.holiday.year, row.holiday.startdate, row.holiday.enddate,
-                              row.holiday.honame});
+            ? m_access.run(QStringLiteral("SELECT count(*) FROM workday WHERE workdate = ? AND "
+                                          "CAST(xq AS INTEGER) = ?"),
+                           {ExchangedDay::dateText(row.day.date), row.day.weekday})
+            : m_access.run(QStringLiteral("SELECT count(*) FROM datedholiday WHERE "
+                                          "CAST(hoyear AS INTEGER) = ? AND startdate = ? AND "
+                                          "enddate = ? AND honame = ?"),
+                           {row.holiday.year, row.holiday.startdate, row.holiday.enddate,
+                            row.holiday.honame});
     if (!select.ok() || !select.next())
         return false;
     *stands = select.value(0).toInt() > 0;
@@ -138,15 +142,15 @@ bool SubscribedDays::removeStored(const Row &row)
 {
     SqlStatement remove =
         row.isDay()
-            ? m_database.run(QStringLiteral("DELETE FROM workday WHERE workdate = ? AND "
-                                            "CAST(xq AS INTEGER) = ?"),
-                             {ExchangedDay::dateText(row.day.date), row.day.weekday})
-            : m_database.run(QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid "
-                                            "FROM datedholiday WHERE CAST(hoyear AS INTEGER) = ? "
-                                            "AND startdate = ? AND enddate = ? AND honame = ? "
-                                            "ORDER BY rowid LIMIT 1)"),
-                             {row.holiday.year, row.holiday.startdate, row.holiday.enddate,
-                              row.holiday.honame});
+            ? m_access.run(QStringLiteral("DELETE FROM workday WHERE workdate = ? AND "
+                                          "CAST(xq AS INTEGER) = ?"),
+                           {ExchangedDay::dateText(row.day.date), row.day.weekday})
+            : m_access.run(QStringLiteral("DELETE FROM datedholiday WHERE rowid = (SELECT rowid "
+                                          "FROM datedholiday WHERE CAST(hoyear AS INTEGER) = ? "
+                                          "AND startdate = ? AND enddate = ? AND honame = ? "
+                                          "ORDER BY rowid LIMIT 1)"),
+                           {row.holiday.year, row.holiday.startdate, row.holiday.enddate,
+                            row.holiday.honame});
     return remove.ok();
 }
 
@@ -154,9 +158,9 @@ bool SubscribedDays::forget(const Row &row)
 {
     SqlStatement remove =
         row.isDay()
-            ? m_database.run(QStringLiteral("DELETE FROM subscribedday WHERE workdate = ?"),
-                             {ExchangedDay::dateText(row.day.date)})
-            : m_database.run(
+            ? m_access.run(QStringLiteral("DELETE FROM subscribedday WHERE workdate = ?"),
+                           {ExchangedDay::dateText(row.day.date)})
+            : m_access.run(
                   QStringLiteral("DELETE FROM subscribedday WHERE COALESCE(workdate, '') = '' AND "
                                  "CAST(hoyear AS INTEGER) = ? AND startdate = ? AND "
                                  "enddate = ?"),
@@ -171,40 +175,38 @@ bool SubscribedDays::remember(const Row &row, const QString &source)
                        "xq, source) VALUES (?, ?, ?, ?, ?, ?, ?)");
     SqlStatement statement =
         row.isDay()
-            ? m_database.run(insert,
-                             {QString(), 0, QString(), QString(),
-                              ExchangedDay::dateText(row.day.date), row.day.weekday, source})
-            : m_database.run(insert, {row.holiday.honame, row.holiday.year, row.holiday.startdate,
-                                      row.holiday.enddate, QString(), 0, source});
+            ? m_access.run(insert, {QString(), 0, QString(), QString(),
+                                    ExchangedDay::dateText(row.day.date), row.day.weekday, source})
+            : m_access.run(insert, {row.holiday.honame, row.holiday.year, row.holiday.startdate,
+                                    row.holiday.enddate, QString(), 0, source});
     return statement.ok();
 }
 
 // Stores a day of the feed unless data.dat has one there already (the
 // operator's or an import's, which stays theirs).
-Database::Result SubscribedDays::place(const Row &row, const QString &source, Change *change)
+SubscribedDays::Result SubscribedDays::place(const Row &row, const QString &source, Change *change)
 {
-    const Database::Result result = row.isDay()
-                                        ? m_database.insertExchangedDay(row.day, nullptr)
-                                        : m_database.insertDatedHoliday(row.holiday, nullptr);
-    if (result == Database::Result::Taken)
-        return Database::Result::Done;
-    if (result != Database::Result::Done)
+    const Result result = row.isDay() ? m_calendar.insertExchangedDay(row.day, nullptr)
+                                      : m_calendar.insertDatedHoliday(row.holiday, nullptr);
+    if (result == DataResult::Taken)
+        return DataResult::Done;
+    if (result != DataResult::Done)
         return result;
     if (!remember(row, source))
-        return m_database.writeFailed(QStringLiteral("订阅的记录无法保存"));
+        return m_access.writeFailed(QStringLiteral("订阅的记录无法保存"));
     if (row.isDay())
         change->addedDays << row.day;
     else
         change->addedHolidays << row.holiday;
-    return Database::Result::Done;
+    return DataResult::Done;
 }
 
-Database::Result SubscribedDays::applyFeed(const QList<Row> &feed, const QString &source,
-                                           Change *change)
+SubscribedDays::Result SubscribedDays::applyFeed(const QList<Row> &feed, const QString &source,
+                                                 Change *change)
 {
     QList<Row> placed;
     if (!readRows(&placed))
-        return m_database.writeFailed(QStringLiteral("订阅的记录无法读取"));
+        return m_access.writeFailed(QStringLiteral("订阅的记录无法读取"));
     QHash<QString, Row> placedByKey;
     for (const Row &row : std::as_const(placed))
         placedByKey.insert(row.key(), row);
@@ -221,7 +223,7 @@ Database::Result SubscribedDays::applyFeed(const QList<Row> &feed, const QString
             continue;
         bool stands = false;
         if (!standsAsPlaced(old, &stands) || !forget(old) || (stands && !removeStored(old)))
-            return m_database.writeFailed(QStringLiteral("订阅的日子无法更新"));
+            return m_access.writeFailed(QStringLiteral("订阅的日子无法更新"));
         if (!stands)
             continue; // the operator's now: left as it is, and no longer followed
         if (old.isDay())
@@ -234,53 +236,51 @@ Database::Result SubscribedDays::applyFeed(const QList<Row> &feed, const QString
     for (const Row &row : feed) {
         if (placedByKey.contains(row.key()))
             continue;
-        if (const Database::Result result = place(row, source, change);
-            result != Database::Result::Done)
+        if (const Result result = place(row, source, change); result != DataResult::Done)
             return result;
     }
     SqlStatement relabel =
-        m_database.run(QStringLiteral("UPDATE subscribedday SET source = ?"), {source});
+        m_access.run(QStringLiteral("UPDATE subscribedday SET source = ?"), {source});
     if (!relabel.ok())
-        return m_database.writeFailed(relabel.errorText());
-    return Database::Result::Done;
+        return m_access.writeFailed(relabel.errorText());
+    return DataResult::Done;
 }
 
-Database::Result SubscribedDays::sync(const QList<DatedHoliday> &holidays,
-                                      const QList<ExchangedDay> &days, const QString &source,
-                                      Change *change)
+SubscribedDays::Result SubscribedDays::sync(const QList<DatedHoliday> &holidays,
+                                            const QList<ExchangedDay> &days, const QString &source,
+                                            Change *change)
 {
     *change = Change();
-    if (!m_database.canWriteCalendar())
-        return Database::Result::Failed;
-    if (!hasTable(m_database))
-        return m_database.writeFailed(QStringLiteral("数据文件没有订阅校历的数据表"));
-    SqlTransaction transaction(m_database.m_file->connection());
+    if (!m_calendar.canWriteCalendar())
+        return DataResult::Failed;
+    if (!hasTable())
+        return m_access.writeFailed(QStringLiteral("数据文件没有订阅校历的数据表"));
+    SqlTransaction transaction(m_access.file().connection());
     if (!transaction.isActive())
-        return m_database.writeFailed(transaction.errorText());
+        return m_access.writeFailed(transaction.errorText());
     QList<Row> feed;
     for (const DatedHoliday &holiday : holidays)
         feed << Row{holiday, {}};
     for (const ExchangedDay &day : days)
         feed << Row{{}, day};
-    if (const Database::Result result = applyFeed(feed, source, change);
-        result != Database::Result::Done) {
+    if (const Result result = applyFeed(feed, source, change); result != DataResult::Done) {
         *change = Change();
         return result;
     }
-    const Database::Result result = m_database.commit(transaction);
-    if (result != Database::Result::Done)
+    const Result result = m_access.commit(transaction);
+    if (result != DataResult::Done)
         *change = Change();
     return result;
 }
 
-QHash<QString, QString> SubscribedDays::standing(const Database &database, bool *ok)
+QHash<QString, QString> SubscribedDays::standing(bool *ok) const
 {
     QHash<QString, QString> keys;
     if (ok)
-        *ok = database.isReady();
-    if (!database.isReady() || !hasTable(database))
+        *ok = m_access.isReady();
+    if (!m_access.isReady() || !hasTable())
         return keys;
-    SqlStatement select = database.run(
+    SqlStatement select = m_access.run(
         QStringLiteral("SELECT hoyear, startdate, enddate, workdate, source FROM subscribedday s "
                        "WHERE (COALESCE(s.workdate, '') = '' AND EXISTS (%1)) OR "
                        "(COALESCE(s.workdate, '') <> '' AND EXISTS "
@@ -288,7 +288,7 @@ QHash<QString, QString> SubscribedDays::standing(const Database &database, bool 
             .arg(HolidayMatch, DayMatch),
         {});
     if (!select.ok()) {
-        database.readFailed(select.errorText(), select.busy());
+        m_access.readFailed(select.errorText(), select.busy());
         if (ok)
             *ok = false;
         return keys;
@@ -297,13 +297,13 @@ QHash<QString, QString> SubscribedDays::standing(const Database &database, bool 
         const QString workdate = select.value(3).toString();
         const QString key =
             workdate.isEmpty()
-                ? Database::importedKey(DatedHoliday{QString(), select.value(0).toInt(),
-                                                     select.value(1).toString(),
-                                                     select.value(2).toString(), QString()})
+                ? CalendarTables::importedKey(DatedHoliday{QString(), select.value(0).toInt(),
+                                                           select.value(1).toString(),
+                                                           select.value(2).toString(), QString()})
                 : QStringLiteral("w:") + workdate;
         keys.insert(key, select.value(4).toString());
     }
-    if (!database.readEnded(select, ok))
+    if (!m_access.readEnded(select, ok))
         return {};
     return keys;
 }

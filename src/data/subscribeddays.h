@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database.h"
+#include "dataresult.h"
 #include "datedholiday.h"
 #include "exchangedday.h"
 
@@ -18,7 +18,11 @@
 // stored, what it dropped is removed, and a day that the operator entered by
 // hand, imported, deleted or changed (another name, another weekday) is
 // never touched: only a day that still stands as the subscription placed it
-// is removed or replaced. All of a refresh is one transaction.
+// is removed or replaced. All of a refresh is one transaction. Reached
+// through Database::subscribedDays(), on the calendar's tables.
+class CalendarTables;
+class TableAccess;
+
 class SubscribedDays final
 {
 public:
@@ -38,17 +42,19 @@ public:
         QString removedText() const;
     };
 
-    explicit SubscribedDays(Database &database);
+    using Result = DataResult;
+
+    SubscribedDays(TableAccess &access, CalendarTables &calendar);
 
     // The feed's holiday periods and working days, stored with the source's name.
     // Failed (nothing changed) when data.dat cannot be written now.
-    Database::Result sync(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
-                          const QString &source, Change *change);
+    Result sync(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
+                const QString &source, Change *change);
 
     // The days placed by the subscription that still stand as it placed
-    // them, by Database::importedKey, with their source's name. Empty for a file
+    // them, by CalendarTables::importedKey, with their source's name. Empty for a file
     // without the table.
-    static QHash<QString, QString> standing(const Database &database, bool *ok = nullptr);
+    QHash<QString, QString> standing(bool *ok = nullptr) const;
 
 private:
     struct Row
@@ -59,14 +65,15 @@ private:
         QString key() const;
     };
 
-    static bool hasTable(const Database &database);
+    bool hasTable() const;
     bool readRows(QList<Row> *rows) const;
     bool standsAsPlaced(const Row &row, bool *stands) const;
     bool removeStored(const Row &row);
     bool forget(const Row &row);
     bool remember(const Row &row, const QString &source);
-    Database::Result place(const Row &row, const QString &source, Change *change);
-    Database::Result applyFeed(const QList<Row> &feed, const QString &source, Change *change);
+    Result place(const Row &row, const QString &source, Change *change);
+    Result applyFeed(const QList<Row> &feed, const QString &source, Change *change);
 
-    Database &m_database;
+    TableAccess &m_access;
+    CalendarTables &m_calendar;
 };

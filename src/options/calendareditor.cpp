@@ -26,7 +26,7 @@ bool CalendarEditor::addDatedHoliday(const QString &name, int year, int firstMon
         return false;
     }
     QString takenBy;
-    switch (m_database.addDatedHoliday(holiday, &takenBy)) {
+    switch (m_database.calendar().addDatedHoliday(holiday, &takenBy)) {
     case Database::Result::Done:
         logChange(QStringLiteral("设置"), QStringLiteral("增加节假日“%1”%2年 %3至%4")
                                               .arg(holiday.honame)
@@ -47,7 +47,7 @@ bool CalendarEditor::deleteDatedHoliday(const DatedHoliday &holiday)
                            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     const Database::Result result =
-        m_database.deleteDatedHoliday(holiday.year, holiday.startdate, holiday.enddate);
+        m_database.calendar().deleteDatedHoliday(holiday.year, holiday.startdate, holiday.enddate);
     if (result == Database::Result::NotFound)
         m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     if (result == Database::Result::Done)
@@ -74,7 +74,7 @@ bool CalendarEditor::addPlanPeriod(const QString &plan, int year, int firstMonth
         return false;
     }
     QString takenBy;
-    switch (m_database.addPlanPeriod(period, &takenBy)) {
+    switch (m_database.periods().addPlanPeriod(period, &takenBy)) {
     case Database::Result::Done:
         logChange(QStringLiteral("设置"),
                   QStringLiteral("增加作息时段：%1按计划“%2”").arg(period.daysText(), plan));
@@ -94,7 +94,7 @@ bool CalendarEditor::deletePlanPeriod(const PlanPeriod &period)
             .arg(period.daysText(), period.plan);
     if (m_prompter.message(question, QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
-    const Database::Result result = m_database.deletePlanPeriod(period);
+    const Database::Result result = m_database.periods().deletePlanPeriod(period);
     if (result == Database::Result::NotFound)
         m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
                            QStringLiteral("真可笑！"));
@@ -112,7 +112,7 @@ bool CalendarEditor::addExchangedDay(const QDate &date, int weekday)
         return false;
     }
     int takenBy = 0;
-    switch (m_database.addExchangedDay(day, &takenBy)) {
+    switch (m_database.calendar().addExchangedDay(day, &takenBy)) {
     case Database::Result::Done:
         logChange(QStringLiteral("设置"),
                   QStringLiteral("增加调休日%1，按%2")
@@ -132,7 +132,7 @@ bool CalendarEditor::deleteExchangedDay(const ExchangedDay &day)
     if (m_prompter.message(tr("是否真的删除调休日%1吗?").arg(ExchangedDay::dateText(day.date)),
                            QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
-    const Database::Result result = m_database.deleteExchangedDay(day.date);
+    const Database::Result result = m_database.calendar().deleteExchangedDay(day.date);
     if (result == Database::Result::NotFound)
         m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     if (result == Database::Result::Done)
@@ -173,7 +173,8 @@ bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
                                  const QDate &date)
 {
     int added = 0;
-    if (m_database.importCalendar(file, date, holidays, days, &added) != Database::Result::Done)
+    if (m_database.calendar().importCalendar(file, date, holidays, days, &added) !=
+        Database::Result::Done)
         return false;
     const int known = int(holidays.size() + days.size()) - added;
     logChange(QStringLiteral("导入"),
@@ -188,23 +189,23 @@ bool CalendarEditor::storeImport(const QList<DatedHoliday> &holidays,
 
 int CalendarEditor::defaultWeekday() const
 {
-    const QList<ExchangedDay> days = m_database.exchangedDays();
+    const QList<ExchangedDay> days = m_database.calendar().exchangedDays();
     return days.isEmpty() ? 2 : days.last().weekday;
 }
 
 QString CalendarEditor::defaultWeekdayReason() const
 {
-    return m_database.exchangedDays().isEmpty() ? tr("未注明，默认星期一")
-                                                : tr("未注明，沿用上次的选择");
+    return m_database.calendar().exchangedDays().isEmpty() ? tr("未注明，默认星期一")
+                                                           : tr("未注明，沿用上次的选择");
 }
 
-bool CalendarEditor::undoImport(const Database::CalendarImport &import)
+bool CalendarEditor::undoImport(const CalendarTables::CalendarImport &import)
 {
     if (m_prompter.message(
             tr("是否撤销%1导入的“%2”（%3）吗?").arg(import.date, import.file, import.added),
             QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
-    const Database::Result result = m_database.undoCalendarImport(import.id);
+    const Database::Result result = m_database.calendar().undoCalendarImport(import.id);
     if (result == Database::Result::NotFound)
         m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     return result == Database::Result::Done;

@@ -60,7 +60,7 @@ public:
     bool storeImport(const QList<DatedHoliday> &holidays, const QList<ExchangedDay> &days,
                      const QString &file = QString(), const QDate &date = QDate());
     // "撤销导入": asks, then removes what that import added and nothing else.
-    bool undoImport(const Database::CalendarImport &import);
+    bool undoImport(const CalendarTables::CalendarImport &import);
 
     // The weekday a working day of a file follows when the file names none:
     // the one the operator chose last (the latest exchanged day stored),

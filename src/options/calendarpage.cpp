@@ -151,7 +151,7 @@ CalendarPage::~CalendarPage()
 
 void CalendarPage::reload()
 {
-    m_shownHolidays = m_database.datedHolidays();
+    m_shownHolidays = m_database.calendar().datedHolidays();
     m_holidays->setRowCount(int(m_shownHolidays.size()));
     for (int row = 0; row < m_shownHolidays.size(); ++row) {
         const DatedHoliday &holiday = m_shownHolidays.at(row);
@@ -162,7 +162,7 @@ void CalendarPage::reload()
         setRow(m_holidays, row,
                {holiday.honame, QString::number(holiday.year), holiday.startdate, end});
     }
-    m_shownWorkdays = m_database.exchangedDays();
+    m_shownWorkdays = m_database.calendar().exchangedDays();
     m_workdays->setRowCount(int(m_shownWorkdays.size()));
     for (int row = 0; row < m_shownWorkdays.size(); ++row) {
         const ExchangedDay &day = m_shownWorkdays.at(row);
@@ -171,16 +171,16 @@ void CalendarPage::reload()
                 ExchangedDay::weekdayName(SchoolCalendar::weekdayNumber(day.date)),
                 tr("按") + ExchangedDay::weekdayName(day.weekday)});
     }
-    m_shownPlanPeriods = m_database.planPeriods();
+    m_shownPlanPeriods = m_database.periods().planPeriods();
     m_planPeriods->setRowCount(int(m_shownPlanPeriods.size()));
     for (int row = 0; row < m_shownPlanPeriods.size(); ++row) {
         const PlanPeriod &period = m_shownPlanPeriods.at(row);
         setRow(m_planPeriods, row, {period.daysText(), period.plan});
     }
-    m_shownImports = m_database.calendarImports();
+    m_shownImports = m_database.calendar().calendarImports();
     m_imports->setRowCount(int(m_shownImports.size()));
     for (int row = 0; row < m_shownImports.size(); ++row) {
-        const Database::CalendarImport &import = m_shownImports.at(row);
+        const CalendarTables::CalendarImport &import = m_shownImports.at(row);
         setRow(m_imports, row, {import.date, import.file, import.added});
     }
 }

@@ -69,7 +69,7 @@ private:
     QTableWidget *m_planPeriods;
     QList<PlanPeriod> m_shownPlanPeriods;
     QTableWidget *m_imports;
-    QList<Database::CalendarImport> m_shownImports;
+    QList<CalendarTables::CalendarImport> m_shownImports;
     bool m_importing = false;
     IniFile *m_settings = nullptr;
     QPushButton *m_subscribe = nullptr;

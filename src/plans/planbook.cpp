@@ -66,7 +66,7 @@ QString PlanBook::rename(const QString &oldName, const QString &typed)
     const QString name = typed.trimmed().left(MaxNameLength);
     if (name.isEmpty() || name == oldName)
         return oldName;
-    const int periods = m_context.database->planPeriodCount(oldName);
+    const int periods = m_context.database->periods().planPeriodCount(oldName);
     if (periods > 0 &&
         !ask(QCoreApplication::translate("PlanBook", "计划“%1”被 %2 个日期段使用，改名后这些日期段"
                                                      "将随之使用“%3”。是否继续？")
@@ -106,7 +106,7 @@ bool PlanBook::remove(const QString &name)
             return false;
         tell(tr("当前计划将被删除，铃声会立即停止，请尽快启用其他计划……"));
     }
-    const int periods = m_context.database->planPeriodCount(name);
+    const int periods = m_context.database->periods().planPeriodCount(name);
     if (periods > 0 && !ask(QCoreApplication::translate(
                                 "PlanBook", "计划“%1”被 %2 个日期段使用，删除计划将同时删除"
                                             "这些日期段。是否继续？")

@@ -89,10 +89,9 @@ void CalendarSubscription::apply(const CalendarFile::Contents &contents)
         m_context.log->addLine(
             QStringLiteral("：校历订阅：%1 项日子相互矛盾，没有采用").arg(conflicts));
     SubscribedDays::Change change;
-    const Database::Result result =
-        SubscribedDays(*m_context.database)
-            .sync(contents.holidays(), contents.workdays(), m_settings.sourceName(), &change);
-    if (result != Database::Result::Done) {
+    const DataResult result = m_context.database->subscribedDays().sync(
+        contents.holidays(), contents.workdays(), m_settings.sourceName(), &change);
+    if (result != DataResult::Done) {
         failed(QStringLiteral("数据文件无法保存：%1").arg(m_context.database->lastError()));
         return;
     }

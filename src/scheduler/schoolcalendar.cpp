@@ -1,7 +1,6 @@
 #include "schoolcalendar.h"
 
 #include "data/database.h"
-#include "data/subscribeddays.h"
 
 #include <QCoreApplication>
 
@@ -57,13 +56,14 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
     bool datedRead = false;
     bool exchangedRead = false;
     bool plansRead = false;
-    SchoolCalendar calendar(
-        database.holidaysInStoredOrder(&periodsRead), database.datedHolidays(&datedRead),
-        database.exchangedDays(&exchangedRead), database.planPeriods(&plansRead));
+    SchoolCalendar calendar(database.holidaysInStoredOrder(&periodsRead),
+                            database.calendar().datedHolidays(&datedRead),
+                            database.calendar().exchangedDays(&exchangedRead),
+                            database.periods().planPeriods(&plansRead));
     bool importsRead = false;
-    calendar.markImported(database.importedCalendarKeys(&importsRead));
+    calendar.markImported(database.calendar().importedCalendarKeys(&importsRead));
     bool subscribedRead = false;
-    calendar.markSubscribed(SubscribedDays::standing(database, &subscribedRead));
+    calendar.markSubscribed(database.subscribedDays().standing(&subscribedRead));
     if (ok)
         *ok =
             periodsRead && datedRead && exchangedRead && plansRead && importsRead && subscribedRead;
@@ -74,11 +74,11 @@ void SchoolCalendar::markImported(const QSet<QString> &keys)
 {
     const QString imported = QCoreApplication::translate("DayRun", "导入");
     for (DatedHoliday &holiday : m_dated) {
-        if (keys.contains(Database::importedKey(holiday)))
+        if (keys.contains(CalendarTables::importedKey(holiday)))
             holiday.source = imported;
     }
     for (ExchangedDay &day : m_exchanged) {
-        if (keys.contains(Database::importedKey(day)))
+        if (keys.contains(CalendarTables::importedKey(day)))
             day.source = imported;
     }
 }
@@ -89,11 +89,11 @@ void SchoolCalendar::markSubscribed(const QHash<QString, QString> &sources)
         return QCoreApplication::translate("DayRun", "订阅：%1").arg(sources.value(key));
     };
     for (DatedHoliday &holiday : m_dated) {
-        if (const QString key = Database::importedKey(holiday); sources.contains(key))
+        if (const QString key = CalendarTables::importedKey(holiday); sources.contains(key))
             holiday.source = sourceOf(key);
     }
     for (ExchangedDay &day : m_exchanged) {
-        if (const QString key = Database::importedKey(day); sources.contains(key))
+        if (const QString key = CalendarTables::importedKey(day); sources.contains(key))
             day.source = sourceOf(key);
     }
 }

@@ -339,8 +339,8 @@ void TestFullDisk::upgradeThatCannotBeWrittenReadsFileAsItIs()
         QVERIFY2(database.open(), qPrintable(database.failureMessage()));
         QCOMPARE(database.planNames(), QStringList{"作息时间"});
         QCOMPARE(database.weekdayRecords(QStringLiteral("作息时间"), 2).size(), 1);
-        QVERIFY(!database.hasCalendar());
-        QVERIFY(database.datedHolidays().isEmpty());
+        QVERIFY(!database.calendar().hasCalendar());
+        QVERIFY(database.calendar().datedHolidays().isEmpty());
     }
     QVERIFY(log.text().contains(QStringLiteral("数据文件没有升级")));
     QVERIFY(prompter.shown.isEmpty());
@@ -350,7 +350,7 @@ void TestFullDisk::upgradeThatCannotBeWrittenReadsFileAsItIs()
     m_disk->empty();
     Database database(path, &prompter, &log);
     QVERIFY(database.open());
-    QVERIFY(database.hasCalendar());
+    QVERIFY(database.calendar().hasCalendar());
     QCOMPARE(SqliteFile::column(path, QStringLiteral("PRAGMA user_version")),
              QStringList{QString::number(DataSchema::CurrentVersion)});
     QCOMPARE(database.planNames(), QStringList{"作息时间"});

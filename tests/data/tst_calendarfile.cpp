@@ -324,17 +324,17 @@ void TestCalendarFile::import_storesOnceAndSurvivesReopening()
         QVERIFY(db.open());
         QCOMPARE(db.addHoliday({"国庆", "10月1日", "10月7日"}), Database::Result::Done);
         int added = -1;
-        QCOMPARE(db.addCalendar(contents.holidays(), contents.workdays(), &added),
+        QCOMPARE(db.calendar().addCalendar(contents.holidays(), contents.workdays(), &added),
                  Database::Result::Done);
         QCOMPARE(added, 11);
-        QCOMPARE(db.addCalendar(contents.holidays(), contents.workdays(), &added),
+        QCOMPARE(db.calendar().addCalendar(contents.holidays(), contents.workdays(), &added),
                  Database::Result::Done);
         QCOMPARE(added, 0);
     }
     Database again(path, &prompter);
     QVERIFY(again.open());
-    QCOMPARE(holidayTexts(again.datedHolidays()), holidayTexts(contents.holidays()));
-    QCOMPARE(workdayTexts(again.exchangedDays()), workdayTexts(contents.workdays()));
+    QCOMPARE(holidayTexts(again.calendar().datedHolidays()), holidayTexts(contents.holidays()));
+    QCOMPARE(workdayTexts(again.calendar().exchangedDays()), workdayTexts(contents.workdays()));
     QCOMPARE(again.holidaysByStartDate().size(), 1); // the recurring list is untouched
     QVERIFY(prompter.shown.isEmpty());
 }
@@ -354,9 +354,10 @@ void TestCalendarFile::import_malformedFileStoresNothing()
     QVERIFY(!contents.error.isEmpty());
     Database db(dir.filePath(QStringLiteral("data.dat")));
     QVERIFY(db.open());
-    QCOMPARE(db.addCalendar(contents.holidays(), contents.workdays()), Database::Result::Done);
-    QVERIFY(db.datedHolidays().isEmpty());
-    QVERIFY(db.exchangedDays().isEmpty());
+    QCOMPARE(db.calendar().addCalendar(contents.holidays(), contents.workdays()),
+             Database::Result::Done);
+    QVERIFY(db.calendar().datedHolidays().isEmpty());
+    QVERIFY(db.calendar().exchangedDays().isEmpty());
 }
 
 // A file of the first version: its three tables keep their rows, forms and
@@ -380,31 +381,37 @@ void TestCalendarFile::olderFile_gainsTheCalendarUnchanged()
     ScriptedPrompter prompter;
     Database db(path, &prompter);
     QVERIFY(db.open());
-    QVERIFY(db.hasCalendar());
+    QVERIFY(db.calendar().hasCalendar());
     QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"),
              QStringList{QString::number(DataSchema::CurrentVersion)});
     QCOMPARE(SqliteFile::column(path, "SELECT honame || startdate || enddate FROM holiday"),
              holidayRows);
     bool read = false;
-    QVERIFY(db.planPeriods(&read).isEmpty());
+    QVERIFY(db.periods().planPeriods(&read).isEmpty());
     QVERIFY(read);
-    QCOMPARE(db.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}), Database::Result::Done);
-    QCOMPARE(db.planPeriods().size(), 1);
-    QCOMPARE(db.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}), Database::Result::Done);
+    QCOMPARE(db.periods().addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
+             Database::Result::Done);
+    QCOMPARE(db.periods().planPeriods().size(), 1);
+    QCOMPARE(db.calendar().addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
+             Database::Result::Done);
     QString takenBy;
-    QCOMPARE(db.addDatedHoliday({"新春", 2027, "2月6日", "2月12日"}, &takenBy),
+    QCOMPARE(db.calendar().addDatedHoliday({"新春", 2027, "2月6日", "2月12日"}, &takenBy),
              Database::Result::Taken);
     QCOMPARE(takenBy, QStringLiteral("春节"));
-    QCOMPARE(db.addDatedHoliday({"春节", 2028, "2月6日", "2月12日"}), Database::Result::Done);
-    QCOMPARE(db.addExchangedDay({QDate(2026, 9, 27), 2}), Database::Result::Done);
+    QCOMPARE(db.calendar().addDatedHoliday({"春节", 2028, "2月6日", "2月12日"}),
+             Database::Result::Done);
+    QCOMPARE(db.calendar().addExchangedDay({QDate(2026, 9, 27), 2}), Database::Result::Done);
     int weekday = 0;
-    QCOMPARE(db.addExchangedDay({QDate(2026, 9, 27), 6}, &weekday), Database::Result::Taken);
+    QCOMPARE(db.calendar().addExchangedDay({QDate(2026, 9, 27), 6}, &weekday),
+             Database::Result::Taken);
     QCOMPARE(weekday, 2);
-    QCOMPARE(db.deleteExchangedDay(QDate(2026, 9, 27)), Database::Result::Done);
-    QCOMPARE(db.deleteDatedHoliday(2028, "2月6日", "2月12日"), Database::Result::Done);
-    QCOMPARE(db.deleteDatedHoliday(2028, "2月6日", "2月12日"), Database::Result::NotFound);
-    QCOMPARE(holidayTexts(db.datedHolidays()), QStringList{"春节 2027年2月6日 - 2月12日"});
-    QVERIFY(db.exchangedDays().isEmpty());
+    QCOMPARE(db.calendar().deleteExchangedDay(QDate(2026, 9, 27)), Database::Result::Done);
+    QCOMPARE(db.calendar().deleteDatedHoliday(2028, "2月6日", "2月12日"), Database::Result::Done);
+    QCOMPARE(db.calendar().deleteDatedHoliday(2028, "2月6日", "2月12日"),
+             Database::Result::NotFound);
+    QCOMPARE(holidayTexts(db.calendar().datedHolidays()),
+             QStringList{"春节 2027年2月6日 - 2月12日"});
+    QVERIFY(db.calendar().exchangedDays().isEmpty());
     QCOMPARE(db.holidaysByStartDate().first().honame, QStringLiteral("春节"));
     QVERIFY(prompter.shown.isEmpty());
 }

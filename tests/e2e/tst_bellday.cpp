@@ -96,7 +96,7 @@ void TestBellDay::exchangedDayRingsTheWeekdayItFollows()
     {
         Database database(folder.filePath(QStringLiteral("data.dat")));
         QVERIFY(database.open());
-        QCOMPARE(database.addExchangedDay({today, followed}), Database::Result::Done);
+        QCOMPARE(database.calendar().addExchangedDay({today, followed}), Database::Result::Done);
     }
     ringsEachInItsSecond(folder, recorder, times);
 }

@@ -159,7 +159,7 @@ void TestCalendarEditor::addDatedHoliday()
              message.isEmpty());
     QCOMPARE(c.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QStringList texts;
-    for (const DatedHoliday &holiday : c.database.datedHolidays())
+    for (const DatedHoliday &holiday : c.database.calendar().datedHolidays())
         texts << holiday.honame + ' ' + holiday.daysText();
     QCOMPARE(texts, stored);
 }
@@ -168,7 +168,7 @@ void TestCalendarEditor::deleteAsksAndFindsByDays()
 {
     Calendar c;
     QVERIFY(c.editor.addDatedHoliday("国庆", 2026, 10, 1, 10, 7));
-    const DatedHoliday holiday = c.database.datedHolidays().first();
+    const DatedHoliday holiday = c.database.calendar().datedHolidays().first();
     c.prompter.answers.enqueue(Prompter::Answer::No);
     QVERIFY(!c.editor.deleteDatedHoliday(holiday));
     c.prompter.answers.enqueue(Prompter::Answer::Yes);
@@ -178,7 +178,7 @@ void TestCalendarEditor::deleteAsksAndFindsByDays()
     QCOMPARE(c.messages(),
              QStringList({"是否真的删除国庆吗?", "是否真的删除国庆吗?", "是否真的删除国庆吗?",
                           "不会吧，竟然找不到这个记录！！！"}));
-    QVERIFY(c.database.datedHolidays().isEmpty());
+    QVERIFY(c.database.calendar().datedHolidays().isEmpty());
 }
 
 void TestCalendarEditor::addExchangedDay_refusesATakenDate()
@@ -187,7 +187,7 @@ void TestCalendarEditor::addExchangedDay_refusesATakenDate()
     QVERIFY(c.editor.addExchangedDay(QDate(2026, 9, 27), 2));
     QVERIFY(!c.editor.addExchangedDay(QDate(2026, 9, 27), 6));
     QCOMPARE(c.messages(), QStringList{"这一天已被设置为调休:按星期一"});
-    QCOMPARE(c.database.exchangedDays(), QList<ExchangedDay>({{QDate(2026, 9, 27), 2}}));
+    QCOMPARE(c.database.calendar().exchangedDays(), QList<ExchangedDay>({{QDate(2026, 9, 27), 2}}));
 }
 
 void TestCalendarEditor::import_previewKeepsOnlyTheTickedEntries()
@@ -210,8 +210,8 @@ void TestCalendarEditor::import_previewKeepsOnlyTheTickedEntries()
     list->item(7, 0)->setCheckState(Qt::Unchecked); // 劳动节
     list->item(2, 0)->setCheckState(Qt::Unchecked); // 2026-10-10
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
-    QCOMPARE(c.database.datedHolidays().size(), 6);
-    QCOMPARE(c.database.exchangedDays().size(), 3);
+    QCOMPARE(c.database.calendar().datedHolidays().size(), 6);
+    QCOMPARE(c.database.calendar().exchangedDays().size(), 3);
     QCOMPARE(c.messages(), QStringList{"已导入9项。"});
     QVERIFY(c.editor.storeImport(contents->holidays(), contents->workdays()));
     QCOMPARE(c.messages().last(), QStringLiteral("已导入2项，9项已经存在。"));
@@ -232,8 +232,8 @@ void TestCalendarEditor::import_malformedFileIsRefusedWithNothingStored()
              QStringList{"无法导入“" + path +
                          "”：第 2 行的 BEGIN:VEVENT "
                          "没有结束（END:VEVENT），文件不完整，可能被截断。没有导入任何内容。"});
-    QVERIFY(c.database.datedHolidays().isEmpty());
-    QVERIFY(c.database.exchangedDays().isEmpty());
+    QVERIFY(c.database.calendar().datedHolidays().isEmpty());
+    QVERIFY(c.database.calendar().exchangedDays().isEmpty());
 }
 
 // Every working-day row shows the weekday it will follow and why: named by
@@ -258,8 +258,10 @@ void TestCalendarEditor::import_weekdayDefaultIsShown()
 
     Calendar c;
     if (choseBefore) {
-        QCOMPARE(c.database.addExchangedDay({QDate(2026, 9, 27), 2}), Database::Result::Done);
-        QCOMPARE(c.database.addExchangedDay({QDate(2026, 10, 10), 5}), Database::Result::Done);
+        QCOMPARE(c.database.calendar().addExchangedDay({QDate(2026, 9, 27), 2}),
+                 Database::Result::Done);
+        QCOMPARE(c.database.calendar().addExchangedDay({QDate(2026, 10, 10), 5}),
+                 Database::Result::Done);
     }
     const std::optional<CalendarFile::Contents> contents = c.editor.readImport(writeFeed(c.dir));
     QVERIFY(contents);
@@ -303,11 +305,11 @@ void TestCalendarEditor::import_conflictWaitsForTheOperator()
              qPrintable(passed));
 
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
-    QVERIFY(c.database.datedHolidays().isEmpty());
-    QCOMPARE(c.database.exchangedDays(), QList<ExchangedDay>({{QDate(2027, 1, 31), 2}}));
+    QVERIFY(c.database.calendar().datedHolidays().isEmpty());
+    QCOMPARE(c.database.calendar().exchangedDays(), QList<ExchangedDay>({{QDate(2027, 1, 31), 2}}));
     list->item(2, 0)->setCheckState(Qt::Checked); // the operator: 2月13日 is worked
     QVERIFY(c.editor.storeImport(preview.chosenHolidays(), preview.chosenWorkdays()));
-    QCOMPARE(c.database.exchangedDays(),
+    QCOMPARE(c.database.calendar().exchangedDays(),
              QList<ExchangedDay>({{QDate(2027, 1, 31), 2}, {QDate(2027, 2, 13), 6}}));
 }
 
@@ -334,16 +336,16 @@ void TestCalendarEditor::undoImport_takesBackOneImportOnly()
     QCOMPARE(imports->item(1, 0)->text(), QStringLiteral("2026-09-01"));
     QCOMPARE(imports->item(1, 2)->text(), QStringLiteral("节假日 7 项，调休日 4 项"));
 
-    const QList<Database::CalendarImport> list = c.database.calendarImports();
+    const QList<CalendarTables::CalendarImport> list = c.database.calendar().calendarImports();
     c.prompter.answers << Prompter::Answer::No << Prompter::Answer::Yes;
     QVERIFY(!c.editor.undoImport(list.at(1)));
-    QCOMPARE(c.database.datedHolidays().size(), 8);
+    QCOMPARE(c.database.calendar().datedHolidays().size(), 8);
     QVERIFY(c.editor.undoImport(list.at(1)));
-    QCOMPARE(holidayNames(c.database.datedHolidays()), QStringList{"春节"});
-    QCOMPARE(c.database.exchangedDays(),
+    QCOMPARE(holidayNames(c.database.calendar().datedHolidays()), QStringList{"春节"});
+    QCOMPARE(c.database.calendar().exchangedDays(),
              QList<ExchangedDay>({{QDate(2027, 1, 31), 3}, {QDate(2027, 2, 20), 6}}));
-    QCOMPARE(c.database.calendarImports().size(), 1);
-    QCOMPARE(c.database.undoCalendarImport(list.at(1).id), Database::Result::NotFound);
+    QCOMPARE(c.database.calendar().calendarImports().size(), 1);
+    QCOMPARE(c.database.calendar().undoCalendarImport(list.at(1).id), Database::Result::NotFound);
 }
 
 void TestCalendarEditor::dialog_dayListsFollowTheYear()
@@ -406,7 +408,7 @@ void TestCalendarEditor::addPlanPeriod()
              message.isEmpty());
     QCOMPARE(c.messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QStringList texts;
-    for (const PlanPeriod &period : c.database.planPeriods())
+    for (const PlanPeriod &period : c.database.periods().planPeriods())
         texts << period.plan + ' ' + period.daysText();
     QCOMPARE(texts, stored);
 }
@@ -457,7 +459,7 @@ void TestCalendarEditor::planPeriod_dialogAndPage()
     QCOMPARE(c.messages().constLast(),
              QStringLiteral("是否真的删除2027年1月11日 - 1月15日按计划“考试周”的时段吗?"));
     QCOMPARE(grid->rowCount(), 1);
-    QCOMPARE(c.database.planPeriods().size(), 1);
+    QCOMPARE(c.database.periods().planPeriods().size(), 1);
 }
 
 // The holiday page's year at a glance: September to August of the school
@@ -466,8 +468,9 @@ void TestCalendarEditor::yearGrid_colouredDaysWithTheirReasons()
 {
     Calendar c;
     QCOMPARE(c.database.addHoliday({"国庆节", "10月1日", "10月7日"}), Database::Result::Done);
-    QCOMPARE(c.database.addExchangedDay({QDate(2026, 10, 10), 6}), Database::Result::Done);
-    QCOMPARE(c.database.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
+    QCOMPARE(c.database.calendar().addExchangedDay({QDate(2026, 10, 10), 6}),
+             Database::Result::Done);
+    QCOMPARE(c.database.calendar().addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
              Database::Result::Done);
     const QDate today(2027, 3, 2);
     VirtualClock clock(QDateTime(today, QTime(8, 0)));
@@ -536,14 +539,17 @@ void TestCalendarEditor::lookAhead_rightClickShowsTheDecidingRow()
     Calendar c;
     QCOMPARE(c.database.addHoliday({"劳动节", "5月1日", "5月3日"}), Database::Result::Done);
     QCOMPARE(c.database.addHoliday({"国庆节", "10月1日", "10月7日"}), Database::Result::Done);
-    QCOMPARE(c.database.addDatedHoliday({"元旦", 2027, "1月1日", "1月1日"}),
+    QCOMPARE(c.database.calendar().addDatedHoliday({"元旦", 2027, "1月1日", "1月1日"}),
              Database::Result::Done);
-    QCOMPARE(c.database.addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
+    QCOMPARE(c.database.calendar().addDatedHoliday({"春节", 2027, "2月6日", "2月12日"}),
              Database::Result::Done);
-    QCOMPARE(c.database.addExchangedDay({QDate(2027, 1, 31), 2}), Database::Result::Done);
-    QCOMPARE(c.database.addExchangedDay({QDate(2027, 2, 20), 6}), Database::Result::Done);
-    QCOMPARE(c.database.addPlanPeriod({"夏季", 0, "5月4日", "9月30日"}), Database::Result::Done);
-    QCOMPARE(c.database.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
+    QCOMPARE(c.database.calendar().addExchangedDay({QDate(2027, 1, 31), 2}),
+             Database::Result::Done);
+    QCOMPARE(c.database.calendar().addExchangedDay({QDate(2027, 2, 20), 6}),
+             Database::Result::Done);
+    QCOMPARE(c.database.periods().addPlanPeriod({"夏季", 0, "5月4日", "9月30日"}),
+             Database::Result::Done);
+    QCOMPARE(c.database.periods().addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
              Database::Result::Done);
 
     LookAheadDialog lookAhead(c.database, QStringLiteral("日常"), QDate(2026, 9, 1));
@@ -624,7 +630,7 @@ void TestCalendarEditor::screenshots()
     holidays.findChild<QTabWidget *>(QStringLiteral("HolidayTabs"))->setCurrentIndex(1);
     QVERIFY(holidays.grab().save(folder + QStringLiteral("/holiday-page-calendar.png")));
     // The year at a glance, seen on 2 March 2027 with a plan by date.
-    QCOMPARE(c.database.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
+    QCOMPARE(c.database.periods().addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
              Database::Result::Done);
     {
         VirtualClock march(QDateTime(QDate(2027, 3, 2), QTime(8, 0)));

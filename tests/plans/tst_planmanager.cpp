@@ -361,7 +361,7 @@ void TestPlanManager::aPlanByDate_asksAndItsPeriodsFollow()
                           QStringLiteral("bell1"), PlanFixture::schoolDays());
     fixture.day.addRecord(QStringLiteral("考试"), QStringLiteral("7:30:00"),
                           QStringLiteral("bell2"), PlanFixture::schoolDays());
-    QCOMPARE(fixture.day.database.addPlanPeriod({"考试", 2026, "12月14日", "12月18日"}),
+    QCOMPARE(fixture.day.database.periods().addPlanPeriod({"考试", 2026, "12月14日", "12月18日"}),
              Database::Result::Done);
     fixture.makeCurrent(QStringLiteral("作息"));
     QCOMPARE(fixture.day.scheduler().dayPlan(), QStringLiteral("考试"));
@@ -377,7 +377,7 @@ void TestPlanManager::aPlanByDate_asksAndItsPeriodsFollow()
     }
     QCOMPARE(fixture.messages(), messages);
     QStringList stored;
-    for (const PlanPeriod &period : fixture.day.database.planPeriods())
+    for (const PlanPeriod &period : fixture.day.database.periods().planPeriods())
         stored << period.plan;
     QCOMPARE(stored, periodPlans);
     BellScheduler &scheduler = fixture.day.scheduler();

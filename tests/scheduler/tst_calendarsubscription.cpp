@@ -51,7 +51,7 @@ QByteArray feed(const QByteArray &events)
 QStringList exchangedTexts(const Database &database)
 {
     QStringList texts;
-    for (const ExchangedDay &day : database.exchangedDays())
+    for (const ExchangedDay &day : database.calendar().exchangedDays())
         texts << ExchangedDay::dateText(day.date) + QLatin1Char(' ') +
                      ExchangedDay::weekdayName(day.weekday);
     return texts;
@@ -60,7 +60,7 @@ QStringList exchangedTexts(const Database &database)
 QStringList holidayTexts(const Database &database)
 {
     QStringList texts;
-    for (const DatedHoliday &period : database.datedHolidays())
+    for (const DatedHoliday &period : database.calendar().datedHolidays())
         texts << period.honame + QLatin1Char(' ') + period.daysText();
     return texts;
 }
@@ -177,7 +177,7 @@ void TestCalendarSubscription::firstFetch_storesTheFeedAndSaysWhy()
 void TestCalendarSubscription::changedFeed_followsItAndLeavesHandEnteredDays()
 {
     Database &database = m_fixture->database;
-    QCOMPARE(database.addExchangedDay({QDate(2026, 9, 27), 4}), Database::Result::Done);
+    QCOMPARE(database.calendar().addExchangedDay({QDate(2026, 9, 27), 4}), Database::Result::Done);
     m_server->serve(feed(holiday("20261001", "20261008", "国庆节") +
                          workday("20260927", "20260928") + workday("20261010", "20261011") +
                          workday("20261212", "20261213")));
@@ -186,8 +186,8 @@ void TestCalendarSubscription::changedFeed_followsItAndLeavesHandEnteredDays()
     QCOMPARE(exchangedTexts(database),
              (QStringList{"2026-09-27 星期三", "2026-10-10 星期一", "2026-12-12 星期一"}));
     // The operator makes 12 December follow Friday instead.
-    QCOMPARE(database.deleteExchangedDay(QDate(2026, 12, 12)), Database::Result::Done);
-    QCOMPARE(database.addExchangedDay({QDate(2026, 12, 12), 6}), Database::Result::Done);
+    QCOMPARE(database.calendar().deleteExchangedDay(QDate(2026, 12, 12)), Database::Result::Done);
+    QCOMPARE(database.calendar().addExchangedDay({QDate(2026, 12, 12), 6}), Database::Result::Done);
 
     m_server->serve(
         feed(holiday("20261001", "20261008", "国庆节") + workday("20261227", "20261228")));
@@ -322,8 +322,8 @@ void TestCalendarSubscription::upgrade_addsTheSubscriptionTable()
     QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"),
              QStringList{QString::number(DataSchema::CurrentVersion)});
     SubscribedDays::Change change;
-    QCOMPARE(SubscribedDays(database).sync({}, {{QDate(2026, 10, 10), 2}}, "x", &change),
-             Database::Result::Done);
+    QCOMPARE(database.subscribedDays().sync({}, {{QDate(2026, 10, 10), 2}}, "x", &change),
+             DataResult::Done);
     QCOMPARE(change.addedDays.size(), 1);
 }
 

@@ -159,15 +159,16 @@ private:
 
     void addRecurringPlan(const QString &plan, int firstMonthDay, int lastMonthDay)
     {
-        if (m_f->database.addPlanPeriod({plan, 0, monthDayText(firstMonthDay),
-                                         monthDayText(lastMonthDay)}) == Database::Result::Done)
+        if (m_f->database.periods().addPlanPeriod(
+                {plan, 0, monthDayText(firstMonthDay), monthDayText(lastMonthDay)}) ==
+            Database::Result::Done)
             m_datePlans.append({plan, true, firstMonthDay, lastMonthDay, {}, {}});
     }
 
     void addDatedPlan(const QString &plan, const QDate &a, const QDate &b)
     {
         const DatedHoliday days = DatedHoliday::between(plan, a, b);
-        if (m_f->database.addPlanPeriod({plan, a.year(), days.startdate, days.enddate}) ==
+        if (m_f->database.periods().addPlanPeriod({plan, a.year(), days.startdate, days.enddate}) ==
             Database::Result::Done)
             m_datePlans.append({plan, false, 0, 0, a, b});
     }
@@ -288,14 +289,14 @@ private:
         const QDate b = a.addDays(m_rng.bounded(10));
         const DatedHoliday period =
             DatedHoliday::between(QStringLiteral("年假%1").arg(m_datedHolidays.size()), a, b);
-        if (m_f->database.addDatedHoliday(period) == Database::Result::Done)
+        if (m_f->database.calendar().addDatedHoliday(period) == Database::Result::Done)
             m_datedHolidays.append({a, b});
     }
 
     void addExchangedDay(const QDate &date)
     {
         const int weekday = 1 + int(m_rng.bounded(7));
-        if (m_f->database.addExchangedDay({date, weekday}) == Database::Result::Done)
+        if (m_f->database.calendar().addExchangedDay({date, weekday}) == Database::Result::Done)
             m_exchanged.insert(date, weekday);
     }
 

@@ -205,7 +205,8 @@ void TestSchoolCalendar::datedPeriod()
 void TestSchoolCalendar::exchangedDay_runsItsWeekdayAsASwitch()
 {
     CalendarDay day(at(ExchangedSunday, "7:00:00"));
-    QCOMPARE(day.f.database.addExchangedDay({ExchangedSunday, 2}), Database::Result::Done);
+    QCOMPARE(day.f.database.calendar().addExchangedDay({ExchangedSunday, 2}),
+             Database::Result::Done);
     BellScheduler &s = day.start();
 
     QCOMPARE(day.startTimes(), QStringList({"8:02:00", "12:00:00"}));
@@ -219,7 +220,8 @@ void TestSchoolCalendar::exchangedDay_runsItsWeekdayAsASwitch()
 void TestSchoolCalendar::exchangedDay_startsByItselfAtMidnight()
 {
     CalendarDay day(at(ExchangedSunday.addDays(-1), "23:00:00"));
-    QCOMPARE(day.f.database.addExchangedDay({ExchangedSunday, 2}), Database::Result::Done);
+    QCOMPARE(day.f.database.calendar().addExchangedDay({ExchangedSunday, 2}),
+             Database::Result::Done);
     BellScheduler &s = day.start();
     QCOMPARE(s.status()->stateText(), QStringLiteral("今日已无待播项目")); // 23:00, all past
 
@@ -240,7 +242,8 @@ void TestSchoolCalendar::exchangedDay_startsByItselfAtMidnight()
 void TestSchoolCalendar::exchangedDay_manualSwitchAndRebuild()
 {
     CalendarDay day(at(ExchangedSunday, "7:00:00"));
-    QCOMPARE(day.f.database.addExchangedDay({ExchangedSunday, 2}), Database::Result::Done);
+    QCOMPARE(day.f.database.calendar().addExchangedDay({ExchangedSunday, 2}),
+             Database::Result::Done);
     BellScheduler &s = day.start();
 
     day.f.prompter.answers.enqueue(Prompter::Answer::Yes);
@@ -263,8 +266,8 @@ void TestSchoolCalendar::exchangedDay_holidayWins()
 {
     const QDate inHoliday(2026, 10, 3);
     CalendarDay day(at(inHoliday, "7:00:00"));
-    QCOMPARE(day.f.database.addExchangedDay({inHoliday, 2}), Database::Result::Done);
-    QCOMPARE(day.f.database.addDatedHoliday({"国庆节", 2026, "10月1日", "10月8日"}),
+    QCOMPARE(day.f.database.calendar().addExchangedDay({inHoliday, 2}), Database::Result::Done);
+    QCOMPARE(day.f.database.calendar().addDatedHoliday({"国庆节", 2026, "10月1日", "10月8日"}),
              Database::Result::Done);
     BellScheduler &s = day.start();
 
@@ -281,7 +284,7 @@ void TestSchoolCalendar::datedHoliday_silencesItsYearOnly()
 {
     const QDate first(2027, 2, 6);
     CalendarDay day(at(first.addDays(-1), "23:59:00"));
-    QCOMPARE(day.f.database.addDatedHoliday({"春节", 2027, "2月6日", "2月7日"}),
+    QCOMPARE(day.f.database.calendar().addDatedHoliday({"春节", 2027, "2月6日", "2月7日"}),
              Database::Result::Done);
     BellScheduler &s = day.start();
     for (int d = 0; d < 3; ++d) {
@@ -296,7 +299,8 @@ void TestSchoolCalendar::datedHoliday_silencesItsYearOnly()
 void TestSchoolCalendar::preview_tellsWhatADateRings()
 {
     CalendarDay day(at(QDate(2026, 9, 25), "9:00:00"));
-    QCOMPARE(day.f.database.addExchangedDay({ExchangedSunday, 2}), Database::Result::Done);
+    QCOMPARE(day.f.database.calendar().addExchangedDay({ExchangedSunday, 2}),
+             Database::Result::Done);
     QCOMPARE(day.f.database.addHoliday({"国庆", "10月1日", "10月7日"}), Database::Result::Done);
     BellScheduler &s = day.start();
     const QStringList today = day.startTimes();
@@ -384,9 +388,9 @@ void TestSchoolCalendar::datePlan_ringsItsRecordsAndSaysSo()
     const QString exams = QStringLiteral("考试周");
     day.f.addRecord(exams, "9:00:00", day.f.soundFile("music/exam-fri.wav"), {6});
     day.f.addRecord(exams, "9:30:00", day.f.soundFile("music/exam-mon.wav"), {2});
-    QCOMPARE(day.f.database.addPlanPeriod({exams, 2027, "1月11日", "1月16日"}),
+    QCOMPARE(day.f.database.periods().addPlanPeriod({exams, 2027, "1月11日", "1月16日"}),
              Database::Result::Done);
-    QCOMPARE(day.f.database.addExchangedDay({saturday, 2}), Database::Result::Done);
+    QCOMPARE(day.f.database.calendar().addExchangedDay({saturday, 2}), Database::Result::Done);
     BellScheduler &s = day.start();
     QCOMPARE(s.dayPlan(), exams);
 
@@ -423,24 +427,24 @@ void TestSchoolCalendar::datePlan_periodsFollowTheirPlan()
     CalendarDay day(at(sunday, "7:00:00"));
     const QString summer = QStringLiteral("夏季");
     day.f.addRecord(summer, "7:30:00", day.f.soundFile("music/summer.wav"), {1});
-    QCOMPARE(day.f.database.addPlanPeriod({summer, 0, "5月1日", "9月30日"}),
+    QCOMPARE(day.f.database.periods().addPlanPeriod({summer, 0, "5月1日", "9月30日"}),
              Database::Result::Done);
     QString takenBy;
-    QCOMPARE(day.f.database.addPlanPeriod({"别的", 0, "5月1日", "9月30日"}, &takenBy),
+    QCOMPARE(day.f.database.periods().addPlanPeriod({"别的", 0, "5月1日", "9月30日"}, &takenBy),
              Database::Result::Taken);
     QCOMPARE(takenBy, summer);
     BellScheduler &s = day.start();
     QCOMPARE(day.startTimes(), QStringList({"7:30:00"}));
 
     QCOMPARE(day.f.database.renamePlan(summer, QStringLiteral("夏令")), Database::Result::Done);
-    QCOMPARE(day.f.database.planPeriodCount(summer), 0);
-    QCOMPARE(day.f.database.planPeriodCount(QStringLiteral("夏令")), 1);
+    QCOMPARE(day.f.database.periods().planPeriodCount(summer), 0);
+    QCOMPARE(day.f.database.periods().planPeriodCount(QStringLiteral("夏令")), 1);
     s.loadtoday(0);
     QCOMPARE(s.dayPlan(), QStringLiteral("夏令"));
     QCOMPARE(day.startTimes(), QStringList({"7:30:00"}));
 
     QCOMPARE(day.f.database.deletePlan(QStringLiteral("夏令")), Database::Result::Done);
-    QVERIFY(day.f.database.planPeriods().isEmpty());
+    QVERIFY(day.f.database.periods().planPeriods().isEmpty());
     s.loadtoday(0);
     QCOMPARE(s.dayPlan(), Plan);
     QCOMPARE(day.startTimes(), QStringList({"8:01:00", "12:00:00"}));
@@ -477,16 +481,21 @@ void TestSchoolCalendar::reason()
 
     CalendarDay day(at(QDate(2026, 9, 1), "7:00:00"));
     Database &db = day.f.database;
-    QCOMPARE(db.importCalendar("feed.ics", QDate(2026, 9, 1),
-                               {{"国庆节", 2026, "10月1日", "10月7日"}}, {{ExchangedSunday, 2}}),
+    QCOMPARE(db.calendar().importCalendar("feed.ics", QDate(2026, 9, 1),
+                                          {{"国庆节", 2026, "10月1日", "10月7日"}},
+                                          {{ExchangedSunday, 2}}),
              Database::Result::Done);
-    QCOMPARE(db.addDatedHoliday({"春节", 2027, "1月30日", "2月12日"}), Database::Result::Done);
-    QCOMPARE(db.addExchangedDay({QDate(2027, 2, 20), 6}), Database::Result::Done);
-    QCOMPARE(db.addExchangedDay({QDate(2027, 4, 10), 6}), Database::Result::Done);
+    QCOMPARE(db.calendar().addDatedHoliday({"春节", 2027, "1月30日", "2月12日"}),
+             Database::Result::Done);
+    QCOMPARE(db.calendar().addExchangedDay({QDate(2027, 2, 20), 6}), Database::Result::Done);
+    QCOMPARE(db.calendar().addExchangedDay({QDate(2027, 4, 10), 6}), Database::Result::Done);
     QCOMPARE(db.addHoliday({"寒假", "1月20日", "2月5日"}), Database::Result::Done);
-    QCOMPARE(db.addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}), Database::Result::Done);
-    QCOMPARE(db.addPlanPeriod({"运动会", 2027, "4月10日", "4月10日"}), Database::Result::Done);
-    QCOMPARE(db.addPlanPeriod({"夏季作息", 0, "5月1日", "8月31日"}), Database::Result::Done);
+    QCOMPARE(db.periods().addPlanPeriod({"考试周", 2027, "1月11日", "1月15日"}),
+             Database::Result::Done);
+    QCOMPARE(db.periods().addPlanPeriod({"运动会", 2027, "4月10日", "4月10日"}),
+             Database::Result::Done);
+    QCOMPARE(db.periods().addPlanPeriod({"夏季作息", 0, "5月1日", "8月31日"}),
+             Database::Result::Done);
 
     QCOMPARE(DayPreview::of(db, Plan, date).run.reason(), reason);
     if (date != QDate(2026, 9, 28))
