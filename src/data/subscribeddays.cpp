@@ -251,7 +251,9 @@ SubscribedDays::Result SubscribedDays::sync(const QList<DatedHoliday> &holidays,
                                             Change *change)
 {
     *change = Change();
-    if (!m_calendar.canWriteCalendar())
+    // A file that is busy or unusable just now is the caller's to log and
+    // try again: no message box for a refresh nobody asked for.
+    if (!m_access.isReady() || !m_calendar.canWriteCalendar())
         return DataResult::Failed;
     if (!hasTable())
         return m_access.writeFailed(QStringLiteral("数据文件没有订阅校历的数据表"));

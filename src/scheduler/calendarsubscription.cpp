@@ -92,7 +92,9 @@ void CalendarSubscription::apply(const CalendarFile::Contents &contents)
     const DataResult result = m_context.database->subscribedDays().sync(
         contents.holidays(), contents.workdays(), m_settings.sourceName(), &change);
     if (result != DataResult::Done) {
-        failed(QStringLiteral("数据文件无法保存：%1").arg(m_context.database->lastError()));
+        failed(m_context.database->isReady()
+                   ? QStringLiteral("数据文件无法保存：%1").arg(m_context.database->lastError())
+                   : QStringLiteral("数据文件现在无法使用"));
         return;
     }
     m_timer->setInterval(m_settings.intervalHours * 60 * MsPerMinute);
