@@ -64,6 +64,13 @@
     </message>
 </context>
 <context>
+    <name>AppState</name>
+    <message>
+        <source>版本:%1.%2.%3</source>
+        <translation>Version: %1.%2.%3</translation>
+    </message>
+</context>
+<context>
     <name>BellApplication</name>
     <message>
         <source>该程序已经运行!</source>
@@ -72,6 +79,53 @@
     <message>
         <source>正在导入旧版数据文件，请稍候……</source>
         <translation>Importing the old data file, please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>BellScheduler</name>
+    <message>
+        <source>计划“%1”不存在</source>
+        <translation>The plan &quot;%1&quot; does not exist</translation>
+    </message>
+    <message>
+        <source>星期日</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>星期一</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>星期二</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>星期三</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>星期四</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>星期五</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>星期六</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>%1没有记录</source>
+        <translation>No records on %1</translation>
+    </message>
+    <message>
+        <source>真的要调至%1的计划吗?</source>
+        <translation>Switch today to %1&apos;s plan?</translation>
+    </message>
+    <message>
+        <source>Zorvane音乐打铃系统</source>
+        <translation>Zorvane Music Bell System</translation>
     </message>
 </context>
 <context>
@@ -267,6 +321,18 @@
         <source>自动登陆设置已完成，重启以验证自动登陆是否有效？</source>
         <translation>Automatic logon is set. Restart now to check that it works?</translation>
     </message>
+    <message>
+        <source>无法关闭系统操作声：本机不支持</source>
+        <translation>Cannot switch off the event sounds: not supported on this computer</translation>
+    </message>
+    <message>
+        <source>无法重新启动计算机：</source>
+        <translation>Cannot restart the computer: </translation>
+    </message>
+    <message>
+        <source>systemd-logind 拒绝了重启请求</source>
+        <translation>systemd-logind refused the restart</translation>
+    </message>
 </context>
 <context>
     <name>BellStatus</name>
@@ -325,6 +391,10 @@
     <message>
         <source>：</source>
         <translation>: </translation>
+    </message>
+    <message>
+        <source>  今日计划：</source>
+        <translation>  Today&apos;s plan: </translation>
     </message>
 </context>
 <context>
@@ -412,6 +482,117 @@
     <message>
         <source>是否真的删除%1按计划“%2”的时段吗?</source>
         <translation>Really delete the period %1 that rings plan &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>这个日期段已被设置为:</source>
+        <translation>These dates are already set for: </translation>
+    </message>
+</context>
+<context>
+    <name>CalendarFile</name>
+    <message>
+        <source>第 %1 行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>The file is empty</translation>
+    </message>
+    <message>
+        <source>第 %1 行：读取超过 %2 秒，已停止</source>
+        <translation>Line %1: reading took more than %2 seconds and was stopped</translation>
+    </message>
+    <message>
+        <source>第 %1 行：含有二进制内容，不是文本文件</source>
+        <translation>Line %1: binary content, not a text file</translation>
+    </message>
+    <message>
+        <source>第 %1 行：不是 UTF-8 文字</source>
+        <translation>Line %1: not UTF-8 text</translation>
+    </message>
+    <message>
+        <source>第 %1 行的 BEGIN:%2 没有结束（END:%2），文件不完整，可能被截断</source>
+        <translation>BEGIN:%2 on line %1 has no END:%2; the file is incomplete, perhaps cut off</translation>
+    </message>
+    <message>
+        <source>第 %1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR 开始，这里是“%2”）</source>
+        <translation>Line %1: not an iCalendar file (it should begin with BEGIN:VCALENDAR, here it is &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>第 %1 行：BEGIN:%2 在日历之外</source>
+        <translation>Line %1: BEGIN:%2 outside the calendar</translation>
+    </message>
+    <message>
+        <source>第 %1 行：事件超过 %2 个，不像是一份校历</source>
+        <translation>Line %1: more than %2 events, not like a school calendar</translation>
+    </message>
+    <message>
+        <source>第 %1 行：多余的 END:%2</source>
+        <translation>Line %1: END:%2 without its BEGIN</translation>
+    </message>
+    <message>
+        <source>第 %1 行：END:%2 与第 %3 行的 BEGIN:%4 不配对</source>
+        <translation>Line %1: END:%2 does not match BEGIN:%4 on line %3</translation>
+    </message>
+    <message>
+        <source>第 %1 行“%2”：%3</source>
+        <translation>Line %1 &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>没有开始日期</source>
+        <translation>no start date</translation>
+    </message>
+    <message>
+        <source>日期无效</source>
+        <translation>invalid date</translation>
+    </message>
+    <message>
+        <source>结束日期无效</source>
+        <translation>invalid end date</translation>
+    </message>
+    <message>
+        <source>结束早于开始</source>
+        <translation>ends before it starts</translation>
+    </message>
+    <message>
+        <source>时长无效</source>
+        <translation>invalid duration</translation>
+    </message>
+    <message>
+        <source>长于一年</source>
+        <translation>longer than a year</translation>
+    </message>
+    <message>
+        <source>长于一年（%1 天）</source>
+        <translation>longer than a year (%1 days)</translation>
+    </message>
+    <message>
+        <source>第 %1 行：调休上班的日子超过 %2 天，不像是一份校历</source>
+        <translation>Line %1: more than %2 exchanged working days, not like a school calendar</translation>
+    </message>
+    <message>
+        <source>既标为上班又标为休息</source>
+        <translation>marked both as a working day and as a day off</translation>
+    </message>
+    <message>
+        <source>落在节假日“%1”（%2，第 %3 行）之内</source>
+        <translation>falls within the holiday &quot;%1&quot; (%2, line %3)</translation>
+    </message>
+    <message>
+        <source>含有调休上班日（第 %1 行）</source>
+        <translation>contains an exchanged working day (line %1)</translation>
+    </message>
+    <message>
+        <source>跳过 %1 行无法识别的内容</source>
+        <translation>%1 line(s) not understood were skipped</translation>
+    </message>
+    <message>
+        <source>文件太大（%1 KB，最多 %2 KB）</source>
+        <translation>The file is too large (%1 KB, at most %2 KB)</translation>
+    </message>
+    <message>
+        <source>文件太大（最多 %1 KB）</source>
+        <translation>The file is too large (at most %1 KB)</translation>
     </message>
 </context>
 <context>
@@ -778,6 +959,14 @@ Removed: %3</translation>
         <source>无法保存到数据文件“%1”：%2</source>
         <translation>Cannot save to the data file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>它由其他工具创建，没有校历数据表</source>
+        <translation>it was made by another tool and has no school calendar tables</translation>
+    </message>
+    <message>
+        <source>它由其他工具创建，没有作息时段数据表</source>
+        <translation>it was made by another tool and has no table of plan periods</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseFile</name>
@@ -826,6 +1015,21 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>它正被其他程序使用</source>
         <translation>it is in use by another program</translation>
+    </message>
+    <message>
+        <source>无法把新文件改名为 data.dat</source>
+        <translation>cannot rename the new file to data.dat</translation>
+    </message>
+</context>
+<context>
+    <name>DatedHoliday</name>
+    <message>
+        <source>%1年%2</source>
+        <translation>%2 %1</translation>
+    </message>
+    <message>
+        <source>%1年%2 - %3</source>
+        <translation>%2 %1 - %3</translation>
     </message>
 </context>
 <context>
@@ -954,6 +1158,50 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>未知</source>
         <translation>unknown</translation>
+    </message>
+    <message>
+        <source>找不到程序 %1</source>
+        <translation>Cannot find the program %1</translation>
+    </message>
+    <message>
+        <source>%1 没有回答</source>
+        <translation>%1 did not answer</translation>
+    </message>
+    <message>
+        <source>%1 失败（退出码 %2）</source>
+        <translation>%1 failed (exit code %2)</translation>
+    </message>
+    <message>
+        <source>设置没有生效（桌面的设置服务无法连接？）</source>
+        <translation>The setting did not take effect (is the desktop&apos;s settings service unreachable?)</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>未知桌面</source>
+        <translation>unknown desktop</translation>
+    </message>
+    <message>
+        <source>无法读取 %1：%2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法创建 %1 的文件夹</source>
+        <translation>Cannot create the folder of %1</translation>
+    </message>
+    <message>
+        <source>无法写入 %1：%2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>已关闭桌面（%1）的系统操作声</source>
+        <translation>The event sounds of the desktop (%1) are switched off</translation>
+    </message>
+    <message>
+        <source>无法关闭桌面（%1）的系统操作声：%2</source>
+        <translation>Cannot switch off the event sounds of the desktop (%1): %2</translation>
     </message>
 </context>
 <context>
@@ -1278,6 +1526,17 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>关于本软件……</source>
         <translation>About this program...</translation>
     </message>
+    <message>
+        <source>音乐文件(所有类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.midi)|*.mid;*.midi|Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax</source>
+        <translation>Music files (all types)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|Audio files (*.wav;*.mp3)|*.wav;*.mp3|MIDI files (*.midi)|*.mid;*.midi|Windows Media files (*.wma;*.asf)|*.wma;*.asf|Playlists (*.m3u;*.wax)|*.m3u;*.wax</translation>
+    </message>
+</context>
+<context>
+    <name>Holiday</name>
+    <message>
+        <source>M月d日</source>
+        <translation>d MMM</translation>
+    </message>
 </context>
 <context>
     <name>HolidayList</name>
@@ -1551,6 +1810,14 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>已增%1条记录。</source>
         <translation>%1 records added.</translation>
     </message>
+    <message>
+        <source>音乐文件(所有可播音乐类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.mid;*.midi)|*.mid;*.midi|Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax|可执行文件(*.exe;*.com;*.bat)|*.exe;*.com;*.bat</source>
+        <translation>Music files (all playable types)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|Audio files (*.wav;*.mp3)|*.wav;*.mp3|MIDI files (*.mid;*.midi)|*.mid;*.midi|Windows Media files (*.wma;*.asf)|*.wma;*.asf|Playlists (*.m3u;*.wax)|*.m3u;*.wax|Programs (*.exe;*.com;*.bat)|*.exe;*.com;*.bat</translation>
+    </message>
+    <message>
+        <source>音乐文件(所有可播音乐类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi|音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.mid;*.midi)|*.mid;*.midi|Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax</source>
+        <translation>Music files (all playable types)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi|Audio files (*.wav;*.mp3)|*.wav;*.mp3|MIDI files (*.mid;*.midi)|*.mid;*.midi|Windows Media files (*.wma;*.asf)|*.wma;*.asf|Playlists (*.m3u;*.wax)|*.m3u;*.wax</translation>
+    </message>
 </context>
 <context>
     <name>LinuxSystemIntegration</name>
@@ -1569,6 +1836,93 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）</source>
         <translation>The running display manager %1 is not supported (GDM, LightDM and SDDM are)</translation>
+    </message>
+    <message>
+        <source>没有得到管理员的授权（密码错误或已取消）</source>
+        <translation>No administrator&apos;s authorisation (wrong password, or cancelled)</translation>
+    </message>
+    <message>
+        <source>无法设置自动登录：%1</source>
+        <translation>Cannot set the automatic logon: %1</translation>
+    </message>
+    <message>
+        <source>无法获取当前登陆用户名！！</source>
+        <translation>Cannot read the name of the user logged on!!</translation>
+    </message>
+    <message>
+        <source>不能让 root 自动登录，请用学校的普通用户登录后再设置</source>
+        <translation>root may not log on automatically; log on as the school&apos;s ordinary user and set it again</translation>
+    </message>
+    <message>
+        <source>不支持正在使用的显示管理器 %1</source>
+        <translation>The display manager in use, %1, is not supported</translation>
+    </message>
+    <message>
+        <source>AccountsService 没有回答（%1）</source>
+        <translation>AccountsService did not answer (%1)</translation>
+    </message>
+    <message>
+        <source>已设置用户 %1 自动登录（GDM）</source>
+        <translation>User %1 now logs on automatically (GDM)</translation>
+    </message>
+    <message>
+        <source>已取消自动登录（GDM）</source>
+        <translation>Automatic logon switched off (GDM)</translation>
+    </message>
+    <message>
+        <source>AccountsService 拒绝了请求（%1）</source>
+        <translation>AccountsService refused the request (%1)</translation>
+    </message>
+    <message>
+        <source>找不到辅助程序</source>
+        <translation>Cannot find the helper program</translation>
+    </message>
+    <message>
+        <source>已设置自动登录：%1</source>
+        <translation>Automatic logon set: %1</translation>
+    </message>
+    <message>
+        <source>已取消自动登录：%1</source>
+        <translation>Automatic logon switched off: %1</translation>
+    </message>
+    <message>
+        <source>辅助程序失败</source>
+        <translation>The helper program failed</translation>
+    </message>
+    <message>
+        <source>无法启动 %1（请安装 pkexec）</source>
+        <translation>Cannot start %1 (please install pkexec)</translation>
+    </message>
+    <message>
+        <source>GDM 没有设置自动登录</source>
+        <translation>GDM has no automatic logon set</translation>
+    </message>
+</context>
+<context>
+    <name>LogindPowerControl</name>
+    <message>
+        <source>无法连接系统总线（%1）</source>
+        <translation>cannot reach the system bus (%1)</translation>
+    </message>
+    <message>
+        <source>systemd-logind 没有回答（%1: %2）</source>
+        <translation>systemd-logind did not answer (%1: %2)</translation>
+    </message>
+    <message>
+        <source>系统要求输入管理员密码（polkit），无人值守时无法完成</source>
+        <translation>the system asks for an administrator&apos;s password (polkit), which nobody can type while the PC runs unattended</translation>
+    </message>
+    <message>
+        <source>系统不允许本用户执行此操作（polkit）</source>
+        <translation>the system does not allow this user to do it (polkit)</translation>
+    </message>
+    <message>
+        <source>本机不支持此操作</source>
+        <translation>this computer does not support it</translation>
+    </message>
+    <message>
+        <source>systemd-logind 的回答无法识别（%1）</source>
+        <translation>systemd-logind gave an answer not understood (%1)</translation>
     </message>
 </context>
 <context>
@@ -1612,6 +1966,21 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>转到决定这一天的设置</source>
         <translation>Go to the setting that decides this day</translation>
+    </message>
+</context>
+<context>
+    <name>MasterVolumeControl</name>
+    <message>
+        <source>已禁用</source>
+        <translation>Disabled</translation>
+    </message>
+    <message>
+        <source>锁定系统主音量</source>
+        <translation>Lock the master volume</translation>
+    </message>
+    <message>
+        <source>系统主音量已锁定</source>
+        <translation>The master volume is locked</translation>
     </message>
 </context>
 <context>
@@ -1701,6 +2070,13 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>真的要删除%1至%2之间所有的铃声！</source>
         <translation>Really delete all bells from %1 to %2?</translation>
+    </message>
+</context>
+<context>
+    <name>PlanPeriod</name>
+    <message>
+        <source>每年%1 - %2</source>
+        <translation>every year %1 - %2</translation>
     </message>
 </context>
 <context>
@@ -1819,6 +2195,25 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>%1秒</source>
         <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>无法关闭计算机：</source>
+        <translation>Cannot shut down the computer: </translation>
+    </message>
+</context>
+<context>
+    <name>TodayList</name>
+    <message>
+        <source>^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       </source>
+        <translation>^  State  |^No|^   Start    |^       Sound       |^   Stop    |^Vol. |       </translation>
+    </message>
+    <message>
+        <source>已播</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
     </message>
 </context>
 <context>
@@ -2433,6 +2828,22 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>Zorvane音乐打铃系统</source>
         <translation>Zorvane Music Bell System</translation>
+    </message>
+    <message>
+        <source>文件夹</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>%1 文件</source>
+        <translation>%1 file</translation>
+    </message>
+    <message>
+        <source>yyyy/M/d H:mm</source>
+        <translation>yyyy-MM-dd H:mm</translation>
     </message>
 </context>
 <context>

@@ -218,7 +218,7 @@ void BellApplication::connectSystem()
         // Repeated at every start-up: only a failure is worth a line.
         const SystemIntegration::Outcome outcome = integration->silentsounds();
         if (!outcome.done && log)
-            log->addLine(QStringLiteral("：") + outcome.text);
+            log->addLine(QStringLiteral("：") + outcome.text.logged());
     });
 
     m_form1->showMasterVolume(m_volume);

@@ -53,10 +53,13 @@ QString closedCaption()
     return Form1::tr(">>控制面板>>");
 }
 
-const QString FileFilter = QStringLiteral(
-    "音乐文件(所有类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|"
-    "音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.midi)|*.mid;*.midi|"
-    "Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax");
+QString fileFilter()
+{
+    return Form1::tr(
+        "音乐文件(所有类型)|*.wav;*.mp3;*.asf;*.wma;*.mid;*.midi;*.wax;*.m3u|"
+        "音频文件(*.wav;*.mp3)|*.wav;*.mp3|MID文件(*.midi)|*.mid;*.midi|"
+        "Windows Media文件(*.wma;*.asf)|*.wma;*.asf|播放列表文件(*.m3u;*.wax)|*.m3u;*.wax");
+}
 
 const QColor Background(64, 64, 64);
 const QColor CommandColour(192, 192, 255);
@@ -330,7 +333,7 @@ void Form1::loadWindow()
     connectMenus();
     setWindowIcon(stateIcon(true));
 
-    CDialog1.filter = FileFilter;
+    CDialog1.filter = fileFilter();
     CDialog1.initialFolder =
         QFileInfo(m_context.settings->path()).absolutePath() + QStringLiteral("/music");
 

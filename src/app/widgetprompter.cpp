@@ -61,8 +61,9 @@ Prompter::Answer toAnswer(int button)
     }
 }
 
-// The detail columns of the file dialog as a Chinese Windows shows them.
-class ChineseFileColumns final : public QIdentityProxyModel
+// The detail columns of the file dialog as Windows shows them, in the
+// language of the windows: sizes in whole kilobytes, the kind, the date.
+class FileColumns final : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -73,20 +74,21 @@ public:
         if (role != Qt::DisplayRole || index.column() == 0 || !files)
             return QIdentityProxyModel::data(index, role);
         const QFileInfo info = files->fileInfo(mapToSource(index));
-        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        const QLocale language; // the one chosen at start
         switch (index.column()) {
         case 1:
             if (info.isDir())
                 return QString();
             // Whole kilobytes rounded up, as the Windows explorer counts them.
-            return chinese.toString((info.size() + 1023) / 1024) + QStringLiteral(" KB");
+            return language.toString((info.size() + 1023) / 1024) + QStringLiteral(" KB");
         case 2:
             if (info.isDir())
-                return QStringLiteral("文件夹");
-            return info.suffix().isEmpty() ? QStringLiteral("文件")
-                                           : info.suffix().toUpper() + QStringLiteral(" 文件");
+                return WidgetPrompter::tr("文件夹");
+            return info.suffix().isEmpty()
+                       ? WidgetPrompter::tr("文件")
+                       : WidgetPrompter::tr("%1 文件").arg(info.suffix().toUpper());
         case 3:
-            return chinese.toString(info.lastModified(), QStringLiteral("yyyy/M/d H:mm"));
+            return language.toString(info.lastModified(), WidgetPrompter::tr("yyyy/M/d H:mm"));
         default:
             return QIdentityProxyModel::data(index, role);
         }
@@ -101,7 +103,7 @@ std::unique_ptr<QFileDialog> WidgetPrompter::createFileDialog(QWidget *parent, c
 {
     auto dialog = std::make_unique<QFileDialog>(parent, title, folder);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
-    dialog->setLocale(QLocale(QLocale::Chinese, QLocale::China));
+    dialog->setLocale(QLocale()); // the language chosen at start, whatever the desktop's
     if (folders) {
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
@@ -111,7 +113,7 @@ std::unique_ptr<QFileDialog> WidgetPrompter::createFileDialog(QWidget *parent, c
         dialog->setNameFilter(toQtFilter(filter));
     }
     dialog->setViewMode(QFileDialog::Detail);
-    dialog->setProxyModel(new ChineseFileColumns(dialog.get()));
+    dialog->setProxyModel(new FileColumns(dialog.get()));
     dialog->resize(900, 540);
     if (auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
         const QList<int> widths{380, 100, 130, 150}; // name, size, type, date

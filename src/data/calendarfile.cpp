@@ -2,6 +2,7 @@
 
 #include "calendarline.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -149,8 +150,9 @@ void Reader::passOver(int line, const QByteArray &text)
 {
     ++m_contents.unknownLines;
     if (m_contents.unknown.size() < CalendarFile::NamedUnknownLines)
-        m_contents.unknown
-            << QStringLiteral("第 %1 行：%2").arg(line).arg(QString::fromUtf8(text.left(60)));
+        m_contents.unknown << QCoreApplication::translate("CalendarFile", "第 %1 行：%2")
+                                  .arg(line)
+                                  .arg(QString::fromUtf8(text.left(60)));
 }
 
 CalendarFile::Contents Reader::read(const QByteArray &text)
@@ -168,7 +170,7 @@ CalendarFile::Contents Reader::read(const QByteArray &text)
 bool Reader::scan(const QByteArray &text)
 {
     if (text.trimmed().isEmpty())
-        return refuse(QStringLiteral("文件是空的"));
+        return refuse(QCoreApplication::translate("CalendarFile", "文件是空的"));
     // Physical lines, with folded ones (a leading blank or tab) joined to the
     // line they continue; a line keeps the number it starts on.
     QByteArray logical;
@@ -185,13 +187,17 @@ bool Reader::scan(const QByteArray &text)
         if (line.endsWith('\r'))
             line.chop(1);
         if ((number & 1023) == 0 && m_deadline.hasExpired())
-            return refuse(QStringLiteral("第 %1 行：读取超过 %2 秒，已停止")
-                              .arg(number)
-                              .arg(CalendarFile::TimeLimitMs / 1000));
+            return refuse(
+                QCoreApplication::translate("CalendarFile", "第 %1 行：读取超过 %2 秒，已停止")
+                    .arg(number)
+                    .arg(CalendarFile::TimeLimitMs / 1000));
         if (line.contains('\0'))
-            return refuse(QStringLiteral("第 %1 行：含有二进制内容，不是文本文件").arg(number));
+            return refuse(QCoreApplication::translate("CalendarFile",
+                                                      "第 %1 行：含有二进制内容，不是文本文件")
+                              .arg(number));
         if (!CalendarLine::isUtf8(line))
-            return refuse(QStringLiteral("第 %1 行：不是 UTF-8 文字").arg(number));
+            return refuse(QCoreApplication::translate("CalendarFile", "第 %1 行：不是 UTF-8 文字")
+                              .arg(number));
         if (!line.isEmpty() && (line.at(0) == ' ' || line.at(0) == '\t') && logicalNumber > 0) {
             logical += line.mid(1);
             continue;
@@ -206,7 +212,8 @@ bool Reader::scan(const QByteArray &text)
     if (!m_open.isEmpty()) {
         const auto &[name, line] = m_open.last();
         return refuse(
-            QStringLiteral("第 %1 行的 BEGIN:%2 没有结束（END:%2），文件不完整，可能被截断")
+            QCoreApplication::translate(
+                "CalendarFile", "第 %1 行的 BEGIN:%2 没有结束（END:%2），文件不完整，可能被截断")
                 .arg(line)
                 .arg(QString::fromUtf8(name)));
     }
@@ -221,8 +228,10 @@ bool Reader::takeLine(int number, const QByteArray &text)
     const bool wellFormed = CalendarLine::split(text, line);
     if (!m_began) {
         if (!wellFormed || line.name != "BEGIN" || line.value.trimmed().toUpper() != "VCALENDAR")
-            return refuse(QStringLiteral("第 %1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR "
-                                         "开始，这里是“%2”）")
+            return refuse(QCoreApplication::translate(
+                              "CalendarFile",
+                              "第 %1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR "
+                              "开始，这里是“%2”）")
                               .arg(number)
                               .arg(QString::fromUtf8(text.left(40))));
         m_began = true;
@@ -237,13 +246,15 @@ bool Reader::takeLine(int number, const QByteArray &text)
             !CalendarLine::knownComponents().contains(component))
             passOver(number, text);
         if (m_open.isEmpty() && component != "VCALENDAR")
-            return refuse(QStringLiteral("第 %1 行：BEGIN:%2 在日历之外")
-                              .arg(number)
-                              .arg(QString::fromUtf8(component)));
+            return refuse(
+                QCoreApplication::translate("CalendarFile", "第 %1 行：BEGIN:%2 在日历之外")
+                    .arg(number)
+                    .arg(QString::fromUtf8(component)));
         m_open << qMakePair(component, number);
         if (component == "VEVENT" && m_open.size() == 2) {
             if (++m_eventCount > CalendarFile::MaxEvents)
-                return refuse(QStringLiteral("第 %1 行：事件超过 %2 个，不像是一份校历")
+                return refuse(QCoreApplication::translate(
+                                  "CalendarFile", "第 %1 行：事件超过 %2 个，不像是一份校历")
                                   .arg(number)
                                   .arg(CalendarFile::MaxEvents));
             m_inEvent = true;
@@ -255,12 +266,13 @@ bool Reader::takeLine(int number, const QByteArray &text)
     if (line.name == "END") {
         const QByteArray component = line.value.trimmed().toUpper();
         if (m_open.isEmpty())
-            return refuse(QStringLiteral("第 %1 行：多余的 END:%2")
+            return refuse(QCoreApplication::translate("CalendarFile", "第 %1 行：多余的 END:%2")
                               .arg(number)
                               .arg(QString::fromUtf8(component)));
         const auto [begun, begunAt] = m_open.takeLast();
         if (begun != component)
-            return refuse(QStringLiteral("第 %1 行：END:%2 与第 %3 行的 BEGIN:%4 不配对")
+            return refuse(QCoreApplication::translate(
+                              "CalendarFile", "第 %1 行：END:%2 与第 %3 行的 BEGIN:%4 不配对")
                               .arg(number)
                               .arg(QString::fromUtf8(component))
                               .arg(begunAt)
@@ -315,13 +327,15 @@ bool Reader::finishEvent()
     const RawEvent &raw = m_event;
     const QString name = raw.summary.isEmpty() ? QStringLiteral("节假日") : raw.summary;
     const auto skip = [&](const QString &why) {
-        m_contents.skipped << QStringLiteral("第 %1 行“%2”：%3").arg(raw.line).arg(name, why);
+        m_contents.skipped << QCoreApplication::translate("CalendarFile", "第 %1 行“%2”：%3")
+                                  .arg(raw.line)
+                                  .arg(name, why);
         return true;
     };
     if (!raw.start.given)
-        return skip(QStringLiteral("没有开始日期"));
+        return skip(QCoreApplication::translate("CalendarFile", "没有开始日期"));
     if (!raw.start.date.isValid())
-        return skip(QStringLiteral("日期无效"));
+        return skip(QCoreApplication::translate("CalendarFile", "日期无效"));
     if (!raw.start.isDate || raw.repeats) {
         ++m_contents.passedOver;
         return true;
@@ -333,9 +347,9 @@ bool Reader::finishEvent()
     event.last = event.first;
     if (raw.end.given) {
         if (!raw.end.date.isValid())
-            return skip(QStringLiteral("结束日期无效"));
+            return skip(QCoreApplication::translate("CalendarFile", "结束日期无效"));
         if (raw.end.date < event.first)
-            return skip(QStringLiteral("结束早于开始"));
+            return skip(QCoreApplication::translate("CalendarFile", "结束早于开始"));
         // DTEND of an all-day event is the day after the last; some
         // publishers write the day itself for a one-day event.
         if (raw.end.date > event.first)
@@ -343,15 +357,16 @@ bool Reader::finishEvent()
     } else if (!raw.duration.isEmpty()) {
         const icaldurationtype duration = icaldurationtype_from_string(raw.duration.constData());
         if (icaldurationtype_is_bad_duration(duration) || duration.is_neg)
-            return skip(QStringLiteral("时长无效"));
+            return skip(QCoreApplication::translate("CalendarFile", "时长无效"));
         const qint64 days = qint64(duration.days) + 7 * qint64(duration.weeks);
         if (days > CalendarFile::MaxEventDays)
-            return skip(QStringLiteral("长于一年"));
+            return skip(QCoreApplication::translate("CalendarFile", "长于一年"));
         if (days > 1)
             event.last = event.first.addDays(days - 1);
     }
     if (event.days() > CalendarFile::MaxEventDays)
-        return skip(QStringLiteral("长于一年（%1 天）").arg(event.days()));
+        return skip(
+            QCoreApplication::translate("CalendarFile", "长于一年（%1 天）").arg(event.days()));
 
     const Mark special = specialMark(raw.special);
     const Mark title = titleMark(raw.summary);
@@ -368,7 +383,8 @@ bool Reader::finishEvent()
     }
     if (decided == Mark::Work || both) {
         if (m_workdayCount + event.days() > CalendarFile::MaxWorkdays)
-            return refuse(QStringLiteral("第 %1 行：调休上班的日子超过 %2 天，不像是一份校历")
+            return refuse(QCoreApplication::translate(
+                              "CalendarFile", "第 %1 行：调休上班的日子超过 %2 天，不像是一份校历")
                               .arg(raw.line)
                               .arg(CalendarFile::MaxWorkdays));
         m_workdayCount += event.days();
@@ -385,7 +401,7 @@ bool Reader::finishEvent()
     }
     if (both) {
         // Both readings are offered; the operator ticks the right one.
-        event.conflict = QStringLiteral("既标为上班又标为休息");
+        event.conflict = QCoreApplication::translate("CalendarFile", "既标为上班又标为休息");
         event.kind = CalendarFile::Event::Kind::Workday;
         m_contents.events << event;
         event.kind = CalendarFile::Event::Kind::Holiday;
@@ -411,12 +427,16 @@ void Reader::markConflicts()
             if (off.kind != Kind::Holiday || off.line == work.line || off.last < work.first ||
                 work.last < off.first)
                 continue;
-            const QString days = DatedHoliday::between(off.name, off.first, off.last).daysText();
-            work.conflict = QStringLiteral("落在节假日“%1”（%2，第 %3 行）之内")
-                                .arg(off.name, days)
-                                .arg(off.line);
+            const QString days =
+                DatedHoliday::between(off.name, off.first, off.last).shownDaysText();
+            work.conflict =
+                QCoreApplication::translate("CalendarFile", "落在节假日“%1”（%2，第 %3 行）之内")
+                    .arg(off.name, days)
+                    .arg(off.line);
             if (off.conflict.isEmpty())
-                off.conflict = QStringLiteral("含有调休上班日（第 %1 行）").arg(work.line);
+                off.conflict =
+                    QCoreApplication::translate("CalendarFile", "含有调休上班日（第 %1 行）")
+                        .arg(work.line);
             break;
         }
     }
@@ -466,8 +486,10 @@ QList<ExchangedDay> CalendarFile::Contents::workdays() const
 
 QString CalendarFile::Contents::unknownText() const
 {
-    return unknownLines > 0 ? QStringLiteral("跳过 %1 行无法识别的内容").arg(unknownLines)
-                            : QString();
+    return unknownLines > 0
+               ? QCoreApplication::translate("CalendarFile", "跳过 %1 行无法识别的内容")
+                     .arg(unknownLines)
+               : QString();
 }
 
 CalendarFile::Contents CalendarFile::read(const QString &path)
@@ -479,15 +501,17 @@ CalendarFile::Contents CalendarFile::read(const QString &path)
         return contents;
     }
     if (file.size() > MaxBytes) {
-        contents.error = QStringLiteral("文件太大（%1 KB，最多 %2 KB）")
-                             .arg((file.size() + 1023) / 1024)
-                             .arg(MaxBytes / 1024);
+        contents.error =
+            QCoreApplication::translate("CalendarFile", "文件太大（%1 KB，最多 %2 KB）")
+                .arg((file.size() + 1023) / 1024)
+                .arg(MaxBytes / 1024);
         return contents;
     }
     // A file that grows while it is read is cut at the limit, then refused.
     const QByteArray text = file.read(MaxBytes + 1);
     if (text.size() > MaxBytes) {
-        contents.error = QStringLiteral("文件太大（最多 %1 KB）").arg(MaxBytes / 1024);
+        contents.error = QCoreApplication::translate("CalendarFile", "文件太大（最多 %1 KB）")
+                             .arg(MaxBytes / 1024);
         return contents;
     }
     return parse(text);

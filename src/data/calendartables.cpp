@@ -5,6 +5,8 @@
 #include "sqltransaction.h"
 #include "tableaccess.h"
 
+#include <QCoreApplication>
+
 using namespace QueryText;
 
 namespace {
@@ -50,7 +52,8 @@ bool CalendarTables::canWriteCalendar()
         return false;
     if (hasCalendar())
         return true;
-    m_access.writeFailed(QStringLiteral("它由其他工具创建，没有校历数据表"));
+    m_access.writeFailed(
+        QCoreApplication::translate("Database", "它由其他工具创建，没有校历数据表"));
     return false;
 }
 

@@ -186,7 +186,7 @@ bool DatabaseFile::createFile()
             DataSchema::create(connection.database(), &error);
     }
     if (error.isEmpty() && !QFile::rename(temporaryPath, m_path))
-        error = QStringLiteral("无法把新文件改名为 data.dat");
+        error = QCoreApplication::translate("DatabaseFile", "无法把新文件改名为 data.dat");
     if (!error.isEmpty()) {
         QFile::remove(temporaryPath);
         m_failureMessage = createFailure(m_path, error);

@@ -2,6 +2,8 @@
 
 #include "holiday.h"
 
+#include <QCoreApplication>
+
 std::optional<QDate> DatedHoliday::firstDay() const
 {
     return Holiday::dayOfYear(startdate, year);
@@ -45,6 +47,19 @@ QString DatedHoliday::daysText() const
                             ? QStringLiteral("%1年%2").arg(last->year()).arg(enddate)
                             : enddate;
     return QStringLiteral("%1年%2 - %3").arg(year).arg(startdate, end);
+}
+
+QString DatedHoliday::shownDaysText() const
+{
+    const std::optional<QDate> last = lastDay();
+    const QString end = last && last->year() != year
+                            ? QCoreApplication::translate("DatedHoliday", "%1年%2")
+                                  .arg(last->year())
+                                  .arg(Holiday::shownMonthDay(enddate))
+                            : Holiday::shownMonthDay(enddate);
+    return QCoreApplication::translate("DatedHoliday", "%1年%2 - %3")
+        .arg(year)
+        .arg(Holiday::shownMonthDay(startdate), end);
 }
 
 bool operator==(const DatedHoliday &a, const DatedHoliday &b)

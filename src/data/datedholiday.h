@@ -30,6 +30,8 @@ struct DatedHoliday
     static DatedHoliday between(const QString &name, const QDate &first, const QDate &last);
     // "2026年10月1日 - 10月7日", "2026年12月31日 - 2027年1月2日".
     QString daysText() const;
+    // daysText() in the chosen language, for the windows (the log keeps daysText()).
+    QString shownDaysText() const;
 };
 
 bool operator==(const DatedHoliday &a, const DatedHoliday &b);

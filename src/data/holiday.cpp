@@ -1,5 +1,7 @@
 #include "holiday.h"
 
+#include <QCoreApplication>
+#include <QLocale>
 #include <QRegularExpression>
 
 bool Holiday::covers(const QDate &day) const
@@ -19,6 +21,15 @@ std::optional<QDate> Holiday::dayOfYear(const QString &monthDay, int year)
     if (!date.isValid())
         return std::nullopt;
     return date;
+}
+
+// The form is the translation's: Chinese keeps the stored form, whatever the locale.
+QString Holiday::shownMonthDay(const QString &monthDay)
+{
+    const std::optional<QDate> day = dayOfYear(monthDay, 2000); // a leap year: 2月29日 too
+    if (!day)
+        return monthDay;
+    return QLocale().toString(*day, QCoreApplication::translate("Holiday", "M月d日"));
 }
 
 QString Holiday::monthDayText(int month, int day)

@@ -22,4 +22,7 @@ struct Holiday
     static std::optional<QDate> dayOfYear(const QString &monthDay, int year);
     // (10, 1) -> "10月1日", no leading zeros.
     static QString monthDayText(int month, int day);
+    // A stored month-day ("10月1日") as the windows show it in the chosen
+    // language ("1 Oct" in English); a text of another form as it is.
+    static QString shownMonthDay(const QString &monthDay);
 };

@@ -3,6 +3,8 @@
 #include "datedholiday.h"
 #include "holiday.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // Month and day as one number (10月1日 -> 1001); 0 when the text names no
@@ -66,6 +68,14 @@ QString PlanPeriod::daysText() const
     if (!recurs())
         return asDated(*this).daysText();
     return QStringLiteral("每年%1 - %2").arg(startdate, enddate);
+}
+
+QString PlanPeriod::shownDaysText() const
+{
+    if (!recurs())
+        return asDated(*this).shownDaysText();
+    return QCoreApplication::translate("PlanPeriod", "每年%1 - %2")
+        .arg(Holiday::shownMonthDay(startdate), Holiday::shownMonthDay(enddate));
 }
 
 bool operator==(const PlanPeriod &a, const PlanPeriod &b)

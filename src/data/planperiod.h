@@ -27,6 +27,8 @@ struct PlanPeriod
     int length() const;
     // "每年5月1日 - 9月30日", "2027年1月11日 - 1月15日".
     QString daysText() const;
+    // daysText() in the chosen language, for the windows (the log keeps daysText()).
+    QString shownDaysText() const;
 };
 
 bool operator==(const PlanPeriod &a, const PlanPeriod &b);

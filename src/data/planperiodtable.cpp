@@ -5,6 +5,8 @@
 #include "sqltransaction.h"
 #include "tableaccess.h"
 
+#include <QCoreApplication>
+
 using namespace QueryText;
 
 namespace {
@@ -86,7 +88,8 @@ PlanPeriodTable::Result PlanPeriodTable::addPlanPeriod(const PlanPeriod &period,
     if (!m_access.canWrite())
         return Result::Failed;
     if (!hasPlanPeriods())
-        return m_access.writeFailed(QStringLiteral("它由其他工具创建，没有作息时段数据表"));
+        return m_access.writeFailed(
+            QCoreApplication::translate("Database", "它由其他工具创建，没有作息时段数据表"));
     SqlTransaction transaction(m_access.file().connection());
     if (!transaction.isActive())
         return m_access.writeFailed(transaction.errorText());

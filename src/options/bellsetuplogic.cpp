@@ -256,12 +256,13 @@ void BellSetupLogic::silentScheme()
     const SystemIntegration::Outcome outcome =
         m_context.integration
             ? m_context.integration->silentsounds()
-            : SystemIntegration::Outcome{false, QStringLiteral("无法关闭系统操作声：本机不支持")};
+            : SystemIntegration::Outcome{
+                  false, Phrase::translate("BellSetupLogic", "无法关闭系统操作声：本机不支持")};
     if (outcome.done)
         m_context.settings->writeini(Section, QStringLiteral("csound"), One);
     if (m_context.log)
-        m_context.log->addLine(QStringLiteral("：") + outcome.text);
-    m_context.prompter->message(outcome.text);
+        m_context.log->addLine(QStringLiteral("：") + outcome.text.logged());
+    m_context.prompter->message(outcome.text.shown());
 }
 
 void BellSetupLogic::autologon(const QString &user, const QString &password)
@@ -291,17 +292,17 @@ void BellSetupLogic::clearAutologon()
         if (!self)
             return;
         if (self->m_context.log)
-            self->m_context.log->addLine(QStringLiteral("：") + outcome.text);
-        self->m_context.prompter->message(outcome.text);
+            self->m_context.log->addLine(QStringLiteral("：") + outcome.text.logged());
+        self->m_context.prompter->message(outcome.text.shown());
     });
 }
 
 void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome)
 {
     if (m_context.log)
-        m_context.log->addLine(QStringLiteral("：") + outcome.text);
+        m_context.log->addLine(QStringLiteral("：") + outcome.text.logged());
     if (!outcome.done) {
-        m_context.prompter->message(outcome.text);
+        m_context.prompter->message(outcome.text.shown());
         return;
     }
     if (m_context.prompter->message(tr("自动登陆设置已完成，重启以验证自动登陆是否有效？"),
@@ -309,18 +310,19 @@ void BellSetupLogic::autologonFinished(const SystemIntegration::Outcome &outcome
         return;
     if (!m_context.power)
         return;
-    const QString refusal = m_context.power->refusal(PowerControl::Action::Reboot);
+    const Phrase refusal = m_context.power->refusal(PowerControl::Action::Reboot);
+    const Phrase cannotRestart = Phrase::translate("BellSetupLogic", "无法重新启动计算机：");
     if (!refusal.isEmpty()) {
-        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："),
-                                         refusal);
+        ShutdownCountdown::reportRefusal(m_context, cannotRestart, refusal);
         return;
     }
     const qint16 exitMode = m_context.state->ExitMode;
     m_context.state->ExitMode = 8;
     if (!m_context.power->reboot()) {
         m_context.state->ExitMode = exitMode;
-        ShutdownCountdown::reportRefusal(m_context, QStringLiteral("无法重新启动计算机："),
-                                         QStringLiteral("systemd-logind 拒绝了重启请求"));
+        ShutdownCountdown::reportRefusal(
+            m_context, cannotRestart,
+            Phrase::translate("BellSetupLogic", "systemd-logind 拒绝了重启请求"));
     }
 }
 

@@ -80,7 +80,7 @@ bool CalendarEditor::addPlanPeriod(const QString &plan, int year, int firstMonth
                   QStringLiteral("增加作息时段：%1按计划“%2”").arg(period.daysText(), plan));
         return true;
     case Database::Result::Taken:
-        m_prompter.message(QStringLiteral("这个日期段已被设置为:") + takenBy);
+        m_prompter.message(tr("这个日期段已被设置为:") + takenBy);
         return false;
     default:
         return false; // the database has told the operator
@@ -91,13 +91,12 @@ bool CalendarEditor::deletePlanPeriod(const PlanPeriod &period)
 {
     const QString question =
         QCoreApplication::translate("CalendarEditor", "是否真的删除%1按计划“%2”的时段吗?")
-            .arg(period.daysText(), period.plan);
+            .arg(period.shownDaysText(), period.plan);
     if (m_prompter.message(question, QString(), Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     const Database::Result result = m_database.periods().deletePlanPeriod(period);
     if (result == Database::Result::NotFound)
-        m_prompter.message(QStringLiteral("不会吧，竟然找不到这个记录！！！"),
-                           QStringLiteral("真可笑！"));
+        m_prompter.message(tr("不会吧，竟然找不到这个记录！！！"), tr("真可笑！"));
     if (result == Database::Result::Done)
         logChange(QStringLiteral("设置"),
                   QStringLiteral("删除作息时段：%1按计划“%2”").arg(period.daysText(), period.plan));

@@ -175,7 +175,7 @@ void CalendarPage::reload()
     m_planPeriods->setRowCount(int(m_shownPlanPeriods.size()));
     for (int row = 0; row < m_shownPlanPeriods.size(); ++row) {
         const PlanPeriod &period = m_shownPlanPeriods.at(row);
-        setRow(m_planPeriods, row, {period.daysText(), period.plan});
+        setRow(m_planPeriods, row, {period.shownDaysText(), period.plan});
     }
     m_shownImports = m_database.calendar().calendarImports();
     m_imports->setRowCount(int(m_shownImports.size()));

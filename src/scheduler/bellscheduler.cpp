@@ -17,6 +17,8 @@
 #include "scheduler/todaylist.h"
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int FirstTickAfterBuild = 100;
@@ -133,7 +135,7 @@ void BellScheduler::loadtoday(int weekday)
         m_dataRetry->setInterval(0);
         m_status->showHoliday(today.holiday, today.why());
         // Label1 shows the holiday's name: the note needs no reason of its own.
-        tellNothingToCome(BellStatus::emptyDayText(), QString(), today.holiday);
+        tellNothingToCome(BellStatus::emptyDay(), Phrase(), Phrase::plain(today.holiday));
         warnMissing();
         endplan();
         return;
@@ -145,7 +147,7 @@ void BellScheduler::loadtoday(int weekday)
     // by hand (weekday 1 .. 7) still goes first.
     const int n = weekday >= 1 ? weekday : today.weekday;
     if (weekday < 1 && today.kind == DayRun::Kind::Exchanged)
-        m_status->showExchanged(ExchangedDay::weekdayName(n));
+        m_status->showExchanged(ExchangedDay::shownWeekdayName(n));
     if (!readItems(n)) {
         waitForData(weekday);
         return;
@@ -160,13 +162,13 @@ void BellScheduler::loadtoday(int weekday)
     if (!findFirstPending()) {
         m_schedule.Pos = m_schedule.Count + 1;
         m_todayList->showtoday(m_schedule);
-        tellNothingToCome(BellStatus::dayOverText());
+        tellNothingToCome(BellStatus::dayOver());
         warnMissing();
         restoreMarks();
         endplan();
         return;
     }
-    tellNothingToCome(QString());
+    tellNothingToCome(Phrase());
     runScheduleClock(FirstTickAfterBuild);
     prepareDueItem();
     m_todayList->showtoday(m_schedule);
@@ -184,24 +186,25 @@ void BellScheduler::showDayPlan(const QString &plan, const DayRun &today)
     m_dayPlan = plan;
     m_dayPlanDate = m_context.clock->currentDate();
     m_status->setPlanName(plan);
-    m_status->setDatedPlan(datedPlan, today.period ? today.period->daysText() : QString());
+    m_status->setDatedPlan(datedPlan, today.period ? today.period->shownDaysText() : QString());
     if (changed && !datedPlan.isEmpty())
         m_context.log->addLine(QStringLiteral("：今日按日期使用计划“%1”（%2）")
                                    .arg(datedPlan, today.period->daysText()));
 }
 
 // The status says why nothing will ring today, and the log says it once.
-void BellScheduler::tellNothingToCome(const QString &text, const QString &reason,
-                                      const QString &logReason)
+// The window says it in the chosen language, the log in Chinese.
+void BellScheduler::tellNothingToCome(const Phrase &text, const Phrase &reason,
+                                      const Phrase &logReason)
 {
-    m_status->showNothingToCome(text, reason);
+    m_status->showNothingToCome(text.shown(), reason.shown());
     showTrayTipForState();
     if (text.isEmpty()) {
         m_toldNothingToCome.clear();
         return;
     }
-    const QString why = logReason.isEmpty() ? reason : logReason;
-    const QString line = QStringLiteral("：") + text +
+    const QString why = logReason.isEmpty() ? reason.logged() : logReason.logged();
+    const QString line = QStringLiteral("：") + text.logged() +
                          (why.isEmpty() ? QString() : QStringLiteral("（%1）").arg(why));
     if (line == m_toldNothingToCome)
         return;
@@ -213,16 +216,26 @@ void BellScheduler::tellEmptyDay(int weekday)
 {
     const QString plan = m_dayPlan;
     if (plan.isEmpty()) {
-        tellNothingToCome(BellStatus::noPlanText());
+        tellNothingToCome(BellStatus::noPlan());
         return;
     }
     if (!m_context.database->planNames().contains(plan) && !m_context.database->isBusy()) {
-        tellNothingToCome(BellStatus::emptyDayText(), QStringLiteral("计划“%1”不存在").arg(plan));
+        tellNothingToCome(BellStatus::emptyDay(),
+                          Phrase::translate("BellScheduler", "计划“%1”不存在").arg(plan));
         return;
     }
-    const QString day = ExchangedDay::weekdayName(weekday).replace(QStringLiteral("星期天"),
-                                                                   QStringLiteral("星期日"));
-    tellNothingToCome(BellStatus::emptyDayText(), day + QStringLiteral("没有记录"));
+    static const char *const days[] = {
+        QT_TRANSLATE_NOOP("BellScheduler", "星期日"), QT_TRANSLATE_NOOP("BellScheduler", "星期一"),
+        QT_TRANSLATE_NOOP("BellScheduler", "星期二"), QT_TRANSLATE_NOOP("BellScheduler", "星期三"),
+        QT_TRANSLATE_NOOP("BellScheduler", "星期四"), QT_TRANSLATE_NOOP("BellScheduler", "星期五"),
+        QT_TRANSLATE_NOOP("BellScheduler", "星期六")};
+    if (weekday < 1 || weekday > 7) {
+        tellNothingToCome(BellStatus::emptyDay());
+        return;
+    }
+    tellNothingToCome(BellStatus::emptyDay(),
+                      Phrase::translate("BellScheduler", "%1没有记录")
+                          .arg(Phrase::translate("BellScheduler", days[weekday - 1])));
 }
 
 // The tray tip follows the state into and out of "no current plan"; the
@@ -432,7 +445,7 @@ void BellScheduler::nextitem()
     if (s.Pos == s.Count) {
         m_todayList->setStatus(s.Pos + 1, TodayList::marker());
         m_todayList->scrollToCurrent(s.Pos);
-        tellNothingToCome(BellStatus::dayOverText());
+        tellNothingToCome(BellStatus::dayOver());
         endplan();
         return;
     }
@@ -503,14 +516,17 @@ void BellScheduler::pauseresume()
 
 void BellScheduler::lingshidiao(int n, const QString &name)
 {
-    const Prompter::Answer answer = m_context.prompter->message(
-        QStringLiteral("真的要调至") + name + QStringLiteral("的计划吗?"),
-        QStringLiteral("Zorvane音乐打铃系统"), Prompter::Buttons::YesNo);
+    // The name is the tray's Chinese weekday; the question says it in the chosen language.
+    const QString shownName =
+        QCoreApplication::translate("ExchangedDay", name.toUtf8().constData());
+    const Prompter::Answer answer =
+        m_context.prompter->message(tr("真的要调至%1的计划吗?").arg(shownName),
+                                    tr("Zorvane音乐打铃系统"), Prompter::Buttons::YesNo);
     if (answer != Prompter::Answer::Yes)
         return;
-    m_temporaryName = name;
+    m_temporaryName = shownName;
     loadtoday(n);
-    m_status->showTemporary(name);
+    m_status->showTemporary(shownName);
 }
 
 QString BellScheduler::todayholiday(bool *ok) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "common/phrase.h"
 #include "playback/playrequest.h"
 #include "scheduler/schoolcalendar.h"
 #include "scheduler/todayschedule.h"
@@ -111,8 +112,8 @@ private:
     bool findFirstPending();
     int secondsUntil(const QString &timeOfDay) const;
     bool playedThisSecond() const;
-    void tellNothingToCome(const QString &text, const QString &reason = QString(),
-                           const QString &logReason = QString());
+    void tellNothingToCome(const Phrase &text, const Phrase &reason = Phrase(),
+                           const Phrase &logReason = Phrase());
     void tellEmptyDay(int weekday);
     void showTrayTipForState();
     QString markKey(int position) const;

@@ -83,7 +83,7 @@ QString BellStatus::withDatedPlan(const QString &tip) const
 {
     if (tip != runningTip() || m_datedPlan.isEmpty())
         return tip;
-    return tip + QStringLiteral("  今日计划：") + m_datedPlan;
+    return tip + tr("  今日计划：") + m_datedPlan;
 }
 
 void BellStatus::setTrayTip(const QString &text)

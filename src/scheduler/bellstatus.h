@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include <QObject>
 #include <QString>
 
@@ -37,10 +39,14 @@ public:
     static QString pausedTip() { return tr("Zorvane音乐打铃系统  已暂停"); }
     static QString noPlanTip() { return tr("Zorvane音乐打铃系统  尚未启用任何计划"); }
 
-    // Why nothing rings for the rest of today.
-    static QString dayOverText() { return tr("今日已无待播项目"); }
-    static QString emptyDayText() { return tr("今日计划中没有项目"); }
-    static QString noPlanText() { return tr("尚未启用任何计划"); }
+    // Why nothing rings for the rest of today: shown in the chosen
+    // language, logged in Chinese.
+    static Phrase dayOver() { return Phrase::translate("BellStatus", "今日已无待播项目"); }
+    static Phrase emptyDay() { return Phrase::translate("BellStatus", "今日计划中没有项目"); }
+    static Phrase noPlan() { return Phrase::translate("BellStatus", "尚未启用任何计划"); }
+    static QString dayOverText() { return dayOver().shown(); }
+    static QString emptyDayText() { return emptyDay().shown(); }
+    static QString noPlanText() { return noPlan().shown(); }
 
     // Label11: the bells' state, or, while they run with nothing still to
     // come today, why nothing will ring.

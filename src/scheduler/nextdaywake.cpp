@@ -40,9 +40,10 @@ void NextDayWake::arm()
     if (isOff()) {
         m_alarm->set(QDateTime(), [self](const SystemIntegration::Outcome &outcome) {
             if (self)
-                self->say(false, outcome.done
-                                     ? QStringLiteral("不自动开机（选项“不自动开机”已勾选）")
-                                     : QStringLiteral("无法清除自动开机时间：") + outcome.text);
+                self->say(false,
+                          outcome.done
+                              ? QStringLiteral("不自动开机（选项“不自动开机”已勾选）")
+                              : QStringLiteral("无法清除自动开机时间：") + outcome.text.logged());
         });
         return;
     }
@@ -58,9 +59,9 @@ void NextDayWake::arm()
     const QDateTime at = plan.at;
     m_alarm->set(at, [self, at](const SystemIntegration::Outcome &outcome) {
         if (self)
-            self->say(outcome.done, outcome.done
-                                        ? WakePlanner::armedText(at)
-                                        : QStringLiteral("无法设置自动开机：") + outcome.text);
+            self->say(outcome.done,
+                      outcome.done ? WakePlanner::armedText(at)
+                                   : QStringLiteral("无法设置自动开机：") + outcome.text.logged());
     });
 }
 

@@ -19,7 +19,7 @@ QString DayRun::why() const
         if (!datedHoliday)
             return QCoreApplication::translate("DayRun", "每年的节假日：%1").arg(holiday);
         return QCoreApplication::translate("DayRun", "%1（%2）")
-            .arg(holiday, withSource(datedHoliday->daysText(), datedHoliday->source));
+            .arg(holiday, withSource(datedHoliday->shownDaysText(), datedHoliday->source));
     }
     QStringList parts;
     if (kind == Kind::Exchanged) {
@@ -31,7 +31,7 @@ QString DayRun::why() const
     }
     if (period)
         parts << QCoreApplication::translate("DayRun", "%1（%2）")
-                     .arg(period->plan, period->daysText());
+                     .arg(period->plan, period->shownDaysText());
     return parts.join(QCoreApplication::translate("DayRun", "；"));
 }
 

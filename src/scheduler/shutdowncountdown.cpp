@@ -133,11 +133,12 @@ void ShutdownCountdown::runOut()
     m_tickTimer->setInterval(0);
     // Asked while the program still runs, so that a refusal can be said and
     // the program goes on with the day ended, asking again before it closes.
-    const QString refusal = m_context.power->refusal(PowerControl::Action::PowerOff);
+    const Phrase refusal = m_context.power->refusal(PowerControl::Action::PowerOff);
     if (!refusal.isEmpty()) {
         m_context.state->ExitMode = 1;
         Q_EMIT closeRequested();
-        reportRefusal(m_context, QStringLiteral("无法关闭计算机："), refusal);
+        reportRefusal(m_context, Phrase::translate("ShutdownCountdown", "无法关闭计算机："),
+                      refusal);
         return;
     }
     m_context.state->ExitMode = 4;
@@ -148,11 +149,11 @@ void ShutdownCountdown::runOut()
         context.log->addLine(QStringLiteral("：无法关闭计算机：systemd-logind 拒绝了关机请求"));
 }
 
-void ShutdownCountdown::reportRefusal(const BellContext &context, const QString &what,
-                                      const QString &reason)
+void ShutdownCountdown::reportRefusal(const BellContext &context, const Phrase &what,
+                                      const Phrase &reason)
 {
     if (context.log)
-        context.log->addLine(QStringLiteral("：") + what + reason);
+        context.log->addLine(QStringLiteral("：") + what.logged() + reason.logged());
     if (context.prompter)
-        context.prompter->message(what + reason);
+        context.prompter->message(what.shown() + reason.shown());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/bellcontext.h"
+#include "common/phrase.h"
 
 #include <QObject>
 #include <QString>
@@ -40,8 +41,8 @@ public:
 
     // A power action the machine refused: a log line and a message, both
     // what + reason.
-    static void reportRefusal(const BellContext &context, const QString &what,
-                              const QString &reason);
+    // Shown in the chosen language, logged in Chinese.
+    static void reportRefusal(const BellContext &context, const Phrase &what, const Phrase &reason);
     // What Label4 shows: a number of seconds followed by "秒".
     QString text() const { return m_text; }
 

@@ -17,10 +17,10 @@ TodayList::TodayList(const BellTable *bells, QObject *parent)
     reset();
 }
 
+// The blanks of each header text give its column's width, in every language.
 QString TodayList::headerFormat()
 {
-    return QStringLiteral(
-        "^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       ");
+    return tr("^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       ");
 }
 
 QString TodayList::text(int row, int column) const
@@ -100,6 +100,20 @@ QString TodayList::bellcaption(const QString &target) const
     return m_bells->name(number);
 }
 
+// The marks are kept in Chinese, as the bell logic compares them; the grid
+// shows them in the chosen language.
+QString TodayList::shownText(int row, int column) const
+{
+    const QString cell = text(row, column);
+    if (column != StatusColumn)
+        return cell;
+    if (cell == played())
+        return tr("已播");
+    if (cell == failed())
+        return tr("失败");
+    return cell;
+}
+
 int TodayList::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : rows() - 1;
@@ -115,7 +129,7 @@ QVariant TodayList::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (role == Qt::DisplayRole)
-        return text(index.row() + 1, index.column());
+        return shownText(index.row() + 1, index.column());
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(m_columns.at(index.column()).alignment | Qt::AlignVCenter);
     if (role == AlertRole)

@@ -38,6 +38,8 @@ public:
     // Grid rows, the header row included.
     int rows() const { return int(m_rows.size()); }
     QString text(int row, int column) const;
+    // text() as the grid shows it: the marks in the chosen language.
+    QString shownText(int row, int column) const;
     QString status(int row) const { return text(row, StatusColumn); }
     // Rows outside 1 .. rows()-1 are left alone.
     void setStatus(int row, const QString &text);

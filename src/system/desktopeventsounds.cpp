@@ -19,15 +19,21 @@ const QString EventSoundsKey = QStringLiteral("event-sounds");
 struct ToolRun
 {
     bool ok = false;
-    QString output; // standard output, trimmed
-    QString error;  // why it failed: the tool's own words where it gave any
+    QString output;   // standard output, trimmed
+    Phrase error;     // why it failed: the first line of the tool's own words where it gave any
+    QString warnings; // what it wrote to standard error though it succeeded
 };
+
+QString firstLine(const QString &text)
+{
+    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+}
 
 ToolRun runTool(const QString &program, const QStringList &arguments)
 {
     ToolRun run;
     if (QStandardPaths::findExecutable(program).isEmpty()) {
-        run.error = QStringLiteral("找不到程序 %1").arg(program);
+        run.error = Phrase::translate("DesktopEventSounds", "找不到程序 %1").arg(program);
         return run;
     }
     QProcess process;
@@ -35,34 +41,31 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
     if (!process.waitForFinished(ToolTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        run.error = QStringLiteral("%1 没有回答").arg(program);
+        run.error = Phrase::translate("DesktopEventSounds", "%1 没有回答").arg(program);
         return run;
     }
     run.output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     run.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!run.ok) {
-        run.error =
-            errors.isEmpty()
-                ? QStringLiteral("%1 失败（退出码 %2）").arg(program).arg(process.exitCode())
-                : errors;
+        run.error = errors.isEmpty()
+                        ? Phrase::translate("DesktopEventSounds", "%1 失败（退出码 %2）")
+                              .arg(program)
+                              .arg(process.exitCode())
+                        : Phrase::plain(firstLine(errors));
     } else {
-        run.error = errors; // warnings, for a read back that disagrees
+        run.warnings = errors; // for a read back that disagrees
     }
     return run;
 }
 
-QString firstLine(const QString &text)
+Phrase notTakenEffect(const QString &warnings)
 {
-    return text.section(QLatin1Char('\n'), 0, 0).trimmed();
-}
-
-QString notTakenEffect(const QString &warnings)
-{
-    QString reason = QStringLiteral("设置没有生效（桌面的设置服务无法连接？）");
-    if (!warnings.isEmpty())
-        reason += QStringLiteral("：") + firstLine(warnings);
-    return reason;
+    const Phrase reason =
+        Phrase::translate("DesktopEventSounds", "设置没有生效（桌面的设置服务无法连接？）");
+    if (warnings.isEmpty())
+        return reason;
+    return Phrase::translate("DesktopEventSounds", "%1：%2").arg(reason).arg(firstLine(warnings));
 }
 
 QString kdeTool(const QString &stem)
@@ -124,13 +127,24 @@ DesktopEventSounds::DesktopEventSounds(Desktop desktop) : m_desktop(desktop) {}
 
 QString DesktopEventSounds::unsupportedText() const
 {
+    return unsupported().shown();
+}
+
+Phrase DesktopEventSounds::unsupported() const
+{
     const QString current = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    return QCoreApplication::translate(
+    return Phrase::translate(
                "DesktopEventSounds",
                "本机的桌面（%1）不是本系统认识的桌面（GNOME、Cinnamon、"
                "MATE、Xfce、KDE Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。")
-        .arg(current.isEmpty() ? QCoreApplication::translate("DesktopEventSounds", "未知")
-                               : current);
+        .arg(current.isEmpty() ? Phrase::translate("DesktopEventSounds", "未知")
+                               : Phrase::plain(current));
+}
+
+Phrase DesktopEventSounds::shownName() const
+{
+    return m_desktop == Desktop::Unknown ? Phrase::translate("DesktopEventSounds", "未知桌面")
+                                         : Phrase::plain(name(m_desktop));
 }
 
 DesktopEventSounds::Outcome DesktopEventSounds::switchOff() const
@@ -149,7 +163,7 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOff() const
     case Desktop::Unknown:
         break;
     }
-    return failed(unsupportedText());
+    return failed(unsupported());
 }
 
 // gsettings writes through the desktop's settings service; without it (no
@@ -161,12 +175,12 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffGSettings(const QString
     const ToolRun set =
         runTool(tool, {QStringLiteral("set"), schema, EventSoundsKey, QStringLiteral("false")});
     if (!set.ok)
-        return failed(firstLine(set.error));
+        return failed(set.error);
     const ToolRun get = runTool(tool, {QStringLiteral("get"), schema, EventSoundsKey});
     if (!get.ok)
-        return failed(firstLine(get.error));
+        return failed(get.error);
     if (get.output != QLatin1String("false"))
-        return failed(notTakenEffect(set.error));
+        return failed(notTakenEffect(set.warnings));
     return done();
 }
 
@@ -180,12 +194,12 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffXfce() const
                                              QStringLiteral("bool"), QStringLiteral("-s"),
                                              QStringLiteral("false")});
     if (!set.ok)
-        return failed(firstLine(set.error));
+        return failed(set.error);
     const ToolRun get = runTool(tool, property);
     if (!get.ok)
-        return failed(firstLine(get.error));
+        return failed(get.error);
     if (get.output != QLatin1String("false"))
-        return failed(notTakenEffect(set.error));
+        return failed(notTakenEffect(set.warnings));
     return done();
 }
 
@@ -201,11 +215,11 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffKde() const
             runTool(writer, where + QStringList{QStringLiteral("--type"), QStringLiteral("bool"),
                                                 QStringLiteral("false")});
         if (!set.ok)
-            return failed(firstLine(set.error));
+            return failed(set.error);
         const ToolRun get = runTool(reader, where);
         if (!get.ok)
-            return failed(firstLine(get.error));
-        return get.output == QLatin1String("false") ? done() : failed(notTakenEffect(set.error));
+            return failed(get.error);
+        return get.output == QLatin1String("false") ? done() : failed(notTakenEffect(set.warnings));
     }
     // Without KDE's tools: the same key written into the file itself.
     const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
@@ -214,24 +228,31 @@ DesktopEventSounds::Outcome DesktopEventSounds::switchOffKde() const
     QFile existing(path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
-            return failed(QStringLiteral("无法读取 %1：%2").arg(path, existing.errorString()));
+            return failed(Phrase::translate("DesktopEventSounds", "无法读取 %1：%2")
+                              .arg(path)
+                              .arg(existing.errorString()));
         text = existing.readAll();
     }
     const QByteArray changed = IniSection::withKeys(text, "Sounds", {{"Enable", "false"}});
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return failed(QStringLiteral("无法创建 %1 的文件夹").arg(path));
+        return failed(Phrase::translate("DesktopEventSounds", "无法创建 %1 的文件夹").arg(path));
     if (const WholeFile::Result result = WholeFile::write(path, changed); !result.ok)
-        return failed(QStringLiteral("无法写入 %1：%2").arg(path, result.reason));
+        return failed(Phrase::translate("DesktopEventSounds", "无法写入 %1：%2")
+                          .arg(path)
+                          .arg(result.reason));
     return done();
 }
 
 DesktopEventSounds::Outcome DesktopEventSounds::done() const
 {
-    return {true, QStringLiteral("已关闭桌面（%1）的系统操作声").arg(name(m_desktop))};
+    return {
+        true,
+        Phrase::translate("DesktopEventSounds", "已关闭桌面（%1）的系统操作声").arg(shownName())};
 }
 
-DesktopEventSounds::Outcome DesktopEventSounds::failed(const QString &reason) const
+DesktopEventSounds::Outcome DesktopEventSounds::failed(const Phrase &reason) const
 {
-    return {false,
-            QStringLiteral("无法关闭桌面（%1）的系统操作声：%2").arg(name(m_desktop), reason)};
+    return {false, Phrase::translate("DesktopEventSounds", "无法关闭桌面（%1）的系统操作声：%2")
+                       .arg(shownName())
+                       .arg(reason)};
 }

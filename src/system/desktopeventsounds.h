@@ -39,7 +39,9 @@ private:
     Outcome switchOffXfce() const;
     Outcome switchOffKde() const;
     Outcome done() const;
-    Outcome failed(const QString &reason) const;
+    Outcome failed(const Phrase &reason) const;
+    Phrase unsupported() const;
+    Phrase shownName() const; // name(), or "未知桌面" in the chosen language
 
     Desktop m_desktop;
 };

@@ -4,9 +4,9 @@ DryRunPowerControl::DryRunPowerControl(std::FILE *output, bool refusing)
     : m_output(output), m_refusing(refusing)
 {}
 
-QString DryRunPowerControl::refusal(Action)
+Phrase DryRunPowerControl::refusal(Action)
 {
-    return m_refusing ? QStringLiteral("dry run: refused") : QString();
+    return m_refusing ? Phrase::plain(QStringLiteral("dry run: refused")) : Phrase();
 }
 
 bool DryRunPowerControl::poweroff()

@@ -11,7 +11,7 @@ class DryRunPowerControl final : public PowerControl
 public:
     explicit DryRunPowerControl(std::FILE *output = stderr, bool refusing = false);
 
-    QString refusal(Action action) override;
+    Phrase refusal(Action action) override;
     bool poweroff() override;
     bool reboot() override;
 

@@ -52,14 +52,14 @@ QString escapeString(QString value)
     return value;
 }
 
-QString refusedAuthorisation()
+Phrase refusedAuthorisation()
 {
-    return QStringLiteral("没有得到管理员的授权（密码错误或已取消）");
+    return Phrase::translate("LinuxSystemIntegration", "没有得到管理员的授权（密码错误或已取消）");
 }
 
-SystemIntegration::Outcome failed(const QString &reason)
+SystemIntegration::Outcome failed(const Phrase &reason)
 {
-    return {false, QStringLiteral("无法设置自动登录：") + reason};
+    return {false, Phrase::translate("LinuxSystemIntegration", "无法设置自动登录：%1").arg(reason)};
 }
 
 } // namespace
@@ -115,12 +115,14 @@ void LinuxSystemIntegration::setautologon(bool on, const Finished &finished)
 {
     const QString user = m_options.user.isEmpty() ? getloginuser() : m_options.user;
     if (user.isEmpty()) {
-        finished({false, QStringLiteral("无法获取当前登陆用户名！！")});
+        finished(
+            {false, Phrase::translate("LinuxSystemIntegration", "无法获取当前登陆用户名！！")});
         return;
     }
     const passwd *entry = getpwnam(user.toLocal8Bit().constData());
     if (user == QLatin1String("root") || (entry && entry->pw_uid == 0)) {
-        finished(failed(QStringLiteral("不能让 root 自动登录，请用学校的普通用户登录后再设置")));
+        finished(failed(Phrase::translate("LinuxSystemIntegration",
+                                          "不能让 root 自动登录，请用学校的普通用户登录后再设置")));
         return;
     }
     const DisplayManager manager = displayManager();
@@ -133,10 +135,11 @@ void LinuxSystemIntegration::setautologon(bool on, const Finished &finished)
         setThroughHelper(on, finished);
         return;
     case DisplayManager::Other:
-        finished(failed(QStringLiteral("不支持正在使用的显示管理器 %1").arg(manager.unit)));
+        finished(failed(Phrase::translate("LinuxSystemIntegration", "不支持正在使用的显示管理器 %1")
+                            .arg(manager.unit)));
         return;
     case DisplayManager::None:
-        finished(failed(autologonUnsupportedText()));
+        finished(failed(autologonUnsupported()));
         return;
     }
 }
@@ -160,8 +163,9 @@ void LinuxSystemIntegration::setThroughAccountsService(const QString &user, bool
         watcher->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> found = *watcher;
         if (found.isError()) {
-            finished(failed(
-                QStringLiteral("AccountsService 没有回答（%1）").arg(found.error().message())));
+            finished(
+                failed(Phrase::translate("LinuxSystemIntegration", "AccountsService 没有回答（%1）")
+                           .arg(found.error().message())));
             return;
         }
         QDBusMessage set = QDBusMessage::createMethodCall(Accounts, found.value().path(),
@@ -175,15 +179,19 @@ void LinuxSystemIntegration::setThroughAccountsService(const QString &user, bool
             setting->deleteLater();
             const QDBusPendingReply<> reply = *setting;
             if (!reply.isError()) {
-                finished({true, on ? QStringLiteral("已设置用户 %1 自动登录（GDM）").arg(user)
-                                   : QStringLiteral("已取消自动登录（GDM）")});
+                finished({true, on ? Phrase::translate("LinuxSystemIntegration",
+                                                       "已设置用户 %1 自动登录（GDM）")
+                                         .arg(user)
+                                   : Phrase::translate("LinuxSystemIntegration",
+                                                       "已取消自动登录（GDM）")});
             } else if (reply.error().name().contains(QLatin1String("PermissionDenied")) ||
                        reply.error().name().contains(QLatin1String("AccessDenied")) ||
                        reply.error().name().contains(QLatin1String("NotAuthorized"))) {
                 finished(failed(refusedAuthorisation()));
             } else {
-                finished(failed(QStringLiteral("AccountsService 拒绝了请求（%1）")
-                                    .arg(reply.error().message())));
+                finished(failed(
+                    Phrase::translate("LinuxSystemIntegration", "AccountsService 拒绝了请求（%1）")
+                        .arg(reply.error().message())));
             }
         });
     });
@@ -194,7 +202,7 @@ void LinuxSystemIntegration::setThroughAccountsService(const QString &user, bool
 void LinuxSystemIntegration::setThroughHelper(bool on, const Finished &finished)
 {
     if (m_options.helper.isEmpty()) {
-        finished(failed(QStringLiteral("找不到辅助程序")));
+        finished(failed(Phrase::translate("LinuxSystemIntegration", "找不到辅助程序")));
         return;
     }
     auto *process = new QProcess(this);
@@ -205,22 +213,29 @@ void LinuxSystemIntegration::setThroughHelper(bool on, const Finished &finished)
                                                        process->readAllStandardError())
                                          .trimmed();
                 if (status == QProcess::NormalExit && code == 0) {
-                    finished({true, on ? QStringLiteral("已设置自动登录：") + said
-                                       : QStringLiteral("已取消自动登录：") + said});
+                    // The helper says what it did in its own words.
+                    finished({true,
+                              on ? Phrase::translate("LinuxSystemIntegration", "已设置自动登录：%1")
+                                       .arg(said)
+                                 : Phrase::translate("LinuxSystemIntegration", "已取消自动登录：%1")
+                                       .arg(said)});
                 } else if (status == QProcess::NormalExit && (code == 126 || code == 127)) {
                     finished(failed(refusedAuthorisation()));
                 } else {
-                    finished(failed(said.isEmpty() ? QStringLiteral("辅助程序失败") : said));
+                    finished(failed(
+                        said.isEmpty() ? Phrase::translate("LinuxSystemIntegration", "辅助程序失败")
+                                       : Phrase::plain(said)));
                 }
             });
-    connect(process, &QProcess::errorOccurred, this,
-            [process, finished](QProcess::ProcessError error) {
-                if (error != QProcess::FailedToStart)
-                    return;
-                process->deleteLater();
-                finished(
-                    failed(QStringLiteral("无法启动 %1（请安装 pkexec）").arg(process->program())));
-            });
+    connect(
+        process, &QProcess::errorOccurred, this, [process, finished](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            finished(
+                failed(Phrase::translate("LinuxSystemIntegration", "无法启动 %1（请安装 pkexec）")
+                           .arg(process->program())));
+        });
     process->start(m_options.helper.first(),
                    m_options.helper.mid(1) +
                        QStringList{QStringLiteral("autologon"),
@@ -281,7 +296,9 @@ QString LinuxSystemIntegration::autologonStatus(const QString &user) const
         find << user;
         const QDBusMessage found = bus().call(find, QDBus::Block, 3000);
         if (found.type() != QDBusMessage::ReplyMessage)
-            return QStringLiteral("AccountsService 没有回答（%1）").arg(found.errorMessage());
+            return QCoreApplication::translate("LinuxSystemIntegration",
+                                               "AccountsService 没有回答（%1）")
+                .arg(found.errorMessage());
         const QString path = found.arguments().value(0).value<QDBusObjectPath>().path();
         QDBusMessage get = QDBusMessage::createMethodCall(
             Accounts, path, QStringLiteral("org.freedesktop.DBus.Properties"),
@@ -289,10 +306,12 @@ QString LinuxSystemIntegration::autologonStatus(const QString &user) const
         get << Accounts + QStringLiteral(".User") << QStringLiteral("AutomaticLogin");
         const QDBusMessage reply = bus().call(get, QDBus::Block, 3000);
         if (reply.type() != QDBusMessage::ReplyMessage)
-            return QStringLiteral("AccountsService 没有回答（%1）").arg(reply.errorMessage());
+            return QCoreApplication::translate("LinuxSystemIntegration",
+                                               "AccountsService 没有回答（%1）")
+                .arg(reply.errorMessage());
         if (reply.arguments().value(0).value<QDBusVariant>().variant().toBool())
             return QString();
-        return QStringLiteral("GDM 没有设置自动登录");
+        return QCoreApplication::translate("LinuxSystemIntegration", "GDM 没有设置自动登录");
     }
     case DisplayManager::LightDm:
         set = lastSetting(configFiles(root,
@@ -336,13 +355,18 @@ bool LinuxSystemIntegration::supportsAutologon() const
 
 QString LinuxSystemIntegration::autologonUnsupportedText() const
 {
+    return autologonUnsupported().shown();
+}
+
+Phrase LinuxSystemIntegration::autologonUnsupported() const
+{
     const DisplayManager manager = displayManager();
     if (manager.kind == DisplayManager::None)
-        return QCoreApplication::translate(
+        return Phrase::translate(
             "LinuxSystemIntegration",
             "找不到正在使用的显示管理器（display-manager.service），无法设置自动登录");
-    return QCoreApplication::translate("LinuxSystemIntegration",
-                                       "不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）")
+    return Phrase::translate("LinuxSystemIntegration",
+                             "不支持正在使用的显示管理器 %1（支持 GDM、LightDM、SDDM）")
         .arg(manager.unit);
 }
 

@@ -68,6 +68,7 @@ public:
     QString autologonStatus(const QString &user) const;
 
 private:
+    Phrase autologonUnsupported() const;
     QDBusConnection bus() const;
     void setThroughAccountsService(const QString &user, bool on, const Finished &finished);
     void setThroughHelper(bool on, const Finished &finished);

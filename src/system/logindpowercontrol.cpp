@@ -24,29 +24,33 @@ QDBusConnection LogindPowerControl::bus() const
     return m_bus ? *m_bus : QDBusConnection::systemBus();
 }
 
-QString LogindPowerControl::refusal(Action action)
+Phrase LogindPowerControl::refusal(Action action)
 {
     const QDBusConnection connection = bus();
     if (!connection.isConnected())
-        return QStringLiteral("无法连接系统总线（%1）").arg(connection.lastError().message());
+        return Phrase::translate("LogindPowerControl", "无法连接系统总线（%1）")
+            .arg(connection.lastError().message());
     const QString method =
         action == Action::PowerOff ? QStringLiteral("CanPowerOff") : QStringLiteral("CanReboot");
-    const QDBusMessage reply = connection.call(
-        QDBusMessage::createMethodCall(Service, Path, Interface, method), QDBus::Block,
-        QueryTimeoutMs);
+    const QDBusMessage reply =
+        connection.call(QDBusMessage::createMethodCall(Service, Path, Interface, method),
+                        QDBus::Block, QueryTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
-        return QStringLiteral("systemd-logind 没有回答（%1: %2）")
-            .arg(reply.errorName(), reply.errorMessage());
+        return Phrase::translate("LogindPowerControl", "systemd-logind 没有回答（%1: %2）")
+            .arg(reply.errorName())
+            .arg(reply.errorMessage());
     const QString answer = reply.arguments().value(0).toString();
     if (answer == QLatin1String("yes"))
-        return QString();
+        return Phrase();
     if (answer == QLatin1String("challenge"))
-        return QStringLiteral("系统要求输入管理员密码（polkit），无人值守时无法完成");
+        return Phrase::translate("LogindPowerControl",
+                                 "系统要求输入管理员密码（polkit），无人值守时无法完成");
     if (answer == QLatin1String("no"))
-        return QStringLiteral("系统不允许本用户执行此操作（polkit）");
+        return Phrase::translate("LogindPowerControl", "系统不允许本用户执行此操作（polkit）");
     if (answer == QLatin1String("na"))
-        return QStringLiteral("本机不支持此操作");
-    return QStringLiteral("systemd-logind 的回答无法识别（%1）").arg(answer);
+        return Phrase::translate("LogindPowerControl", "本机不支持此操作");
+    return Phrase::translate("LogindPowerControl", "systemd-logind 的回答无法识别（%1）")
+        .arg(answer);
 }
 
 bool LogindPowerControl::poweroff()

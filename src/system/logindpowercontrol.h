@@ -22,7 +22,7 @@ public:
 
     // logind's CanPowerOff / CanReboot: anything but "yes" is a refusal, told
     // in words an operator understands.
-    QString refusal(Action action) override;
+    Phrase refusal(Action action) override;
     bool poweroff() override;
     bool reboot() override;
 

@@ -4,15 +4,21 @@
 #include "common/systemlog.h"
 #include "settings/inifile.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 #include <cmath>
 
 namespace {
+
 const QString Section = QStringLiteral("cs");
 const QString LockKey = QStringLiteral("lockvol");
 const QString VolumeKey = QStringLiteral("volume");
-const QString DisabledText = QStringLiteral("已禁用");
+
+QString disabledText()
+{
+    return QCoreApplication::translate("MasterVolumeControl", "已禁用");
+}
 } // namespace
 
 MasterVolumeControl::MasterVolumeControl(AppState *state, IniFile *settings, SystemLog *log,
@@ -148,17 +154,17 @@ void MasterVolumeControl::setSliderPosition(int position)
 
 QString MasterVolumeControl::frameToolTip() const
 {
-    return m_state == Disabled ? DisabledText : QString();
+    return m_state == Disabled ? disabledText() : QString();
 }
 
 QString MasterVolumeControl::lockToolTip() const
 {
     switch (m_state) {
     case Unlocked:
-        return QStringLiteral("锁定系统主音量");
+        return QCoreApplication::translate("MasterVolumeControl", "锁定系统主音量");
     case Locked:
-        return QStringLiteral("系统主音量已锁定");
+        return QCoreApplication::translate("MasterVolumeControl", "系统主音量已锁定");
     default:
-        return DisabledText;
+        return disabledText();
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include <QString>
 
 #include <memory>
@@ -16,7 +18,7 @@ public:
 
     // Why the machine would refuse the action now (no right, no logind, no
     // system bus), "" when it would be done.
-    virtual QString refusal(Action action) = 0;
+    virtual Phrase refusal(Action action) = 0;
     // Powers the computer off. False when the request was refused.
     virtual bool poweroff() = 0;
     // Restarts the computer. False when the request was refused.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/phrase.h"
+
 #include <QString>
 
 #include <functional>
@@ -15,7 +17,7 @@ public:
     struct Outcome
     {
         bool done = false;
-        QString text; // what was done, or why not, for the operator and the log
+        Phrase text; // what was done, or why not: shown to the operator, logged in Chinese
     };
     using Finished = std::function<void(const Outcome &)>;
 

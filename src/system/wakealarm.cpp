@@ -16,7 +16,7 @@ WakeAlarm::WakeAlarm(QStringList helper, QObject *parent)
 void WakeAlarm::set(const QDateTime &at, const SystemIntegration::Finished &finished)
 {
     if (m_helper.isEmpty()) {
-        finished({false, QStringLiteral("找不到辅助程序")});
+        finished({false, Phrase::plain(QStringLiteral("找不到辅助程序"))});
         return;
     }
     auto *process = new QProcess(this);
@@ -27,19 +27,22 @@ void WakeAlarm::set(const QDateTime &at, const SystemIntegration::Finished &fini
                                                        process->readAllStandardError())
                                          .trimmed();
                 if (status == QProcess::NormalExit && code == 0)
-                    finished({true, said});
+                    finished({true, Phrase::plain(said)});
                 else if (status == QProcess::NormalExit && (code == 126 || code == 127))
-                    finished({false, QStringLiteral("系统没有允许设置开机时间（polkit）")});
+                    finished({false,
+                              Phrase::plain(QStringLiteral("系统没有允许设置开机时间（polkit）"))});
                 else
-                    finished({false, said.isEmpty() ? QStringLiteral("辅助程序失败") : said});
+                    finished({false, Phrase::plain(said.isEmpty() ? QStringLiteral("辅助程序失败")
+                                                                  : said)});
             });
-    connect(process, &QProcess::errorOccurred, this,
-            [process, finished](QProcess::ProcessError error) {
-                if (error != QProcess::FailedToStart)
-                    return;
-                process->deleteLater();
-                finished({false, QStringLiteral("无法启动 %1").arg(process->program())});
-            });
-    const QString when = at.isValid() ? QString::number(at.toSecsSinceEpoch()) : QStringLiteral("clear");
+    connect(
+        process, &QProcess::errorOccurred, this, [process, finished](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            finished({false, Phrase::plain(QStringLiteral("无法启动 %1").arg(process->program()))});
+        });
+    const QString when =
+        at.isValid() ? QString::number(at.toSecsSinceEpoch()) : QStringLiteral("clear");
     process->start(m_helper.first(), m_helper.mid(1) + QStringList{QStringLiteral("wake"), when});
 }

@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 
 #include <functional>
@@ -25,7 +27,8 @@ private Q_SLOTS:
     void fileFilter_data();
     void fileFilter();
     void openFileDialog();
-    void fileDialogShowsChineseColumnsWhole();
+    void fileDialogShowsColumnsWhole_data();
+    void fileDialogShowsColumnsWhole();
     void autoAnswer_data();
     void autoAnswer();
 
@@ -144,10 +147,29 @@ void TestWidgetPrompter::openFileDialog()
     QCOMPARE(folder, QDir(QDir::tempPath()).absolutePath());
 }
 
-// Sizes, types and dates in the Chinese form, in columns wide enough for them,
-// whatever the system's locale.
-void TestWidgetPrompter::fileDialogShowsChineseColumnsWhole()
+void TestWidgetPrompter::fileDialogShowsColumnsWhole_data()
 {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("cells"); // name, size, kind, date
+    QTest::newRow("Chinese") << "zh_CN"
+                             << QStringList{"上课铃.wav", "362 KB", "WAV 文件", "2026/12/15 20:33"};
+    QTest::newRow("English") << "en"
+                             << QStringList{"上课铃.wav", "362 KB", "WAV file", "2026-12-15 20:33"};
+}
+
+// Sizes, types and dates in the form of the language chosen, in columns wide
+// enough for them, whatever the system's locale.
+void TestWidgetPrompter::fileDialogShowsColumnsWhole()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, cells);
+    QObject chosen;
+    QVERIFY(Languages::install(language, &chosen));
+    const auto restore = qScopeGuard([&chosen] {
+        for (QTranslator *translator : chosen.findChildren<QTranslator *>())
+            QCoreApplication::removeTranslator(translator);
+        Languages::install(QStringLiteral("zh_CN"), qApp);
+    });
     QTemporaryDir folder;
     QFile file(folder.filePath(QStringLiteral("上课铃.wav")));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -167,21 +189,23 @@ void TestWidgetPrompter::fileDialogShowsChineseColumnsWhole()
     QAbstractItemModel *model = view->model();
     QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(view->rootIndex()), 1, 10000);
     const QModelIndex name = model->index(0, 0, view->rootIndex());
-    const QStringList cells{name.data().toString(), name.siblingAtColumn(1).data().toString(),
+    const QStringList shown{name.data().toString(), name.siblingAtColumn(1).data().toString(),
                             name.siblingAtColumn(2).data().toString(),
                             name.siblingAtColumn(3).data().toString()};
-    QCOMPARE(cells, (QStringList{"上课铃.wav", "362 KB", "WAV 文件", "2026/12/15 20:33"}));
+    QCOMPARE(shown, cells);
     const QFontMetrics metrics(view->font());
     for (int column = 0; column < 4; ++column) {
         const QString header = model->headerData(column, Qt::Horizontal).toString();
-        const int needed = std::max(metrics.horizontalAdvance(cells.at(column)) + 40,
+        const int needed = std::max(metrics.horizontalAdvance(shown.at(column)) + 40,
                                     metrics.horizontalAdvance(header) + 16);
         QVERIFY2(view->header()->sectionSize(column) >= needed,
                  qPrintable(QStringLiteral("column %1 is cut").arg(column)));
     }
     const QString shots = qEnvironmentVariable("BELL_SCREENSHOT_DIR");
     if (!shots.isEmpty())
-        dialog->grab().save(shots + QStringLiteral("/filedialog.png"));
+        dialog->grab().save(shots + (language == QLatin1String("en")
+                                         ? QStringLiteral("/filedialog-en.png")
+                                         : QStringLiteral("/filedialog.png")));
 }
 
 void TestWidgetPrompter::autoAnswer_data()

@@ -1,12 +1,18 @@
+#include "languagefixture.h"
 #include "schedulerfixture.h"
 
 #include "app/aboutwindow.h"
+#include "app/bellapplication.h"
 #include "app/colsewwindow.h"
 #include "app/controlpanel.h"
 #include "app/emergencywindow.h"
 #include "app/errorwindow.h"
+#include "app/form1.h"
 #include "app/lookaheaddialog.h"
+#include "app/programlife.h"
 #include "app/unattendedcheckwindow.h"
+#include "common/appstate.h"
+#include "data/calendarfile.h"
 #include "options/calendareditor.h"
 #include "options/calendarimportdialog.h"
 #include "options/datedholidaydialog.h"
@@ -14,11 +20,13 @@
 #include "options/exchangeddaydialog.h"
 #include "plans/recordentry.h"
 #include "playback/mediainfo.h"
+#include "scheduler/bellscheduler.h"
+#include "scheduler/bellstatus.h"
 #include "scheduler/daypreview.h"
 #include "scheduler/emergencysignal.h"
 #include "scheduler/todayschedule.h"
+#include "system/desktopeventsounds.h"
 #include "ui/accessiblenames.h"
-#include "ui/languages.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -29,7 +37,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTranslator>
 
@@ -73,6 +81,16 @@ struct Windows
 
     std::unique_ptr<QWidget> create(const QString &name)
     {
+        if (name == QLatin1String("main window")) {
+            // Started as the program starts it, over a day with a bell to come.
+            day.state.VersionText = versionText(); // as the program sets it at start
+            BellScheduler *scheduler = &day.startScheduler();
+            auto form = std::make_unique<Form1>(day.context, &day.bells);
+            life = std::make_unique<ProgramLife>(day.context, form.get(), &day.bells);
+            BellApplication::connectBellDay(form.get(), life->dayClock(), scheduler);
+            life->start();
+            return form;
+        }
         if (name == QLatin1String("control panel")) {
             auto panelWindow = std::make_unique<QWidget>();
             panelWindow->resize(240, 500);
@@ -142,72 +160,8 @@ struct Windows
     CalendarEditor editor;
     TodaySchedule schedule;
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<ProgramLife> life; // the main window's start and exit: goes first
 };
-
-// The language installed while it lives, as --lang does at start.
-class Language
-{
-public:
-    explicit Language(const QString &language) { QVERIFY(Languages::install(language, &m_owner)); }
-    ~Language()
-    {
-        for (QTranslator *translator : m_owner.findChildren<QTranslator *>())
-            QCoreApplication::removeTranslator(translator);
-        QLocale::setDefault(m_before);
-    }
-    Q_DISABLE_COPY_MOVE(Language)
-
-private:
-    QObject m_owner;
-    QLocale m_before;
-};
-
-// Every text a window shows: caption, captions, tool tips, accessible names,
-// list entries, grid headers and cells.
-QStringList shownTexts(QWidget *window)
-{
-    QStringList texts{window->windowTitle()};
-    QList<QWidget *> widgets = window->findChildren<QWidget *>();
-    widgets.prepend(window);
-    for (QWidget *w : std::as_const(widgets)) {
-        texts << w->toolTip() << w->accessibleName();
-        if (auto *label = qobject_cast<QLabel *>(w))
-            texts << label->text();
-        if (auto *button = qobject_cast<QAbstractButton *>(w))
-            texts << button->text();
-        if (auto *box = qobject_cast<QGroupBox *>(w))
-            texts << box->title();
-        if (auto *combo = qobject_cast<QComboBox *>(w)) {
-            for (int i = 0; i < combo->count(); ++i)
-                texts << combo->itemText(i);
-        }
-        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w))
-            texts << spin->text();
-        if (auto *grid = qobject_cast<QTableWidget *>(w)) {
-            for (int c = 0; c < grid->columnCount(); ++c) {
-                if (QTableWidgetItem *header = grid->horizontalHeaderItem(c))
-                    texts << header->text();
-                for (int r = 0; r < grid->rowCount(); ++r)
-                    texts << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-            }
-        }
-    }
-    texts.removeAll(QString());
-    return texts;
-}
-
-QStringList withChinese(const QStringList &texts, const QStringList &entered)
-{
-    static const QRegularExpression han(QStringLiteral("[\\x{3000}-\\x{9fff}\\x{ff00}-\\x{ffef}]"));
-    QStringList found;
-    for (QString text : texts) {
-        for (const QString &name : entered)
-            text.remove(name);
-        if (text.contains(han))
-            found << text;
-    }
-    return found;
-}
 
 } // namespace
 
@@ -225,6 +179,8 @@ private Q_SLOTS:
     void namesAndTabOrder();
     void messages_data();
     void messages();
+    void shownAndLogged_data();
+    void shownAndLogged();
     void screenshots();
 
 private:
@@ -236,6 +192,19 @@ void TestWindowLanguages::windows_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QStringList>("chinese"); // texts as the program writes them
     QTest::addColumn<QStringList>("english"); // the same in English
+    const QString version = QStringLiteral("%1.%2.%3")
+                                .arg(BELL_VERSION_MAJOR)
+                                .arg(BELL_VERSION_MINOR)
+                                .arg(BELL_VERSION_PATCH);
+    QTest::newRow("main window") << "main window"
+                                 << QStringList{"今日播出列表", "播音计划：",
+                                                "正在运行",     "状态",
+                                                " 播放时间 ",   "         播放音乐        ",
+                                                "7:50:00",      "版本:" + version}
+                                 << QStringList{
+                                        "Today's list", "Plan:",        "Running",
+                                        "  State  ",    "   Start    ", "       Sound       ",
+                                        "   Stop    ",  "7:50:00",      "Version: " + version};
     QTest::newRow("control panel")
         << "control panel"
         << QStringList{"手动控制",
@@ -406,6 +375,15 @@ void TestWindowLanguages::messages_data()
         << "look-ahead"
         << "2027/2/1 星期一  每年的节假日：寒假  不打铃"
         << "2027/2/1 Monday  Holiday every year: 寒假  no bells";
+    QTest::newRow("a holiday of one year across New Year")
+        << "dated holiday"
+        << "2027/1/1 星期五  元旦（2026年12月31日 - 2027年1月2日）  不打铃"
+        << "2027/1/1 Friday  元旦 (31 Dec 2026 - 2 Jan 2027)  no bells";
+    QTest::newRow("a calendar file that is not one")
+        << "calendar file"
+        << "第 1 行：不是 iCalendar 日历文件（应以 BEGIN:VCALENDAR 开始，这里是“课程表”）"
+        << "Line 1: not an iCalendar file (it should begin with BEGIN:VCALENDAR, here it is "
+           "\"课程表\")";
     QTest::newRow("a data file of another program")
         << "foreign data file"
         << "无法打开数据文件“<path>”：它不是本程序能使用的数据库（可能是 Access "
@@ -433,6 +411,15 @@ QString TestWindowLanguages::message(const QString &name, SchedulerFixture &day)
     }
     if (name == QLatin1String("look-ahead"))
         return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 2, 1)).summary();
+    if (name == QLatin1String("dated holiday")) {
+        if (day.database.calendar().addDatedHoliday(
+                {QStringLiteral("元旦"), 2026, QStringLiteral("12月31日"),
+                 QStringLiteral("1月2日")}) != Database::Result::Done)
+            return QStringLiteral("not stored");
+        return DayPreview::of(day.database, QStringLiteral("作息"), QDate(2027, 1, 1)).summary();
+    }
+    if (name == QLatin1String("calendar file"))
+        return CalendarFile::parse(QByteArrayLiteral("课程表\n")).error;
     if (name == QLatin1String("foreign data file")) {
         const QString path = day.tree.root() + QStringLiteral("/other.dat");
         QFile file(path);
@@ -460,6 +447,71 @@ void TestWindowLanguages::messages()
     const Language language(QStringLiteral("en"));
     Windows windows;
     QCOMPARE(this->message(message, windows.day), english);
+}
+
+// What the program says both in a window and in the log: the window follows
+// the language, the log stays Chinese, the school's record.
+void TestWindowLanguages::shownAndLogged_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("chinese"); // shown with --lang zh_CN
+    QTest::addColumn<QString>("english"); // shown with --lang en
+    QTest::addColumn<QString>("logged");  // in either language
+    const QString unknownDesktop =
+        "无法关闭桌面（未知桌面）的系统操作声：本机的桌面（Lumina）不是本系统认识的桌面（GNOME、"
+        "Cinnamon、MATE、Xfce、KDE Plasma），无法关闭它的操作声，请在桌面的声音设置里关闭。";
+    QTest::newRow("a weekday without records") << "empty day"
+                                               << "今日计划中没有项目 / 星期六没有记录"
+                                               << "Nothing in today's plan / No records on Saturday"
+                                               << "今日计划中没有项目（星期六没有记录）";
+    QTest::newRow("a current plan that is gone")
+        << "missing plan"
+        << "今日计划中没有项目 / 计划“旧计划”不存在"
+        << "Nothing in today's plan / The plan \"旧计划\" does not exist"
+        << "今日计划中没有项目（计划“旧计划”不存在）";
+    QTest::newRow("event sounds on a desktop not known")
+        << "unknown desktop" << unknownDesktop
+        << "Cannot switch off the event sounds of the desktop (unknown desktop): This PC's "
+           "desktop (Lumina) is not one the program knows (GNOME, Cinnamon, MATE, Xfce, KDE "
+           "Plasma): switch its event sounds off in the desktop's sound settings."
+        << unknownDesktop;
+}
+
+void TestWindowLanguages::shownAndLogged()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, chinese);
+    QFETCH(QString, english);
+    QFETCH(QString, logged);
+    for (const QString &name : {QStringLiteral("zh_CN"), QStringLiteral("en")}) {
+        const Language language(name);
+        Windows windows;
+        QString shown;
+        QString log;
+        if (what == QLatin1String("unknown desktop")) {
+            qputenv("XDG_CURRENT_DESKTOP", "Lumina");
+            const auto restore = qScopeGuard([] { qunsetenv("XDG_CURRENT_DESKTOP"); });
+            const Phrase text =
+                DesktopEventSounds(DesktopEventSounds::Desktop::Unknown).switchOff().text;
+            shown = text.shown();
+            log = text.logged();
+        } else {
+            // Saturday 19 December 2026: the plan rings on weekdays only.
+            windows.day.virtualClock.setNow(QDateTime(QDate(2026, 12, 19), QTime(7, 0), Qt::UTC));
+            if (what == QLatin1String("missing plan"))
+                windows.day.setCurrentPlan(QStringLiteral("旧计划"));
+            BellScheduler &scheduler = windows.day.startScheduler();
+            scheduler.loadtoday(0);
+            const BellStatus *status = scheduler.status();
+            shown = status->stateText() + QLatin1String(" / ") + status->dayNote();
+            // The line after its time and "：".
+            log = windows.day.log.text();
+            log =
+                log.mid(log.indexOf(QStringLiteral("：今日")) + 1).section(QLatin1Char('\r'), 0, 0);
+        }
+        QCOMPARE(shown, name == QLatin1String("en") ? english : chinese);
+        QCOMPARE(log, logged);
+    }
 }
 
 // With BELL_SCREENSHOT_DIR set: the windows in English, for the documentation.

@@ -10,11 +10,11 @@
 class FakePowerControl final : public PowerControl
 {
 public:
-    QString refusal(Action action) override
+    Phrase refusal(Action action) override
     {
         queries.append(action == Action::PowerOff ? QStringLiteral("poweroff")
                                                   : QStringLiteral("reboot"));
-        return refuse;
+        return refuse.isEmpty() ? Phrase() : Phrase::plain(refuse);
     }
     bool poweroff() override { return record(QStringLiteral("poweroff")); }
     bool reboot() override { return record(QStringLiteral("reboot")); }

@@ -95,8 +95,8 @@ private Q_SLOTS:
     void loginUser();
 
 private:
-    std::unique_ptr<LinuxSystemIntegration> integration(const QStringList &command = {
-                                           QStringLiteral("/opt/bell/zorvane-bell")})
+    std::unique_ptr<LinuxSystemIntegration>
+    integration(const QStringList &command = {QStringLiteral("/opt/bell/zorvane-bell")})
     {
         LinuxSystemIntegration::Options options;
         options.command = command;
@@ -131,7 +131,6 @@ void TestLinuxSystemIntegration::cleanup()
 {
     QDir(autostartFolder()).removeRecursively();
 }
-
 
 void TestLinuxSystemIntegration::autostartEntry_data()
 {
@@ -198,7 +197,8 @@ SystemIntegration::Outcome TestLinuxSystemIntegration::settle(LinuxSystemIntegra
     std::optional<SystemIntegration::Outcome> outcome;
     dm.setautologon(on, [&outcome](const SystemIntegration::Outcome &o) { outcome = o; });
     [&] { QTRY_VERIFY_WITH_TIMEOUT(outcome.has_value(), 20000); }();
-    return outcome.value_or(SystemIntegration::Outcome{false, QStringLiteral("no answer")});
+    return outcome.value_or(
+        SystemIntegration::Outcome{false, Phrase::plain(QStringLiteral("no answer"))});
 }
 
 // (display manager running, files present, user, polkit's answer) -> what is
@@ -215,8 +215,10 @@ void TestLinuxSystemIntegration::autologon_data()
     QTest::addColumn<QStringList>("written"); // files afterwards: "path=text"
     QTest::addColumn<bool>("accountsLogin");  // AccountsService's AutomaticLogin afterwards
 
-    const QString dropIn = QStringLiteral("etc/lightdm/lightdm.conf.d/60-zorvane-bell-autologin.conf");
-    const QString lightDmText = QStringLiteral("[Seat:*]\nautologin-user=nobody\nautologin-user-timeout=0\n");
+    const QString dropIn =
+        QStringLiteral("etc/lightdm/lightdm.conf.d/60-zorvane-bell-autologin.conf");
+    const QString lightDmText =
+        QStringLiteral("[Seat:*]\nautologin-user=nobody\nautologin-user-timeout=0\n");
     const QString leftOver = QStringLiteral("etc/lightdm/lightdm.conf=[Seat:*]\n");
     QTest::newRow("GDM runs, left-over lightdm folder")
         << "gdm3" << QStringList{leftOver} << "nobody" << true << true
@@ -235,14 +237,21 @@ void TestLinuxSystemIntegration::autologon_data()
         << "lightdm" << QStringList{} << "nobody" << false << true
         << "无法设置自动登录：没有得到管理员的授权（密码错误或已取消）" << QStringList{} << false;
     QTest::newRow("SDDM with the last session")
-        << "sddm" << QStringList{"var/lib/sddm/state.conf=[Last]\nSession=/usr/share/xsessions/plasma.desktop\n"}
+        << "sddm"
+        << QStringList{"var/lib/sddm/state.conf=[Last]\nSession=/usr/share/xsessions/"
+                       "plasma.desktop\n"}
         << "nobody" << true << true << "已设置自动登录：automatic logon of nobody (sddm)"
-        << QStringList{"var/lib/sddm/state.conf=[Last]\nSession=/usr/share/xsessions/plasma.desktop\n",
-                       "etc/sddm.conf.d/60-zorvane-bell-autologin.conf=[Autologin]\nUser=nobody\nSession=plasma.desktop\n"}
+        << QStringList{"var/lib/sddm/state.conf=[Last]\nSession=/usr/share/xsessions/"
+                       "plasma.desktop\n",
+                       "etc/sddm.conf.d/"
+                       "60-zorvane-bell-autologin.conf=[Autologin]\nUser=nobody\nSession=plasma."
+                       "desktop\n"}
         << false;
     QTest::newRow("none runs, folders of two")
-        << "" << QStringList{leftOver, "etc/gdm3/daemon.conf=[daemon]\n"} << "nobody" << true << true
-        << "无法设置自动登录：找不到正在使用的显示管理器（display-manager.service），无法设置自动登录"
+        << "" << QStringList{leftOver, "etc/gdm3/daemon.conf=[daemon]\n"} << "nobody" << true
+        << true
+        << "无法设置自动登录：找不到正在使用的显示管理器（display-manager."
+           "service），无法设置自动登录"
         << QStringList{leftOver, "etc/gdm3/daemon.conf=[daemon]\n"} << false;
     QTest::newRow("another display manager")
         << "xdm" << QStringList{} << "nobody" << true << true
@@ -273,8 +282,9 @@ void TestLinuxSystemIntegration::autologon()
     const QDir root(m_etc->path());
     if (!running.isEmpty()) {
         QVERIFY(root.mkpath(QStringLiteral("etc/systemd/system")));
-        QVERIFY(QFile::link(QStringLiteral("/lib/systemd/system/") + running + QStringLiteral(".service"),
-                            root.filePath(QStringLiteral("etc/systemd/system/display-manager.service"))));
+        QVERIFY(QFile::link(
+            QStringLiteral("/lib/systemd/system/") + running + QStringLiteral(".service"),
+            root.filePath(QStringLiteral("etc/systemd/system/display-manager.service"))));
     }
     for (const QString &file : present)
         QVERIFY(writeAll(root.filePath(file.section(QLatin1Char('='), 0, 0)),
@@ -296,10 +306,11 @@ void TestLinuxSystemIntegration::autologon()
         bus = std::make_unique<PrivateBus>();
         QVERIFY(bus->isRunning());
         QString error;
-        const QString parameters = QStringLiteral(R"({"user": "%1", "uid": %2, "authorised": %3})")
-                                       .arg(user)
-                                       .arg(account->pw_uid)
-                                       .arg(authorised ? QStringLiteral("true") : QStringLiteral("false"));
+        const QString parameters =
+            QStringLiteral(R"({"user": "%1", "uid": %2, "authorised": %3})")
+                .arg(user)
+                .arg(account->pw_uid)
+                .arg(authorised ? QStringLiteral("true") : QStringLiteral("false"));
         QVERIFY2(bus->startMock(QStringLiteral("org.freedesktop.Accounts"),
                                 {QStringLiteral("--template"),
                                  QStringLiteral(BELL_FIXTURE_DIR "/dbusmock/accountsservice.py"),
@@ -312,7 +323,7 @@ void TestLinuxSystemIntegration::autologon()
     {
         LinuxSystemIntegration dm(options);
         const SystemIntegration::Outcome outcome = settle(dm, on);
-        QCOMPARE(outcome.text, said);
+        QCOMPARE(outcome.text.logged(), said);
         QCOMPARE(outcome.done, said.startsWith(QStringLiteral("已")));
     }
 
@@ -327,11 +338,13 @@ void TestLinuxSystemIntegration::autologon()
     QCOMPARE(found, written);
 
     if (bus) {
-        const QByteArray login = bus->runPython(QStringLiteral(
-            "import dbus; o = dbus.SessionBus().get_object('org.freedesktop.Accounts', "
-            "'/org/freedesktop/Accounts/User%1'); print(bool(o.Get('org.freedesktop.Accounts.User', "
-            "'AutomaticLogin', dbus_interface='org.freedesktop.DBus.Properties')))")
-                                                  .arg(account->pw_uid));
+        const QByteArray login = bus->runPython(
+            QStringLiteral(
+                "import dbus; o = dbus.SessionBus().get_object('org.freedesktop.Accounts', "
+                "'/org/freedesktop/Accounts/User%1'); "
+                "print(bool(o.Get('org.freedesktop.Accounts.User', "
+                "'AutomaticLogin', dbus_interface='org.freedesktop.DBus.Properties')))")
+                .arg(account->pw_uid));
         QCOMPARE(login.trimmed(), accountsLogin ? QByteArray("True") : QByteArray("False"));
         QDBusConnection::disconnectFromBus(QStringLiteral("accounts"));
     }
@@ -346,25 +359,31 @@ void TestLinuxSystemIntegration::eventSounds_data()
     QTest::addColumn<int>("desktop");
     QTest::addColumn<QByteArray>("backend"); // GSETTINGS_BACKEND
     QTest::addColumn<QString>("said");
-    QTest::addColumn<QString>("file");       // under XDG_CONFIG_HOME
+    QTest::addColumn<QString>("file"); // under XDG_CONFIG_HOME
     QTest::addColumn<QByteArray>("contains");
     using D = DesktopEventSounds::Desktop;
     QTest::newRow("GNOME") << int(D::Gnome) << QByteArray("keyfile")
-                           << "已关闭桌面（GNOME）的系统操作声" << "glib-2.0/settings/keyfile"
+                           << "已关闭桌面（GNOME）的系统操作声"
+                           << "glib-2.0/settings/keyfile"
                            << QByteArray("[org/gnome/desktop/sound]\nevent-sounds=false\n");
     QTest::newRow("MATE") << int(D::Mate) << QByteArray("keyfile")
-                          << "已关闭桌面（MATE）的系统操作声" << "glib-2.0/settings/keyfile"
+                          << "已关闭桌面（MATE）的系统操作声"
+                          << "glib-2.0/settings/keyfile"
                           << QByteArray("[org/mate/sound]\nevent-sounds=false\n");
     QTest::newRow("Cinnamon") << int(D::Cinnamon) << QByteArray("keyfile")
-                              << "已关闭桌面（Cinnamon）的系统操作声" << "glib-2.0/settings/keyfile"
+                              << "已关闭桌面（Cinnamon）的系统操作声"
+                              << "glib-2.0/settings/keyfile"
                               << QByteArray("[org/cinnamon/desktop/sound]\nevent-sounds=false\n");
-    QTest::newRow("GNOME, settings service gone") << int(D::Gnome) << QByteArray("memory")
-        << "无法关闭桌面（GNOME）的系统操作声：设置没有生效（桌面的设置服务无法连接？）" << "" << QByteArray();
+    QTest::newRow("GNOME, settings service gone")
+        << int(D::Gnome) << QByteArray("memory")
+        << "无法关闭桌面（GNOME）的系统操作声：设置没有生效（桌面的设置服务无法连接？）"
+        << "" << QByteArray();
     // xfconfd writes its file when it likes; its own answer (read back by a
     // second xfconf-query) is what the outcome stands on.
     QTest::newRow("Xfce") << int(D::Xfce) << QByteArray() << "已关闭桌面（Xfce）的系统操作声"
                           << "xfce4/xfconf/xfce-perchannel-xml/xsettings.xml" << QByteArray();
-    QTest::newRow("KDE Plasma") << int(D::Kde) << QByteArray() << "已关闭桌面（KDE Plasma）的系统操作声"
+    QTest::newRow("KDE Plasma") << int(D::Kde) << QByteArray()
+                                << "已关闭桌面（KDE Plasma）的系统操作声"
                                 << "kdeglobals" << QByteArray("[Sounds]\nEnable=false\n");
 }
 
@@ -395,7 +414,8 @@ void TestLinuxSystemIntegration::eventSounds()
         qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
     }
     if (kind == DesktopEventSounds::Desktop::Gnome &&
-        !QFile::exists(QStringLiteral("/usr/share/glib-2.0/schemas/org.gnome.desktop.sound.gschema.xml")))
+        !QFile::exists(
+            QStringLiteral("/usr/share/glib-2.0/schemas/org.gnome.desktop.sound.gschema.xml")))
         QSKIP("gsettings-desktop-schemas is not installed");
 
     LinuxSystemIntegration::Options options;
@@ -409,7 +429,7 @@ void TestLinuxSystemIntegration::eventSounds()
     }
     qunsetenv("GSETTINGS_SCHEMA_DIR");
     qputenv("GSETTINGS_BACKEND", "keyfile");
-    QCOMPARE(outcome.text, said);
+    QCOMPARE(outcome.text.logged(), said);
     QCOMPARE(outcome.done, !file.isEmpty());
     if (!contains.isEmpty()) {
         const QByteArray text = readAll(m_config.filePath(file));
@@ -443,12 +463,13 @@ void TestLinuxSystemIntegration::unknownDesktopIsSaid()
     options.desktop = DesktopEventSounds::Desktop::Unknown;
     LinuxSystemIntegration unknown(options);
     QVERIFY(!unknown.supportsSilentSounds());
-    QVERIFY2(unknown.silentSoundsUnsupportedText().contains(current.isEmpty() ? QStringLiteral("未知") : current),
+    QVERIFY2(unknown.silentSoundsUnsupportedText().contains(
+                 current.isEmpty() ? QStringLiteral("未知") : current),
              qPrintable(unknown.silentSoundsUnsupportedText()));
     const SystemIntegration::Outcome outcome = unknown.silentsounds();
     QVERIFY(!outcome.done);
-    QCOMPARE(outcome.text, QStringLiteral("无法关闭桌面（未知桌面）的系统操作声：") +
-                               unknown.silentSoundsUnsupportedText());
+    QCOMPARE(outcome.text.logged(), QStringLiteral("无法关闭桌面（未知桌面）的系统操作声：") +
+                                        unknown.silentSoundsUnsupportedText());
     qunsetenv("XDG_CURRENT_DESKTOP");
 }
 

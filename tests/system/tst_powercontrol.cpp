@@ -1,6 +1,6 @@
+#include "privatebus.h"
 #include "system/dryrunpowercontrol.h"
 #include "system/logindpowercontrol.h"
-#include "privatebus.h"
 
 #include <QDBusConnection>
 #include <QProcess>
@@ -94,11 +94,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("allowed") << "yes" << "";
-        QTest::newRow("password needed")
-            << "challenge" << "系统要求输入管理员密码（polkit），无人值守时无法完成";
-        QTest::newRow("not allowed") << "no" << "系统不允许本用户执行此操作（polkit）";
-        QTest::newRow("not supported") << "na" << "本机不支持此操作";
+        QTest::newRow("allowed") << "yes"
+                                 << "";
+        QTest::newRow("password needed") << "challenge"
+                                         << "系统要求输入管理员密码（polkit），无人值守时无法完成";
+        QTest::newRow("not allowed") << "no"
+                                     << "系统不允许本用户执行此操作（polkit）";
+        QTest::newRow("not supported") << "na"
+                                       << "本机不支持此操作";
     }
 
     void logindAnswerBecomesRefusal()
@@ -123,8 +126,8 @@ private Q_SLOTS:
             QVERIFY(connection.isConnected());
             TempFile errors(std::tmpfile());
             LogindPowerControl power(connection, errors.get());
-            QCOMPARE(power.refusal(PowerControl::Action::PowerOff), refusal);
-            QCOMPARE(power.refusal(PowerControl::Action::Reboot), refusal);
+            QCOMPARE(power.refusal(PowerControl::Action::PowerOff).logged(), refusal);
+            QCOMPARE(power.refusal(PowerControl::Action::Reboot).logged(), refusal);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("mocked"));
     }
@@ -135,6 +138,7 @@ private Q_SLOTS:
             QStringLiteral("unix:path=/nonexistent/zorvane-no-bus"), QStringLiteral("nobus2"));
         LogindPowerControl power(bus, stderr);
         QVERIFY(power.refusal(PowerControl::Action::PowerOff)
+                    .logged()
                     .startsWith(QStringLiteral("无法连接系统总线")));
         QDBusConnection::disconnectFromBus(QStringLiteral("nobus2"));
     }
