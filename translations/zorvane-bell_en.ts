@@ -808,6 +808,44 @@
         <source>按日期的作息计划（其他日子按当前计划打铃）</source>
         <translation>Plans by date (other days ring the current plan)</translation>
     </message>
+    <message>
+        <source>订阅...</source>
+        <translation>Subscribe...</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarSubscription</name>
+    <message>
+        <source>订阅的校历有变化，涉及今后 %1 天内的日子：
+新增：%2
+删除：%3</source>
+        <translation>The subscribed calendar changed days within the next %1 days:
+Added: %2
+Removed: %3</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarSubscriptionSettings</name>
+    <message>
+        <source>每小时</source>
+        <translation>Every hour</translation>
+    </message>
+    <message>
+        <source>每 6 小时</source>
+        <translation>Every 6 hours</translation>
+    </message>
+    <message>
+        <source>每天</source>
+        <translation>Every day</translation>
+    </message>
+    <message>
+        <source>每周</source>
+        <translation>Every week</translation>
+    </message>
+    <message>
+        <source>每 %1 小时</source>
+        <translation>Every %1 hours</translation>
+    </message>
 </context>
 <context>
     <name>ColsewWindow</name>
@@ -1109,6 +1147,10 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>导入</source>
         <translation>imported</translation>
+    </message>
+    <message>
+        <source>订阅：%1</source>
+        <translation>subscribed: %1</translation>
     </message>
 </context>
 <context>
@@ -2207,6 +2249,60 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>全部</source>
         <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>SubscriptionDialog</name>
+    <message>
+        <source>订阅校历</source>
+        <translation>Subscribe to a school calendar</translation>
+    </message>
+    <message>
+        <source>https://…/节假日.ics 或本机文件的完整路径</source>
+        <translation>https://…/holidays.ics or the full path of a file on this computer</translation>
+    </message>
+    <message>
+        <source>每次启动时和每隔所选的时间读取一次；订阅带来的日子随订阅更新，手工输入或修改的日子不受影响。留空则不再订阅。</source>
+        <translation>Read at every start and at the interval chosen; days the subscription brought follow it, days entered or changed by hand are never touched. Leave it empty to end the subscription.</translation>
+    </message>
+    <message>
+        <source>地址：</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>刷新：</source>
+        <translation>Refresh:</translation>
+    </message>
+    <message>
+        <source>订阅没有保存：无法写入“%1”。</source>
+        <translation>The subscription was not saved: “%1” cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>SubscriptionEntry</name>
+    <message>
+        <source>http:// 不加密，校历在传输中可能被改动；请尽量使用 https://。</source>
+        <translation>http:// is not encrypted: the calendar may be altered on its way. Use https:// where you can.</translation>
+    </message>
+    <message>
+        <source>订阅地址太长（最多 %1 个字节）。</source>
+        <translation>The address is too long (at most %1 bytes).</translation>
+    </message>
+    <message>
+        <source>订阅地址“%1”无效。</source>
+        <translation>The address “%1” is not valid.</translation>
+    </message>
+    <message>
+        <source>订阅地址须以 https:// 或 http:// 开头，或是本机上一个文件的完整路径。</source>
+        <translation>The address must begin with https:// or http://, or be the full path of a file on this computer.</translation>
+    </message>
+    <message>
+        <source>找不到文件“%1”。</source>
+        <translation>The file “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>请选择刷新间隔。</source>
+        <translation>Choose a refresh interval.</translation>
     </message>
 </context>
 <context>

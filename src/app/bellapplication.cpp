@@ -28,6 +28,7 @@
 #include "playback/playdispatcher.h"
 #include "playback/signaltones.h"
 #include "scheduler/bellscheduler.h"
+#include "scheduler/calendarsubscription.h"
 #include "scheduler/dayclock.h"
 #include "scheduler/emergencysignal.h"
 #include "scheduler/nextdaywake.h"
@@ -61,6 +62,7 @@ BellApplication::BellApplication(const QStringList &arguments, QObject *parent)
 BellApplication::~BellApplication()
 {
     SaveFailures::instance().attach(nullptr, nullptr);
+    m_subscription.reset();
     m_colsew.reset();
     m_webConsole.reset();
     m_consoleBackend.reset();
@@ -125,6 +127,7 @@ bool BellApplication::start()
     m_life->start();
     showEmergencySignal();
     startWebConsole();
+    startCalendarSubscription();
     // The tray menu exists once the window's start-up has loaded it.
     connect(m_form1->menuForm()->entry(QStringLiteral("checka")), &QAction::triggered, this,
             [this] { showUnattendedCheck(nullptr); });
@@ -182,6 +185,8 @@ void BellApplication::showSetup(bool modal)
     });
     connect(setup, &BellSetup::webConsoleSettingsRequested, this,
             &BellApplication::showWebConsoleSettings);
+    connect(setup, &BellSetup::calendarSubscriptionChanged, m_subscription.get(),
+            &CalendarSubscription::start);
     connect(setup, &BellSetup::unattendedCheckRequested, this,
             [this, setup] { showUnattendedCheck(setup); });
     m_form1->openWindows().setup = setup;
@@ -368,6 +373,21 @@ void BellApplication::createEmergencySignal()
                                                     [] { return std::make_unique<PulseMixer>(); });
     BellScheduler *scheduler = m_scheduler.get();
     m_emergency->setScheduleHold([scheduler](bool held) { scheduler->setHeld(held); });
+}
+
+// The subscribed school calendar is read at every start, beside the bells;
+// a change that reaches today builds today's schedule again, unless the
+// operator has paused the bells.
+void BellApplication::startCalendarSubscription()
+{
+    m_subscription = std::make_unique<CalendarSubscription>(m_context);
+    connect(m_subscription.get(), &CalendarSubscription::calendarChanged, this,
+            [this](const SubscribedDays::Change &change) {
+                const QDate today = m_context.clock->currentDate();
+                if (change.touches(today, today) && !m_scheduler->isPausedByOperator())
+                    m_scheduler->loadtoday(0);
+            });
+    m_subscription->start();
 }
 
 // The console in the browser, when the options turn it on: it reads and acts

@@ -9,6 +9,7 @@
 
 class BellScheduler;
 class BellTable;
+class CalendarSubscription;
 class ColsewWindow;
 class DayClock;
 class Database;
@@ -64,6 +65,7 @@ public:
     EmergencySignal *emergencySignal() const { return m_emergency.get(); }
     EmergencyControls *emergencyControls() const { return m_emergencyControls.get(); }
     WebConsole *webConsole() const { return m_webConsole.get(); }
+    CalendarSubscription *calendarSubscription() const { return m_subscription.get(); }
 
     // The command line the autostart entry starts: this program, and the
     // program folder when one was named (--home or ZORVANE_HOME).
@@ -82,6 +84,7 @@ private:
     void showEmergencySignal();
     void startWebConsole();
     void showWebConsoleSettings(QWidget *over);
+    void startCalendarSubscription();
 
     QStringList m_arguments;
     BellContext m_context;
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<SchedulerConsole>
         m_consoleBackend; // what the console in the browser shows and does
     std::unique_ptr<WebConsole> m_webConsole;
+    std::unique_ptr<CalendarSubscription> m_subscription; // the subscribed school calendar
     Form1 *m_form1 = nullptr;
     ProgramLife *m_life = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Reads a calendar file on a worker thread of its own, so the thread that
@@ -20,11 +21,15 @@ public:
     ~CalendarFileJob() override;
 
     void start(const QString &path);
+    // The same for a file's text already in memory (a fetched feed).
+    void startText(const QByteArray &text);
     bool isRunning() const { return m_running; }
 
 Q_SIGNALS:
     void finished(const CalendarFile::Contents &contents);
 
 private:
+    void run(std::function<CalendarFile::Contents()> read);
+
     bool m_running = false;
 };

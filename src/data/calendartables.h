@@ -75,6 +75,9 @@ public:
     static QString importedKey(const ExchangedDay &day);
 
 private:
+    // A subscription's refresh stores its days as this table does.
+    friend class SubscribedDays;
+
     bool canWriteCalendar();
     Result insertDatedHoliday(const DatedHoliday &holiday, QString *takenBy);
     Result insertExchangedDay(const ExchangedDay &day, int *takenBy);

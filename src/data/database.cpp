@@ -81,7 +81,8 @@ Holiday readHoliday(const SqlStatement &row)
 } // namespace
 
 Database::Database(const QString &path, Prompter *prompter, SystemLog *log)
-    : m_access(path, prompter, log), m_calendar(m_access), m_periods(m_access)
+    : m_access(path, prompter, log), m_calendar(m_access), m_periods(m_access),
+      m_subscribed(m_access, m_calendar)
 {}
 
 Database::~Database() = default;

@@ -7,6 +7,7 @@
 #include "legacyimport.h"
 #include "planperiodtable.h"
 #include "schedulerecord.h"
+#include "subscribeddays.h"
 #include "tableaccess.h"
 
 #include <QDate>
@@ -141,6 +142,9 @@ public:
     const CalendarTables &calendar() const { return m_calendar; }
     PlanPeriodTable &periods() { return m_periods; }
     const PlanPeriodTable &periods() const { return m_periods; }
+    // The days a subscribed calendar placed in the school calendar.
+    SubscribedDays &subscribedDays() { return m_subscribed; }
+    const SubscribedDays &subscribedDays() const { return m_subscribed; }
 
 private:
     bool hasZoneColumn() const;
@@ -153,4 +157,5 @@ private:
     TableAccess m_access;
     CalendarTables m_calendar;
     PlanPeriodTable m_periods;
+    SubscribedDays m_subscribed;
 };

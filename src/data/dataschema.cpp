@@ -78,7 +78,8 @@ bool createImportTables(const QSqlDatabase &db, QString *error)
 // Step v brings a file of version v to version v + 1. A new version adds its
 // step here. 1 -> 2: the school calendar's tables; main, list and holiday stay
 // exactly as they are. 2 -> 3: the record of calendar imports. 3 -> 4: the
-// plans by date. 4 -> 5: the zones of a record.
+// plans by date. 4 -> 5: the zones of a record. 5 -> 6: the subscribed
+// calendar's days.
 bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
 {
     if (from == 1)
@@ -89,6 +90,8 @@ bool upgradeStep(const QSqlDatabase &db, int from, QString *error)
         return createTables(db, DataSchema::planPeriodTables(), error);
     if (from == 4)
         return addColumns(db, DataSchema::zoneColumns(), error);
+    if (from == 5)
+        return createTables(db, DataSchema::subscriptionTables(), error);
     *error = QStringLiteral("no upgrade from schema version %1").arg(from);
     return false;
 }
@@ -152,6 +155,17 @@ const QList<Table> &zoneColumns()
     return all;
 }
 
+const QList<Table> &subscriptionTables()
+{
+    static const QList<Table> all = {
+        {QStringLiteral("subscribedday"),
+         {QStringLiteral("honame"), QStringLiteral("hoyear"), QStringLiteral("startdate"),
+          QStringLiteral("enddate"), QStringLiteral("workdate"), QStringLiteral("xq"),
+          QStringLiteral("source")}},
+    };
+    return all;
+}
+
 bool create(const QSqlDatabase &db, QString *error)
 {
     SqlTransaction transaction(db);
@@ -164,7 +178,8 @@ bool create(const QSqlDatabase &db, QString *error)
             return false;
     }
     if (!createCalendarTables(db, error) || !createImportTables(db, error) ||
-        !createTables(db, planPeriodTables(), error) || !addColumns(db, zoneColumns(), error))
+        !createTables(db, planPeriodTables(), error) || !addColumns(db, zoneColumns(), error) ||
+        !createTables(db, subscriptionTables(), error))
         return false;
     if (!setVersion(db, CurrentVersion, error))
         return false;

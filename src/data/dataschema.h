@@ -9,7 +9,7 @@
 // as it is when its tables have the columns below.
 namespace DataSchema {
 
-inline constexpr int CurrentVersion = 5;
+inline constexpr int CurrentVersion = 6;
 
 struct Table
 {
@@ -39,6 +39,12 @@ const QList<Table> &planPeriodTables();
 // (NULL rings in every zone), added to the table as it is, so files of
 // older versions and of the Windows version stay valid.
 const QList<Table> &zoneColumns();
+
+// The subscribed calendar, added by version 6: subscribedday (each period or
+// exchanged day the subscription placed, as it placed it, and the source its
+// reason names), so a refresh removes only what it placed and nothing the
+// operator entered or changed by hand.
+const QList<Table> &subscriptionTables();
 
 // Creates the three tables in a database that has none and sets the version,
 // in one transaction. false with *error set when it fails.

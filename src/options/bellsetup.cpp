@@ -40,6 +40,8 @@ BellSetup::BellSetup(const BellContext &context, BellTable *bells, BellScheduler
     m_bellsFrame = buildBellsPage();
     m_optionsFrame = buildOptionsPage();
     m_holidayPage = new HolidayPage(context, this);
+    connect(m_holidayPage, &HolidayPage::subscriptionChanged, this,
+            &BellSetup::calendarSubscriptionChanged);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

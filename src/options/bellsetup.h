@@ -50,6 +50,8 @@ Q_SIGNALS:
     void webConsoleSettingsRequested(QWidget *over);
     // The options page's "无人值守检查" button.
     void unattendedCheckRequested();
+    // The school calendar's subscription was stored anew.
+    void calendarSubscriptionChanged();
 
 private:
     QGroupBox *buildBellsPage();

@@ -9,6 +9,7 @@
 #include "exchangeddaydialog.h"
 #include "planperioddialog.h"
 #include "scheduler/schoolcalendar.h"
+#include "subscriptiondialog.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -99,6 +100,9 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     importLayout->addWidget(m_imports, 0, 0, 1, 3);
     QPushButton *import = button(importBox, QStringLiteral("CommandImport"), tr("导入..."));
     QPushButton *undo = button(importBox, QStringLiteral("CommandUndoImport"), tr("撤销导入"));
+    m_subscribe = button(importBox, QStringLiteral("CommandSubscribe"), tr("订阅..."));
+    m_subscribe->setEnabled(false);
+    importLayout->addWidget(m_subscribe, 1, 0);
     importLayout->addWidget(import, 1, 1);
     importLayout->addWidget(undo, 1, 2);
 
@@ -116,12 +120,28 @@ CalendarPage::CalendarPage(Database &database, Prompter &prompter, const QDate &
     connect(deletePlanPeriod, &QPushButton::clicked, this, &CalendarPage::deletePlanPeriod);
     connect(import, &QPushButton::clicked, this, &CalendarPage::importFile);
     connect(undo, &QPushButton::clicked, this, &CalendarPage::undoImport);
+    connect(m_subscribe, &QPushButton::clicked, this, &CalendarPage::subscribe);
     reload();
 }
 
 void CalendarPage::setLog(SystemLog *log)
 {
     m_editor->setLog(log);
+}
+
+void CalendarPage::setSettings(IniFile *settings)
+{
+    m_settings = settings;
+    m_subscribe->setEnabled(settings != nullptr);
+}
+
+void CalendarPage::subscribe()
+{
+    if (!m_settings)
+        return;
+    SubscriptionDialog dialog(*m_settings, m_prompter, this);
+    if (dialog.exec() == QDialog::Accepted)
+        Q_EMIT subscriptionChanged();
 }
 
 CalendarPage::~CalendarPage()

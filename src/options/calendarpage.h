@@ -10,8 +10,10 @@
 #include <QWidget>
 
 class CalendarEditor;
+class IniFile;
 class Prompter;
 class SystemLog;
+class QPushButton;
 class QTableWidget;
 
 // The school calendar's part of the holiday page: the holiday periods of one
@@ -28,6 +30,9 @@ public:
 
     // The calendar's changes are logged there; may be null.
     void setLog(SystemLog *log);
+    // bell.ini, where "订阅..." keeps the subscription; without it the
+    // button is disabled.
+    void setSettings(IniFile *settings);
 
     // Refills the lists from data.dat.
     void reload();
@@ -38,6 +43,8 @@ public:
 Q_SIGNALS:
     // A file chosen with "导入..." was read, previewed and (if accepted) stored.
     void importDone();
+    // "订阅..." stored a new or ended subscription.
+    void subscriptionChanged();
 
 private:
     void addHoliday();
@@ -46,6 +53,7 @@ private:
     void deleteExchangedDay();
     void importFile();
     void undoImport();
+    void subscribe();
     void addPlanPeriod();
     void deletePlanPeriod();
     void previewImport(const QString &path, const CalendarFile::Contents &read);
@@ -63,4 +71,6 @@ private:
     QTableWidget *m_imports;
     QList<CalendarTables::CalendarImport> m_shownImports;
     bool m_importing = false;
+    IniFile *m_settings = nullptr;
+    QPushButton *m_subscribe = nullptr;
 };

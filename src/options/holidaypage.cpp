@@ -74,6 +74,9 @@ HolidayPage::HolidayPage(const BellContext &context, QWidget *parent)
     m_calendar = new CalendarPage(*context.database, *context.prompter,
                                   context.clock ? context.clock->currentDate() : QDate(), this);
     m_calendar->setLog(context.log);
+    m_calendar->setSettings(context.settings);
+    connect(m_calendar, &CalendarPage::subscriptionChanged, this,
+            &HolidayPage::subscriptionChanged);
     m_database = context.database;
     auto *tabs = new QTabWidget(this);
     m_tabs = tabs;

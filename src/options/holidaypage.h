@@ -39,6 +39,10 @@ public:
     // decides it (the date's own weekday of the current plan).
     bool showDecidingRow(const QDate &date);
 
+Q_SIGNALS:
+    // The school calendar's subscription was stored anew.
+    void subscriptionChanged();
+
 private:
     void showRows();
 

@@ -62,8 +62,11 @@ SchoolCalendar SchoolCalendar::read(const Database &database, bool *ok)
                             database.periods().planPeriods(&plansRead));
     bool importsRead = false;
     calendar.markImported(database.calendar().importedCalendarKeys(&importsRead));
+    bool subscribedRead = false;
+    calendar.markSubscribed(database.subscribedDays().standing(&subscribedRead));
     if (ok)
-        *ok = periodsRead && datedRead && exchangedRead && plansRead && importsRead;
+        *ok =
+            periodsRead && datedRead && exchangedRead && plansRead && importsRead && subscribedRead;
     return calendar;
 }
 
@@ -77,6 +80,21 @@ void SchoolCalendar::markImported(const QSet<QString> &keys)
     for (ExchangedDay &day : m_exchanged) {
         if (keys.contains(CalendarTables::importedKey(day)))
             day.source = imported;
+    }
+}
+
+void SchoolCalendar::markSubscribed(const QHash<QString, QString> &sources)
+{
+    const auto sourceOf = [&sources](const QString &key) {
+        return QCoreApplication::translate("DayRun", "订阅：%1").arg(sources.value(key));
+    };
+    for (DatedHoliday &holiday : m_dated) {
+        if (const QString key = CalendarTables::importedKey(holiday); sources.contains(key))
+            holiday.source = sourceOf(key);
+    }
+    for (ExchangedDay &day : m_exchanged) {
+        if (const QString key = CalendarTables::importedKey(day); sources.contains(key))
+            day.source = sourceOf(key);
     }
 }
 

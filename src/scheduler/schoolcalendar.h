@@ -6,6 +6,7 @@
 #include "data/planperiod.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -34,7 +35,7 @@ struct DayRun
 
     // Why the date is not its own weekday of the current plan, "" when it
     // is: "每年的节假日：寒假", "国庆节（2026年10月1日 - 10月7日，导入）",
-    // "调休上班，按星期一的计划", "考试周（2027年1月11日 - 1月15日）", the
+    // "调休上班，按星期一的计划（订阅：example.org）", "考试周（2027年1月11日 - 1月15日）", the
     // last two joined by "；" when both hold.
     QString why() const;
     // why(), or "按星期一的计划" on the date's own weekday.
@@ -76,6 +77,7 @@ public:
 
 private:
     void markImported(const QSet<QString> &keys);
+    void markSubscribed(const QHash<QString, QString> &sources);
 
     QList<Holiday> m_periods;
     QList<DatedHoliday> m_dated;

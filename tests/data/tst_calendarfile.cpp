@@ -5,6 +5,7 @@
 #include "common/scriptedprompter.h"
 #include "data/calendarfile.h"
 #include "data/database.h"
+#include "data/dataschema.h"
 #include "sqlitefile.h"
 
 #include <QDir>
@@ -381,7 +382,8 @@ void TestCalendarFile::olderFile_gainsTheCalendarUnchanged()
     Database db(path, &prompter);
     QVERIFY(db.open());
     QVERIFY(db.calendar().hasCalendar());
-    QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"), QStringList{"4"});
+    QCOMPARE(SqliteFile::column(path, "PRAGMA user_version"),
+             QStringList{QString::number(DataSchema::CurrentVersion)});
     QCOMPARE(SqliteFile::column(path, "SELECT honame || startdate || enddate FROM holiday"),
              holidayRows);
     bool read = false;
