@@ -2239,9 +2239,6 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>失败</source>
         <translation>Failed</translation>
     </message>
-</context>
-<context>
-    <name>TodayList</name>
     <message>
         <source>区域</source>
         <translation>Zones</translation>
