@@ -194,7 +194,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("olderVersion");
         QTest::newRow("current file") << 0;
-        QTest::newRow("the version before zones") << DataSchema::CurrentVersion - 1;
+        QTest::newRow("the version before zones") << 4;
     }
 
     void zonesAreStoredAndOlderFilesGetTheirColumn()
@@ -214,7 +214,7 @@ private Q_SLOTS:
         }
         if (olderVersion > 0)
             QVERIFY(SqliteFile::exec(
-                path, {"ALTER TABLE list DROP COLUMN zones",
+                path, {"ALTER TABLE list DROP COLUMN zones", "DROP TABLE subscribedday",
                        QStringLiteral("PRAGMA user_version = %1").arg(olderVersion)}));
 
         Database db(path, &prompter);

@@ -301,7 +301,7 @@ void TestCalendarSubscription::localFile_isReadLikeAServer()
 void TestCalendarSubscription::upgrade_addsTheSubscriptionTable_data()
 {
     QTest::addColumn<int>("from");
-    QTest::newRow("the version before the subscription") << 4;
+    QTest::newRow("the version before the subscription") << 5;
 }
 
 // A data.dat of the version before gains the table, and a refresh then
