@@ -292,8 +292,8 @@ void PlaybackEngine::ensurePipeline()
 {
     if (m_playbin)
         return;
-    m_playbin = BellPipeline::makePlaybin("player", false, gainFor(m_link->volume.load()),
-                                           m_link->output);
+    m_playbin =
+        BellPipeline::makePlaybin("player", false, gainFor(m_link->volume.load()), m_link->output);
     m_unsynced = false;
     if (m_playbin)
         setBusHandler(m_playbin, &Callbacks::onBusMessage, this);

@@ -84,9 +84,8 @@ void PreparedPlay::prepare(const QString &path, int hundredthsOfDecibel)
     }
     BellPipeline::dispose(m_pipeline);
     m_uri.clear();
-    GstElement *pipeline =
-        BellPipeline::makePlaybin("prepared", true, BellPipeline::gainFor(hundredthsOfDecibel),
-                                  m_link->output);
+    GstElement *pipeline = BellPipeline::makePlaybin(
+        "prepared", true, BellPipeline::gainFor(hundredthsOfDecibel), m_link->output);
     if (!pipeline) {
         reportFailure(path, QStringLiteral("播放组件不可用"));
         return;
