@@ -39,6 +39,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# Debian starts the Snapcast services it installs. They are here for network
+# zones and their test; a school that uses them starts them itself (README),
+# so a fresh install leaves them stopped and no audio service listens unasked.
+for service in snapserver snapclient; do
+  if [[ " ${missing[*]} " == *" $service "* ]] && [ -d /run/systemd/system ]; then
+    $SUDO systemctl disable --now "$service" >/dev/null 2>&1 || true
+  fi
+done
+
 # The browser test's driver, at the versions of its package-lock.json. It
 # drives Debian's Chromium above and downloads no browser of its own.
 # Debian's own npm only where no npm came with the installed Node.js (a
