@@ -332,6 +332,7 @@ private Q_SLOTS:
 
     void recordsAreFoundAgainByTheirRowId()
     {
+        QCOMPARE(m_db->addPlan(QStringLiteral("早上")), Result::Done);
         qint64 first = 0;
         QCOMPARE(m_db->addRecord(record("早上", "7:00:00", "bell1"), &first), Result::Done);
         // Twins from a file edited by another tool: the same time and target,
