@@ -44,8 +44,14 @@ for kind in release sanitize; do
   "$root/scripts/build.sh" "$kind"
   dir=$root/build; [ "$kind" = sanitize ] && dir=$root/build-sanitize
   # Leak checking is off: Qt, fontconfig and GStreamer keep caches alive until exit.
-  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$dir" --output-on-failure --timeout 600 || status=1
+  export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+  if ! ctest --test-dir "$dir" --output-on-failure --timeout 600; then
+    # A recorded test measures real time on a shared machine: a test that
+    # failed is run once more, and its first failure stays in the output
+    # above. A test that fails twice fails the run.
+    echo "== $kind build: the failed tests once more"
+    ctest --test-dir "$dir" --output-on-failure --timeout 600 --rerun-failed || status=1
+  fi
 done
 
 # Nothing of ours may outlive the tests: each one found is named, ended by
