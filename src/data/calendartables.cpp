@@ -28,22 +28,7 @@ CalendarTables::CalendarTables(TableAccess &access) : m_access(access) {}
 
 bool CalendarTables::hasCalendar(bool *ok) const
 {
-    if (ok)
-        *ok = false;
-    if (!m_access.isReady())
-        return false;
-    SqlStatement tables =
-        m_access.run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                    "name IN ('datedholiday', 'workday')"),
-                     {});
-    if (!tables.ok()) {
-        m_access.readFailed(tables.errorText(), tables.busy());
-        return false;
-    }
-    const bool has = tables.next() && tables.value(0).toInt() == 2;
-    if (ok)
-        *ok = true;
-    return has;
+    return m_access.hasTables({QStringLiteral("datedholiday"), QStringLiteral("workday")}, ok);
 }
 
 bool CalendarTables::canWriteCalendar()

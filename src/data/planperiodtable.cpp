@@ -23,22 +23,7 @@ PlanPeriodTable::PlanPeriodTable(TableAccess &access) : m_access(access) {}
 
 bool PlanPeriodTable::hasPlanPeriods(bool *ok) const
 {
-    if (ok)
-        *ok = false;
-    if (!m_access.isReady())
-        return false;
-    SqlStatement tables =
-        m_access.run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
-                                    "'table' AND name = 'planperiod'"),
-                     {});
-    if (!tables.ok()) {
-        m_access.readFailed(tables.errorText(), tables.busy());
-        return false;
-    }
-    const bool has = tables.next() && tables.value(0).toInt() == 1;
-    if (ok)
-        *ok = true;
-    return has;
+    return m_access.hasTables({QStringLiteral("planperiod")}, ok);
 }
 
 bool PlanPeriodTable::renamePlan(const QString &oldName, const QString &newName)

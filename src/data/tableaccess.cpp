@@ -17,6 +17,32 @@ SqlStatement TableAccess::run(const QString &sql, const QVariantList &values) co
     return SqlStatement(m_file->connection(), sql, values);
 }
 
+bool TableAccess::hasTables(const QStringList &names, bool *ok) const
+{
+    if (ok)
+        *ok = false;
+    if (!isReady())
+        return false;
+    QStringList placeholders;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        placeholders << QStringLiteral("?");
+    QVariantList values;
+    for (const QString &name : names)
+        values << name;
+    SqlStatement tables = run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = "
+                                             "'table' AND name IN (%1)")
+                                  .arg(placeholders.join(QStringLiteral(", "))),
+                              values);
+    if (!tables.ok()) {
+        readFailed(tables.errorText(), tables.busy());
+        return false;
+    }
+    const bool has = tables.next() && tables.value(0).toInt() == names.size();
+    if (ok)
+        *ok = true;
+    return has;
+}
+
 bool TableAccess::canWrite()
 {
     if (isReady())

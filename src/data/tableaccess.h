@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <memory>
@@ -36,6 +37,9 @@ public:
     SystemLog *log() const { return m_log; }
 
     SqlStatement run(const QString &sql, const QVariantList &values) const;
+    // Whether the file holds every one of the tables (an older file may lack
+    // them). *ok false, and the reason logged, when the file could not be asked.
+    bool hasTables(const QStringList &names, bool *ok = nullptr) const;
     // Every row of one SELECT, each made into an item by readRow. When the
     // file could not be read the list is empty, *ok false and the reason logged.
     template<typename Item>
