@@ -14,6 +14,7 @@ namespace BellPipeline {
 constexpr gint64 BellBufferTimeUs = 60000;
 constexpr gint64 BellLatencyTimeUs = 10000;
 
+// The linear gain playbin gets for an attenuation in hundredths of a decibel.
 double gainFor(int hundredthsOfDecibel);
 // An audio-only playbin at the gain given, its outputs with the short buffer
 // of a bell; unsynced: its output plays what it gets at once, not by the clock.

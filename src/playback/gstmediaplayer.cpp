@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcPlayer, "bell.player.control", QtInfoMsg)
 
@@ -59,11 +58,6 @@ GstMediaPlayer::~GstMediaPlayer()
         if (stuck || !thread->wait(EngineEndWaitMs))
             qCWarning(lcPlayer) << "the player's thread does not end; left behind";
     }
-}
-
-double GstMediaPlayer::gainFor(int hundredthsOfDecibel)
-{
-    return std::clamp(std::pow(10.0, hundredthsOfDecibel / 2000.0), 0.0, 10.0);
 }
 
 PlaybackEngine *GstMediaPlayer::engine()

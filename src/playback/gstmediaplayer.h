@@ -55,9 +55,6 @@ public:
     // as every later one. Silent, in the background; a play comes first.
     void warmUp();
 
-    // The linear gain playbin gets for an attenuation in hundredths of a decibel.
-    static double gainFor(int hundredthsOfDecibel);
-
     // A play whose file has not opened after this long is given up as failed.
     static constexpr int OpenTimeoutMs = 3000;
     // The reason given for it.
