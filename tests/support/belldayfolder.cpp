@@ -92,7 +92,7 @@ std::unique_ptr<QProcess> BellDayFolder::launch(QProcess::ProcessChannelMode err
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), m_platform);
     environment.insert(QStringLiteral("ZORVANE_AUTOANSWER"), QStringLiteral("ok"));
     environment.insert(QStringLiteral("ZORVANE_POWER_DRY_RUN"), QStringLiteral("1"));
     // The sound server the test records from.

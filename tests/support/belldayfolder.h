@@ -35,8 +35,11 @@ public:
     // The kind of sound file writeDay() writes: "wav" (the default), "mp3",
     // "wma" (encoded from the tone) or "mid" (a short MIDI note instead).
     void setFormat(const QString &format) { m_format = format; }
+    // The Qt platform launch() starts the program on ("offscreen" unless set;
+    // "xcb" shows it on the display of DISPLAY).
+    void setPlatform(const QString &platform) { m_platform = platform; }
 
-    // Starts the program on this folder, offscreen, with prompts answered, a
+    // Starts the program on this folder, offscreen unless set, with prompts answered, a
     // dry-run power control and the sound server of this process.
     // Its standard error is forwarded to ours unless errorChannel says otherwise.
     std::unique_ptr<QProcess>
@@ -51,4 +54,5 @@ private:
     QTemporaryDir m_dir;
     QString m_error;
     QString m_format = QStringLiteral("wav");
+    QString m_platform = QStringLiteral("offscreen");
 };
