@@ -115,10 +115,7 @@ Form1::Form1(const BellContext &context, BellTable *bells, QWidget *parent)
     applyColours();
     m_frame->place();
 
-    connect(m_clockTimer, &Timer::timeout, this, [this] {
-        runClockTimer();
-        showtimeyj();
-    });
+    connect(m_clockTimer, &Timer::timeout, this, &Form1::onClockTick);
     connect(m_tray, &Tray::leftClicked, this, [this] {
         if (isHidden() || isMinimized())
             restoreFromTray();
@@ -133,6 +130,27 @@ void Form1::runClockTimer()
     constexpr int OneSecond = 1000;
     m_clockTimer->arm(OneSecond, TickPhase::delay(m_context.clock->currentTime(), OneSecond,
                                                   OneSecond, TickPhase::ClockMargin));
+}
+
+// A window in the tray or minimised shows no clock: Timer1 rests (a PC that
+// keeps the program all day in the tray is not woken every second for it) and
+// the digits are brought up to date when the window shows again.
+void Form1::onClockTick()
+{
+    if (!isVisible() || isMinimized()) {
+        m_clockTimer->setInterval(0);
+        return;
+    }
+    runClockTimer();
+    showtimeyj();
+}
+
+void Form1::resumeClock()
+{
+    if (!m_clockStarted || m_clockTimer->interval() != 0)
+        return;
+    runClockTimer();
+    showtimeyj();
 }
 
 Form1::~Form1()
@@ -306,6 +324,7 @@ void Form1::startInTray()
 
 void Form1::startClock()
 {
+    m_clockStarted = true;
     runClockTimer();
     showtimeyj();
     showStatus(); // Image2 hidden unless the bells are paused already
@@ -313,6 +332,7 @@ void Form1::startClock()
 
 void Form1::stopClock()
 {
+    m_clockStarted = false;
     m_clockTimer->setInterval(0);
 }
 
@@ -544,6 +564,14 @@ void Form1::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
         minimiseToTray();
+    else if (event->type() == QEvent::WindowStateChange && !isMinimized() && isVisible())
+        resumeClock();
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    resumeClock();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)

@@ -137,11 +137,14 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void runClockTimer();
+    void onClockTick();
+    void resumeClock();
     void showLookAhead();
     void showDecidingRow(const QDate &date);
     void buildInfoFrame();
@@ -182,4 +185,5 @@ private:
     ControlPanel *m_panel = nullptr;
 
     bool m_pausedIconShown = false;
+    bool m_clockStarted = false; // between startClock() and stopClock()
 };

@@ -19,4 +19,8 @@ public:
 
     QTime currentTime() const { return now().time(); }
     QDate currentDate() const { return now().date(); }
+
+Q_SIGNALS:
+    // The wall clock was set: "now" jumped, forwards or back.
+    void wallClockSet();
 };

@@ -77,4 +77,5 @@ void VirtualClock::setNow(const QDateTime &moment)
         if (timer && timer->m_interval > 0)
             timer->m_due = timer->m_due.addMSecs(shift);
     }
+    Q_EMIT wallClockSet();
 }

@@ -22,7 +22,8 @@ public:
     void advance(qint64 milliseconds);
     // Moves time forward to moment (never backwards), firing due timers.
     void advanceTo(const QDateTime &moment);
-    // Jumps to moment without firing anything (a clock set by hand).
+    // Jumps to moment without firing anything (a clock set by hand); says so
+    // with wallClockSet().
     void setNow(const QDateTime &moment);
 
 private:

@@ -183,7 +183,10 @@ void PreparedPlay::keepOutputAwake()
     if (output.isEmpty())
         return;
     GError *error = nullptr;
-    const QByteArray description = "audiotestsrc wave=silence is-live=true samplesperbuffer=441 ! "
+    // A buffer of 100 ms: the stream wakes the player ten times a second, not
+    // a hundred, and a sound server that sees a stream playing keeps its output
+    // awake whatever the size of its buffers.
+    const QByteArray description = "audiotestsrc wave=silence is-live=true samplesperbuffer=4410 ! "
                                    "audioconvert ! audioresample ! " +
                                    output;
     m_keepAwake = gst_parse_launch(description.constData(), &error);

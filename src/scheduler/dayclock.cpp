@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int OneSecond = 1000;
+constexpr int MsPerDay = 24 * 3600 * 1000;
 
 } // namespace
 
@@ -16,6 +16,10 @@ DayClock::DayClock(Clock *clock, SystemLog *log, QObject *parent)
 {
     m_timer->setObjectName(QStringLiteral("dayClock"));
     connect(m_timer, &Timer::timeout, this, &DayClock::onTick);
+    connect(m_clock, &Clock::wallClockSet, this, [this] {
+        if (m_timer->isRunning())
+            onTick();
+    });
 }
 
 void DayClock::start()
@@ -25,12 +29,13 @@ void DayClock::start()
     onTick();
 }
 
-// On the one-second clock's phase: the new day is built before the schedule
-// clock's first tick of its first second.
+// At midnight itself, on the one-second clock's phase: the new day is built
+// before the schedule clock's first tick of its first second. A tick a little
+// early (a slewing wall clock) finds the same date and sleeps the rest.
 void DayClock::arm()
 {
-    m_timer->arm(OneSecond, TickPhase::delay(m_clock->currentTime(), OneSecond, OneSecond,
-                                             TickPhase::ClockMargin));
+    const int toMidnight = MsPerDay - m_clock->currentTime().msecsSinceStartOfDay();
+    m_timer->arm(LongestSleepMs, qBound(1, toMidnight + TickPhase::ClockMargin, LongestSleepMs));
 }
 
 void DayClock::onTick()

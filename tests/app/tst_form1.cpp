@@ -59,6 +59,7 @@ private Q_SLOTS:
     void colours();
     void clock_data();
     void clock();
+    void clockRestsInTheTray();
     void dateChangeRebuildsOncePerDay();
     void controlPanelToggle();
     void exitQuestion_data();
@@ -294,6 +295,29 @@ void TestForm1::clock()
     QCOMPARE(changed, redrawn);
     QCOMPARE(shell.form->clockPicture(7)->picture().toImage(),
              Artwork::digit(nextShown.at(7).digitValue()).toImage());
+}
+
+// Hidden in the tray the clock does not wake the program every second; shown
+// again, it tells the time at once and turns on.
+void TestForm1::clockRestsInTheTray()
+{
+    Shell shell(QByteArray(""), QDateTime(NineOFive.date(), QTime(9, 5, 7)));
+    shell.start();
+    shell.form->minimiseToTray();
+    shell.clock.advance(5000);
+    QCOMPARE(shell.form->clockTimer()->interval(), 0);
+    QCOMPARE(shell.form->clockDigits(), QStringLiteral("09:05:07"));
+
+    shell.form->restoreFromTray();
+    QCOMPARE(shell.form->clockDigits(), QStringLiteral("09:05:12"));
+    shell.clock.advance(1000);
+    QCOMPARE(shell.form->clockDigits(), QStringLiteral("09:05:13"));
+    QCOMPARE(shell.form->clockTimer()->interval(), 1000);
+
+    shell.form->showMinimized();
+    shell.clock.advance(3000);
+    shell.form->showNormal();
+    QCOMPARE(shell.form->clockDigits(), QStringLiteral("09:05:16"));
 }
 
 void TestForm1::dateChangeRebuildsOncePerDay()
