@@ -2,10 +2,12 @@
 # The ring-latency rows of a school's conditions, each over bench_ringlatency's 24 bells:
 #   scripts/bench-ringlatency.sh [build dir]        (default: build)
 # Rows: every format as root; WAV as a normal user without and with RealtimeKit answering (a
-# stand-in on a private bus, tests/fixtures/dbusmock/rtkit.py); WAV with two busy loops as a
-# normal user with RealtimeKit. A normal user is made by dropping the rights
-# (prlimit --rtprio=0 --nice=0, setpriv without CAP_SYS_NICE). Every process started here is
-# ended by its PID.
+# stand-in on a private bus, tests/fixtures/dbusmock/rtkit.py); WAV as a normal user with
+# RealtimeKit on an output that sleeps when idle (module-suspend-on-idle after 5 s, 30 s of
+# silence before each bell: BELL_SUSPEND_ITEMS bells, 24 unless set, 32 s apart); WAV with two
+# busy loops as a normal user with RealtimeKit. A normal user is made by dropping the rights
+# (prlimit --rtprio=0 --nice=0, setpriv without CAP_SYS_NICE). Each row ends with the load of
+# the machine at its end. Every process started here is ended by its PID.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build}
@@ -32,6 +34,7 @@ row() {
     shift
     echo "=== $title"
     "$@" 2>&1 | tail -4 || true
+    echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
 }
 
 for format in wav mp3 wma mid; do
@@ -55,6 +58,14 @@ for _ in $(seq 1 50); do
 done
 export DBUS_SYSTEM_BUS_ADDRESS=$bus_address
 row "wav, normal user, RealtimeKit answering" "${normal_user[@]}" "$bench" --format wav
+
+"$root/scripts/sound-env.sh" stop >/dev/null
+eval "$("$root/scripts/sound-env.sh" start --suspend-on-idle 5)"
+row "wav, normal user, RealtimeKit answering, output asleep after 5 s idle" \
+    "${normal_user[@]}" "$bench" --format wav --step 32 --items "${BELL_SUSPEND_ITEMS:-24}" \
+    --source test_sink.monitor
+"$root/scripts/sound-env.sh" stop >/dev/null
+eval "$("$root/scripts/sound-env.sh" start)"
 (while :; do :; done) &
 busy+=($!)
 (while :; do :; done) &
