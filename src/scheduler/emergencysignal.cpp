@@ -104,6 +104,14 @@ QString EmergencySignal::statusText() const
     return text + tr("  区域：%1").arg(ZoneTable::displayNames(m_zones));
 }
 
+QStringList EmergencySignal::zoneNames() const
+{
+    QStringList names;
+    for (const Zone &zone : ZoneTable::read(*m_context.settings).configured())
+        names << zone.name;
+    return names;
+}
+
 QString EmergencySignal::soundingFile() const
 {
     return m_outputs.isEmpty() ? m_file : m_outputs.first().file;

@@ -84,6 +84,8 @@ public:
     QString source() const { return m_source; }
     // The zones it sounds in; none: every zone.
     QStringList zones() const { return m_zones; }
+    // The names of the school's zones now (none when it names none).
+    QStringList zoneNames() const;
     // "疏散" or "疏散演练".
     QString signalName() const;
     static QString signalName(SignalKind kind, bool drill);

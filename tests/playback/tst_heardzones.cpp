@@ -13,6 +13,7 @@
 #include "system/pulsemixer.h"
 #include "zonesinks.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -168,7 +169,9 @@ void TestHeardZones::aZoneUnpluggedIsToldAndTheOthersRing()
         QVERIFY2(onset >= startMs && onset < startMs + 1000,
                  qPrintable(QStringLiteral("zone %1 not heard in its second").arg(zone)));
     }
-    QTRY_VERIFY2(day.log.text().contains(QStringLiteral("播放出错（区域“C”）")),
+    // The output is named as what failed, not the file.
+    QTRY_VERIFY2(day.log.text().contains(QRegularExpression(
+                     QStringLiteral("播放出错（区域“C”）：(无法打开声音输出|声音输出中断)"))),
                  qPrintable(zoneLines(day.log.text())));
 }
 
