@@ -40,6 +40,7 @@ EmergencyWindow::EmergencyWindow(EmergencySignal *signal, QWidget *parent)
     m_state->setObjectName(QStringLiteral("emergencyState"));
     m_state->setTextFormat(Qt::PlainText);
     m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true); // the zones a signal sounds in make it long
     m_state->setMinimumHeight(30);
     layout->addWidget(m_state);
 
