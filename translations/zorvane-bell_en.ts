@@ -1355,6 +1355,10 @@ The program tries again every few seconds and rings as planned once it can read 
         <source>Zorvane音乐打铃系统</source>
         <translation>Zorvane Music Bell System</translation>
     </message>
+    <message>
+        <source>  区域：%1</source>
+        <translation>  Zones: %1</translation>
+    </message>
 </context>
 <context>
     <name>EmergencyWindow</name>
@@ -1373,6 +1377,10 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>没有信号</source>
         <translation>No signal sounding</translation>
+    </message>
+    <message>
+        <source>区域：</source>
+        <translation>Zones:</translation>
     </message>
 </context>
 <context>
@@ -2226,29 +2234,6 @@ The program tries again every few seconds and rings as planned once it can read 
     </message>
 </context>
 <context>
-    <name>TodayList</name>
-    <message>
-        <source>^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       </source>
-        <translation>^  State  |^No|^   Start    |^       Sound       |^   Stop    |^Vol. |       </translation>
-    </message>
-    <message>
-        <source>已播</source>
-        <translation>Played</translation>
-    </message>
-    <message>
-        <source>失败</source>
-        <translation>Failed</translation>
-    </message>
-    <message>
-        <source>区域</source>
-        <translation>Zones</translation>
-    </message>
-    <message>
-        <source>全部</source>
-        <translation>All</translation>
-    </message>
-</context>
-<context>
     <name>SubscriptionDialog</name>
     <message>
         <source>订阅校历</source>
@@ -2300,6 +2285,29 @@ The program tries again every few seconds and rings as planned once it can read 
     <message>
         <source>请选择刷新间隔。</source>
         <translation>Choose a refresh interval.</translation>
+    </message>
+</context>
+<context>
+    <name>TodayList</name>
+    <message>
+        <source>^状态|^No|^ 播放时间 |^         播放音乐        |^ 结束时间 |^音量 |       </source>
+        <translation>^  State  |^No|^   Start    |^       Sound       |^   Stop    |^Vol. |       </translation>
+    </message>
+    <message>
+        <source>已播</source>
+        <translation>Played</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>区域</source>
+        <translation>Zones</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
     </message>
 </context>
 <context>

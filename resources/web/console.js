@@ -54,7 +54,7 @@ function render() {
     const row = body.insertRow();
     row.className = item.state;
     row.insertCell().textContent = item.time;
-    row.insertCell().textContent = item.what;
+    row.insertCell().textContent = item.what + (item.zones ? '（' + item.zones + '）' : '');
     row.insertCell().textContent = words[item.state] || '';
   }
   const bells = $('bells');
@@ -64,11 +64,39 @@ function render() {
       const button = document.createElement('button');
       button.textContent = name || ('铃声' + (i + 1));
       button.dataset.bell = String(i + 1);
-      button.onclick = () => act('/action/bell/' + (i + 1));
+      button.onclick = () => act('/action/bell/' + (i + 1), '', true);
       bells.appendChild(button);
     });
   }
+  renderZones();
   tick();
+}
+
+// A tick box per zone of the school; a bell or a signal sounds in the zones
+// ticked (every zone when all are). Ticks are kept while the zones stay the same.
+function renderZones() {
+  const box = $('zones');
+  const names = state.zones || [];
+  box.hidden = names.length === 0;
+  if (box.dataset.names === names.join('|')) return;
+  box.dataset.names = names.join('|');
+  box.textContent = '区域：';
+  for (const name of names) {
+    const label = document.createElement('label');
+    const tickBox = document.createElement('input');
+    tickBox.type = 'checkbox';
+    tickBox.checked = true;
+    tickBox.value = name;
+    label.append(tickBox, ' ' + name);
+    box.appendChild(label);
+  }
+}
+
+// undefined: every zone; [] when none is ticked.
+function chosenZones() {
+  const ticks = [...$('zones').querySelectorAll('input')];
+  const ticked = ticks.filter((t) => t.checked).map((t) => t.value);
+  return ticked.length === ticks.length ? undefined : ticked;
 }
 
 function tick() {
@@ -105,9 +133,15 @@ async function refresh() {
   if (!socket) connect();
 }
 
-async function act(path, confirmText) {
+async function act(path, confirmText, inZones) {
+  const zones = inZones ? chosenZones() : undefined;
+  if (zones && zones.length === 0) {
+    $('message').textContent = '请至少选择一个区域';
+    $('message').className = 'error';
+    return;
+  }
   if (confirmText && !window.confirm(confirmText)) return;
-  const data = await call('POST', path);
+  const data = await call('POST', path, zones ? { zones } : undefined);
   $('message').textContent = data.ok ? data.message : data.error;
   $('message').className = data.ok ? '' : 'error';
   if (data.status === 401) showLogin(data.error);
@@ -120,11 +154,11 @@ function buildSignals() {
     real.textContent = name;
     real.className = 'danger';
     const question = '确定要发出' + name + '信号吗？这不是演练。';
-    real.onclick = () => act('/action/signal/' + encodeURIComponent(name), name === '解除' ? '' : question);
+    real.onclick = () => act('/action/signal/' + encodeURIComponent(name), name === '解除' ? '' : question, true);
     box.appendChild(real);
     const drill = document.createElement('button');
     drill.textContent = name + '演练';
-    drill.onclick = () => act('/action/signal/' + encodeURIComponent(name + '演练'));
+    drill.onclick = () => act('/action/signal/' + encodeURIComponent(name + '演练'), '', true);
     box.appendChild(drill);
   }
 }

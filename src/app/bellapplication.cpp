@@ -373,6 +373,16 @@ void BellApplication::createEmergencySignal()
                                                     [] { return std::make_unique<PulseMixer>(); });
     BellScheduler *scheduler = m_scheduler.get();
     m_emergency->setScheduleHold([scheduler](bool held) { scheduler->setHeld(held); });
+    // In a school with zones a signal sounds in each zone's own output too,
+    // on players apart from the bells' (made when a signal first needs them).
+    m_emergency->setZonePlayerFactory([](const Zone &zone) {
+        auto *zonePlayer = new GstMediaPlayer(zone.output);
+        zonePlayer->warmUp();
+        return zonePlayer;
+    });
+    m_emergency->setSinkMixers([](const QString &sink) {
+        return std::make_unique<PulseMixer>(PulseMixer::DefaultTimeoutMs, sink.toUtf8());
+    });
 }
 
 // The subscribed school calendar is read at every start, beside the bells;

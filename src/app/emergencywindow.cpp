@@ -2,12 +2,16 @@
 
 #include "scheduler/emergencysignal.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,8 +40,17 @@ EmergencyWindow::EmergencyWindow(EmergencySignal *signal, QWidget *parent)
     m_state->setObjectName(QStringLiteral("emergencyState"));
     m_state->setTextFormat(Qt::PlainText);
     m_state->setAlignment(Qt::AlignCenter);
+    m_state->setWordWrap(true); // the zones a signal sounds in make it long
     m_state->setMinimumHeight(30);
     layout->addWidget(m_state);
+
+    m_zoneRow = new QWidget(this);
+    m_zoneLayout = new QHBoxLayout(m_zoneRow);
+    m_zoneLayout->setContentsMargins(0, 0, 0, 0);
+    m_zoneLayout->addWidget(new QLabel(tr("区域："), m_zoneRow));
+    m_zoneLayout->addStretch();
+    layout->addWidget(m_zoneRow);
+    showZones();
 
     auto *grid = new QGridLayout;
     for (int index = 0; index < EmergencyPattern::KindCount; ++index) {
@@ -77,7 +90,8 @@ QPushButton *EmergencyWindow::signalButton(SignalKind kind, bool drill)
                                 : (kind == SignalKind::AllClear ? AllClearStyle : RealStyle));
     button->setMinimumWidth(96);
     connect(button, &QPushButton::clicked, this,
-            [this, kind, drill] { m_signal->request(kind, drill, m_source); });
+            [this, kind, drill] { m_signal->request(kind, drill, m_source, chosenZones()); });
+    m_signalButtons.append(button);
     return button;
 }
 
@@ -85,6 +99,7 @@ void EmergencyWindow::open(const QString &source)
 {
     m_source = source;
     if (!isVisible()) {
+        showZones(); // the school's zones now, every one ticked
         // In the middle of the screen, where whoever opened it is looking.
         adjustSize();
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -103,4 +118,44 @@ void EmergencyWindow::showSignal()
                                                    "font-weight: bold; padding: 4px;")
                                   : QString());
     m_stop->setEnabled(active);
+}
+
+// A tick box per zone of the school, every one ticked; none, and no row, for
+// a school without zones.
+void EmergencyWindow::showZones()
+{
+    qDeleteAll(m_zoneTicks);
+    m_zoneTicks.clear();
+    m_zoneNames = m_signal->zoneNames();
+    const QStringList &names = m_zoneNames;
+    for (int i = 0; i < names.size(); ++i) {
+        auto *tick = new QCheckBox(names.at(i), m_zoneRow);
+        tick->setObjectName(QStringLiteral("signalZone%1").arg(i + 1));
+        tick->setChecked(true);
+        connect(tick, &QCheckBox::toggled, this, &EmergencyWindow::enableSignals);
+        m_zoneLayout->insertWidget(m_zoneLayout->count() - 1, tick);
+        m_zoneTicks.append(tick);
+    }
+    m_zoneRow->setVisible(!names.isEmpty());
+    enableSignals();
+}
+
+// A signal needs a zone to sound in.
+void EmergencyWindow::enableSignals()
+{
+    const bool anyZone = m_zoneTicks.isEmpty() ||
+                         std::any_of(m_zoneTicks.cbegin(), m_zoneTicks.cend(),
+                                     [](const QCheckBox *tick) { return tick->isChecked(); });
+    for (QPushButton *button : std::as_const(m_signalButtons))
+        button->setEnabled(anyZone);
+}
+
+QStringList EmergencyWindow::chosenZones() const
+{
+    QStringList ticked;
+    for (int i = 0; i < m_zoneTicks.size(); ++i) {
+        if (m_zoneTicks.at(i)->isChecked())
+            ticked << m_zoneNames.at(i);
+    }
+    return ticked.size() == m_zoneTicks.size() ? QStringList() : ticked;
 }

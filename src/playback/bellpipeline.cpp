@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 
@@ -81,6 +82,27 @@ void dispose(GstElement *&pipeline)
     pipeline = nullptr;
 }
 
+namespace {
+
+// playbin's output half: a stream refused there (a zone's sink gone, its
+// format not taken) stops in the output's own queue, not in the file's decoder.
+bool isInPlaySink(GstObject *element)
+{
+    GstObject *parent = gst_object_get_parent(element);
+    while (parent) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(parent), "GstPlaySink") == 0) {
+            gst_object_unref(parent);
+            return true;
+        }
+        GstObject *next = gst_object_get_parent(parent);
+        gst_object_unref(parent);
+        parent = next;
+    }
+    return false;
+}
+
+} // namespace
+
 bool isAudioOutput(GstMessage *message)
 {
     GstObject *source = GST_MESSAGE_SRC(message);
@@ -92,7 +114,7 @@ bool isAudioOutput(GstMessage *message)
     gchar *name = gst_object_get_name(source);
     const bool output = name && g_str_has_prefix(name, "autoaudiosink");
     g_free(name);
-    return output;
+    return output || isInPlaySink(source);
 }
 
 QString reasonFor(const GError *error, bool fromOutput, bool soundStarted)
@@ -125,7 +147,11 @@ QString reasonOf(GstMessage *message, bool soundStarted, bool log)
         gst_message_parse_warning(message, &error, &debug);
     if (log)
         qCWarning(lcEngine) << (error ? error->message : "unknown error") << (debug ? debug : "");
-    const QString reason = reasonFor(error, isAudioOutput(message), soundStarted);
+    // A stream the output refused stops with not-negotiated wherever the
+    // error is posted first: in the output's queue or in the file's parser.
+    const bool refusedByOutput = debug && std::strstr(debug, "reason not-negotiated");
+    const QString reason =
+        reasonFor(error, refusedByOutput || isAudioOutput(message), soundStarted);
     g_clear_error(&error);
     g_free(debug);
     return reason;

@@ -84,6 +84,13 @@ void PlayDispatcher::stopAll()
     }
 }
 
+void PlayDispatcher::setHeld(bool held)
+{
+    m_held = held;
+    if (held)
+        stopAll();
+}
+
 int PlayDispatcher::attenuation(int percent)
 {
     return TimedPlay::attenuation(percent);

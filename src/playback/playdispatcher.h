@@ -82,9 +82,10 @@ public:
     // None until it is given.
     void setItemCount(std::function<int()> count) { m_itemCount = std::move(count); }
 
-    // While an emergency signal sounds nothing else is heard: a bell button,
-    // a file played by hand or an item is logged ("因紧急信号未播放"), not played.
-    void setHeld(bool held) { m_held = held; }
+    // While an emergency signal sounds nothing else is heard: what plays in
+    // any zone stops, and a bell button, a file played by hand or an item is
+    // logged ("因紧急信号未播放"), not played.
+    void setHeld(bool held);
 
     // What plays now on the default output, its stop timer and its fade.
     TimedPlay *timedPlay() const { return m_timedPlay; }

@@ -9,10 +9,9 @@
 #include "common/timer.h"
 #include "data/database.h"
 #include "playback/belltable.h"
-#include "playback/localfilename.h"
 #include "playback/playdispatcher.h"
-#include "playback/playtarget.h"
 #include "scheduler/bellstatus.h"
+#include "scheduler/missingtargets.h"
 #include "scheduler/schoolcalendar.h"
 #include "scheduler/todaylist.h"
 #include "scheduler/zonelead.h"
@@ -313,68 +312,11 @@ void BellScheduler::restoreMarks()
     }
 }
 
-// Files that are gone are found now, not when they are due: one line for
-// each of the ten bells and each of today's items whose file or folder does
-// not exist, and the item's row turns red. No message box: nobody may be
-// there to answer it.
 void BellScheduler::warnMissing()
 {
-    std::array<bool, BellTable::Count + 1> bellMissing{};
-    if (m_bells) {
-        for (int n = 1; n <= BellTable::Count; ++n) {
-            const QString path = m_bells->path(n);
-            bellMissing[n] = !path.isEmpty() && !targetExists(path);
-            if (bellMissing[n])
-                logMissing(path);
-        }
-    }
-    for (int i = 1; i <= m_schedule.Count; ++i) {
-        const QString &target = m_schedule.Items[i].Target;
-        const int bell = BellTable::number(target);
-        bool missing = false;
-        if (bell != 0) {
-            missing = bellMissing[bell]; // its line is the bell's
-        } else if (!target.trimmed().isEmpty() && !targetExists(target)) {
-            missing = true;
-            logMissing(target);
-        }
-        if (missing)
-            m_todayList->markMissing(i);
-    }
-    warnMissingOutputs();
-}
-
-// A zone whose output is gone (a card unplugged, the Snapcast server not
-// running) is told like a missing file; an item whose zones were all
-// deleted since rings nowhere, and its row turns red.
-void BellScheduler::warnMissingOutputs()
-{
-    const ZoneTable &zones = m_dispatcher->zones();
-    for (const Zone &zone : zones.configured()) {
-        if (const QString problem = m_outputProblem(zone); !problem.isEmpty())
-            m_context.log->addLine(
-                QStringLiteral("：区域“%1”的%2，到时将无法播放！").arg(zone.name, problem));
-    }
-    for (int i = 1; i <= m_schedule.Count; ++i) {
-        const QStringList names = ZoneTable::splitNames(m_schedule.Items[i].Zones);
-        if (names.isEmpty() || !zones.isConfigured() || !zones.targeted(names).isEmpty())
-            continue;
-        m_context.log->addLine(QStringLiteral("：") + m_schedule.Items[i].Target +
-                               QStringLiteral(" 所选区域都已不存在，到时将无法播放！"));
-        m_todayList->markMissing(i);
-    }
-}
-
-bool BellScheduler::targetExists(const QString &target)
-{
-    const QString examined = PlayTarget::parse(target.trimmed()).path;
-    return !examined.isEmpty() && LocalFileName::exists(examined);
-}
-
-void BellScheduler::logMissing(const QString &target)
-{
-    m_context.log->addLine(QStringLiteral("：") + target +
-                           QStringLiteral(" 不存在，到时将无法播放！"));
+    const MissingTargets missing(*m_context.log, m_outputProblem);
+    for (int item : missing.find(m_schedule, m_bells, m_dispatcher->zones()))
+        m_todayList->markMissing(item);
 }
 
 // An item in the current second is still pending, unless the clock has just

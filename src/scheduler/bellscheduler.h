@@ -114,10 +114,8 @@ private:
     void prepareDueItem();
     QString aheadKey() const;
     bool readItems(int weekday);
+    // Files and zone outputs that are gone, told now, not when they are due.
     void warnMissing();
-    void warnMissingOutputs();
-    static bool targetExists(const QString &target);
-    void logMissing(const QString &target);
     void waitForData(int weekday);
     void onDataRetry();
     bool findFirstPending();

@@ -2,18 +2,22 @@
 
 #include "common/bellcontext.h"
 #include "scheduler/emergencypattern.h"
+#include "scheduler/signallevel.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 class Mixer;
 class MediaPlayer;
 class Timer;
-class clsVolume;
+struct Zone;
 
 // An emergency or drill signal (疏散, 封闭, 就地避险, 解除), sounded over
 // everything: it stops the bell that plays, holds the schedule (due bells are
@@ -21,6 +25,11 @@ class clsVolume;
 // its own level whatever the lock says, and sounds its pattern's on/off rhythm
 // on its own player until 停止信号, or until 解除 has sounded. A later signal
 // replaces the one sounding. Every start and end is logged with its source.
+//
+// A school with zones hears a signal in every zone unless it names some:
+// each zone's output sounds it on a player of its own, at least at the
+// signal's level on that output, and a zone whose output fails is logged
+// while the others sound on.
 //
 // The signal sounding is kept in bell.ini (section "紧急信号状态"), so a
 // program started again after a crash or a power cut sounds it on.
@@ -30,6 +39,10 @@ class EmergencySignal final : public QObject
     Q_DISABLE_COPY_MOVE(EmergencySignal)
 public:
     using MixerFactory = std::function<std::unique_ptr<Mixer>()>;
+    // The mixer of a zone's own PulseAudio sink.
+    using SinkMixerFactory = std::function<std::unique_ptr<Mixer>(const QString &sink)>;
+    // The signal's player on a zone's own output (not the default one).
+    using PlayerFactory = std::function<MediaPlayer *(const Zone &zone)>;
     // true: hold the schedule; false: go on from the present time.
     using ScheduleHold = std::function<void(bool held)>;
 
@@ -48,12 +61,16 @@ public:
     ~EmergencySignal() override;
 
     void setScheduleHold(ScheduleHold hold) { m_hold = std::move(hold); }
+    // Without a factory a signal sounds on the default output only.
+    void setZonePlayerFactory(PlayerFactory factory) { m_playerFactory = std::move(factory); }
+    void setSinkMixers(SinkMixerFactory mixers) { m_sinkMixers = std::move(mixers); }
 
     // The operator's request: a real signal asks once ("确定要发出疏散信号吗？这不是
     // 演练。"), a drill does not. False when the operator said no.
-    bool request(SignalKind kind, bool drill, const QString &source);
+    // zones: the names of the zones to sound in; none: every zone.
+    bool request(SignalKind kind, bool drill, const QString &source, const QStringList &zones = {});
     // Starts at once, without asking.
-    void start(SignalKind kind, bool drill, const QString &source);
+    void start(SignalKind kind, bool drill, const QString &source, const QStringList &zones = {});
     // 停止信号: ends whatever sounds; the schedule goes on.
     void stop(const QString &source);
     // At program start: a signal that was sounding when the program ended
@@ -65,6 +82,10 @@ public:
     bool isDrill() const { return m_drill; }
     QDateTime startedAt() const { return m_startedAt; }
     QString source() const { return m_source; }
+    // The zones it sounds in; none: every zone.
+    QStringList zones() const { return m_zones; }
+    // The names of the school's zones now (none when it names none).
+    QStringList zoneNames() const;
     // "疏散" or "疏散演练".
     QString signalName() const;
     static QString signalName(SignalKind kind, bool drill);
@@ -76,8 +97,9 @@ public:
     // "紧急信号：封闭  7:05:00 起  来源：控制面板"; "" when none sounds.
     QString statusText() const;
     static QString confirmationText(SignalKind kind);
-    // The file the signal sounds now (after any fallback to the program's tone).
-    QString soundingFile() const { return m_file; }
+    // The file the signal sounds now (after any fallback to the program's
+    // tone), in its first output.
+    QString soundingFile() const;
     QString defaultTone(SignalKind kind) const;
 
 Q_SIGNALS:
@@ -85,12 +107,31 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void begin(SignalKind kind, bool drill, const QString &source, const QDateTime &since);
+    // An output the signal sounds in and the zones it serves there.
+    struct Output
+    {
+        MediaPlayer *player = nullptr;
+        QStringList zones; // their names; none for the one output of a school without zones
+        QString sink;      // its own PulseAudio sink, "" otherwise
+        QString file;      // what it sounds (the program's tone after a failure)
+        bool onDefaultTone = true;
+        bool failureLogged = false;
+    };
+
+    void begin(SignalKind kind, bool drill, const QString &source, const QStringList &zones,
+               const QDateTime &since);
     void end();
     void soundOn();
+    void soundOn(Output &output);
+    void silence();
     void onPhaseEnd();
-    void onPlayFailed(const QString &file, const QString &reason, bool wholePlay);
+    void onPlayFailed(MediaPlayer *player, const QString &file, const QString &reason,
+                      bool wholePlay);
     QString chooseFile(const EmergencyPattern &pattern);
+    QStringList chooseOutputs(const QStringList &zones);
+    MediaPlayer *playerFor(const Zone &zone);
+    void listenTo(MediaPlayer *player);
+    static QString zonePrefix(const Output &output);
     void raiseVolume();
     void keepVolumeUp();
     void restoreVolume();
@@ -102,6 +143,9 @@ private:
     MediaPlayer *m_player;
     QString m_toneFolder;
     MixerFactory m_mixers;
+    SinkMixerFactory m_sinkMixers;
+    PlayerFactory m_playerFactory;
+    QHash<QString, MediaPlayer *> m_zonePlayers; // by output; the default output's is m_player
     ScheduleHold m_hold;
     Timer *m_phase;
 
@@ -110,14 +154,15 @@ private:
     bool m_drill = false;
     QDateTime m_startedAt;
     QString m_source;
+    QStringList m_zones;
+    QList<Output> m_outputs;
     EmergencyPattern m_pattern;
     QString m_file;
     bool m_onDefaultTone = false;
-    bool m_toneFailureLogged = false;
     bool m_sounding = false; // in the on part of the rhythm
     int m_soundings = 0;     // on parts finished
 
-    std::unique_ptr<clsVolume> m_volume;
-    qint32 m_levelBefore = -1; // the master volume before the signal raised it
-    qint32 m_levelWanted = 0;
+    SignalLevel m_level;                         // the master volume
+    std::map<QString, SignalLevel> m_sinkLevels; // each zone's own sink, by name
+    qint32 m_levelBefore = -1; // the master volume before the signal, kept over a restart
 };

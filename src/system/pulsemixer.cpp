@@ -172,7 +172,9 @@ bool PulseMixer::defaultSinkLocked(SinkInfo *info, const Deadline &deadline)
     pa_operation_cancel(operation); // no call back after the time-out
     pa_operation_unref(operation);
     if (done && !info->found)
-        fail(PA_ERR_NOENTITY, QStringLiteral("no default sink"));
+        fail(PA_ERR_NOENTITY, m_sink == DefaultSink
+                                  ? QStringLiteral("no default sink")
+                                  : QStringLiteral("no sink ") + QString::fromUtf8(m_sink));
     return done && info->found;
 }
 

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // What the console shows and does, over the bell system's own parts. The
 // console checks who asks; the backend only does it and logs it with the
@@ -14,7 +15,7 @@ class ConsoleBackend
 public:
     struct Result
     {
-        int status = 200; // as HTTP says it: 200 done, 404 no such thing, 409 not now
+        int status = 200; // as HTTP says it: 200 done, 404 no such thing (bell, zone), 409 not now
         QString message;  // said to the caller
     };
 
@@ -25,9 +26,11 @@ public:
     virtual QString dayLog() const = 0;
     virtual QJsonObject lookAhead(const QDate &date) const = 0;
 
-    virtual Result ringBell(int number, const QString &source) = 0;
+    // zones: the names of the zones to sound in; none: every zone.
+    virtual Result ringBell(int number, const QStringList &zones, const QString &source) = 0;
     virtual Result pause(const QString &source) = 0;
     virtual Result resume(const QString &source) = 0;
-    virtual Result startSignal(SignalKind kind, bool drill, const QString &source) = 0;
+    virtual Result startSignal(SignalKind kind, bool drill, const QStringList &zones,
+                               const QString &source) = 0;
     virtual Result stopSignal(const QString &source) = 0;
 };

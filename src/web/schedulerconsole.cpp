@@ -12,6 +12,7 @@
 #include "scheduler/daypreview.h"
 #include "scheduler/emergencysignal.h"
 #include "scheduler/todaylist.h"
+#include "settings/zonetable.h"
 
 #include <QJsonArray>
 #include <QTime>
@@ -54,6 +55,7 @@ QJsonArray SchedulerConsole::todayRows() const
             {QStringLiteral("what"), list->bellcaption(item.Target)},
             {QStringLiteral("stop"), item.StopTime},
             {QStringLiteral("volume"), item.Volume},
+            {QStringLiteral("zones"), ZoneTable::displayNames(ZoneTable::splitNames(item.Zones))},
             {QStringLiteral("state"), state},
         });
     }
@@ -76,6 +78,9 @@ QJsonObject SchedulerConsole::today() const
     QJsonArray bells;
     for (int n = 1; m_bells && n <= BellTable::Count; ++n)
         bells.append(m_bells->name(n));
+    QJsonArray zones;
+    for (const Zone &zone : ZoneTable::read(*m_context.settings).configured())
+        zones.append(zone.name);
     QJsonObject signal;
     if (m_emergency && m_emergency->isActive()) {
         signal = {{QStringLiteral("name"), m_emergency->signalName()},
@@ -93,6 +98,7 @@ QJsonObject SchedulerConsole::today() const
         {QStringLiteral("items"), todayRows()},
         {QStringLiteral("next"), next},
         {QStringLiteral("bells"), bells},
+        {QStringLiteral("zones"), zones},
         {QStringLiteral("signal"), signal},
     };
 }
@@ -123,14 +129,35 @@ QJsonObject SchedulerConsole::lookAhead(const QDate &date) const
             {QStringLiteral("items"), items}};
 }
 
-ConsoleBackend::Result SchedulerConsole::ringBell(int number, const QString &source)
+ConsoleBackend::Result SchedulerConsole::checkZones(const QStringList &zones) const
+{
+    const QStringList unknown = ZoneTable::read(*m_context.settings).unknownNames(zones);
+    if (!unknown.isEmpty())
+        return {404, QStringLiteral("没有这个区域：") + unknown.constFirst()};
+    return {};
+}
+
+QString SchedulerConsole::zoneText(const QStringList &zones)
+{
+    return zones.isEmpty()
+               ? QString()
+               : QStringLiteral("（区域：") + ZoneTable::displayNames(zones) + QStringLiteral("）");
+}
+
+ConsoleBackend::Result SchedulerConsole::ringBell(int number, const QStringList &zones,
+                                                  const QString &source)
 {
     if (!m_bells || number < 1 || number > BellTable::Count)
         return {404, QStringLiteral("没有这个铃声")};
+    if (const Result zoneCheck = checkZones(zones); zoneCheck.status != 200)
+        return zoneCheck;
     if (m_scheduler->isHeld())
         return {409, QStringLiteral("紧急信号正在播放，铃声不响")};
-    log(QStringLiteral("：%1 打铃：%2").arg(source, m_bells->name(number)));
-    m_scheduler->dispatcher()->playitem(m_bells->path(number), QString(), 1000, 100);
+    log(QStringLiteral("：%1 打铃：%2%3").arg(source, m_bells->name(number), zoneText(zones)));
+    PlayRequest request;
+    request.target = m_bells->path(number);
+    request.zones = zones;
+    m_scheduler->dispatcher()->play(request);
     return {200, QStringLiteral("已打铃：") + m_bells->name(number)};
 }
 
@@ -153,11 +180,14 @@ ConsoleBackend::Result SchedulerConsole::resume(const QString &source)
 }
 
 ConsoleBackend::Result SchedulerConsole::startSignal(SignalKind kind, bool drill,
+                                                     const QStringList &zones,
                                                      const QString &source)
 {
     if (!m_emergency)
         return {503, QStringLiteral("紧急信号不可用")};
-    m_emergency->start(kind, drill, source); // the page asked the operator already
+    if (const Result zoneCheck = checkZones(zones); zoneCheck.status != 200)
+        return zoneCheck;
+    m_emergency->start(kind, drill, source, zones); // the page asked the operator already
     return {200, QStringLiteral("已发出") + EmergencySignal::signalName(kind, drill)};
 }
 

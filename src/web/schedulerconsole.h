@@ -23,10 +23,11 @@ public:
     QJsonObject today() const override;
     QString dayLog() const override;
     QJsonObject lookAhead(const QDate &date) const override;
-    Result ringBell(int number, const QString &source) override;
+    Result ringBell(int number, const QStringList &zones, const QString &source) override;
     Result pause(const QString &source) override;
     Result resume(const QString &source) override;
-    Result startSignal(SignalKind kind, bool drill, const QString &source) override;
+    Result startSignal(SignalKind kind, bool drill, const QStringList &zones,
+                       const QString &source) override;
     Result stopSignal(const QString &source) override;
 
 Q_SIGNALS:
@@ -35,6 +36,9 @@ Q_SIGNALS:
 
 private:
     QJsonArray todayRows() const;
+    // 404 naming the first zone the school does not have; 200 when all are there.
+    Result checkZones(const QStringList &zones) const;
+    static QString zoneText(const QStringList &zones);
     void log(const QString &message);
 
     BellContext m_context;

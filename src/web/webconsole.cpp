@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/systemlog.h"
 #include "scheduler/emergencysignal.h"
+#include "settings/zonetable.h"
 #include "web/consolebackend.h"
 #include "web/passwordhash.h"
 
@@ -80,6 +81,30 @@ SignalChoice signalNamed(const QString &name)
             return {true, kind, true};
     }
     return {};
+}
+
+// The zones a request's body names: empty body or no "zones" for every zone;
+// else a list of one or more names. False for anything else.
+bool zonesOf(const QByteArray &body, QStringList *zones)
+{
+    if (body.trimmed().isEmpty())
+        return true;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    const QJsonValue value = document.object().value(QStringLiteral("zones"));
+    if (value.isUndefined())
+        return true;
+    const QJsonArray names = value.toArray();
+    if (!value.isArray() || names.isEmpty() || names.size() > ZoneTable::MaxZones)
+        return false;
+    for (const QJsonValue &name : names) {
+        if (!name.isString() || name.toString().isEmpty())
+            return false;
+        *zones << name.toString();
+    }
+    return true;
 }
 
 QByteArray mimeOf(const QString &name)
@@ -410,7 +435,7 @@ void WebConsole::handleSessionRequest(const WebRequest &request, const WebServer
         answer(error(403, QStringLiteral("“查看”不能操作铃声")));
     } else {
         answer(act(path.mid(int(qstrlen("/action/"))),
-                   EmergencySignal::webSource(roleText(session->role))));
+                   EmergencySignal::webSource(roleText(session->role)), request.body));
     }
 }
 
@@ -441,12 +466,17 @@ void WebConsole::handleApi(const WebRequest &request, const WebServer::Answer &a
         answer(error(405, QStringLiteral("请用POST")));
         return;
     }
-    answer(act(request.path.mid(int(qstrlen("/api/"))), EmergencySignal::apiSource(name)));
+    answer(act(request.path.mid(int(qstrlen("/api/"))), EmergencySignal::apiSource(name),
+               request.body));
 }
 
-// pause, resume, stop, bell/<1..10>, signal/<name>.
-WebReply WebConsole::act(const QString &action, const QString &source)
+// pause, resume, stop, bell/<1..10>, signal/<name>; a bell or a signal may
+// name its zones in the body, {"zones": ["教学楼", ...]}, else it sounds in every zone.
+WebReply WebConsole::act(const QString &action, const QString &source, const QByteArray &body)
 {
+    QStringList zones;
+    if (!zonesOf(body, &zones))
+        return error(400, QStringLiteral("请求内容应为空，或为 {\"zones\": [区域名称, ...]}"));
     ConsoleBackend::Result result{404, QStringLiteral("没有这个操作")};
     if (action == QLatin1String("pause")) {
         result = m_backend->pause(source);
@@ -459,13 +489,13 @@ WebReply WebConsole::act(const QString &action, const QString &source)
         bool ok = false;
         const int number = action.mid(5).toInt(&ok);
         if (ok && number >= 1 && number <= 10 && action.mid(5) == QString::number(number))
-            result = m_backend->ringBell(number, source);
+            result = m_backend->ringBell(number, zones, source);
         else
             result = {404, QStringLiteral("没有这个铃声（1到10）")};
     } else if (action.startsWith(QLatin1String("signal/"))) {
         const SignalChoice choice = signalNamed(action.mid(7));
         if (choice.valid)
-            result = m_backend->startSignal(choice.kind, choice.drill, source);
+            result = m_backend->startSignal(choice.kind, choice.drill, zones, source);
         else
             result = {404, QStringLiteral("没有这个紧急信号")};
     }

@@ -58,7 +58,7 @@ private:
                      const WebServer::Answer &answer);
     void handleSessionRequest(const WebRequest &request, const WebServer::Answer &answer);
     void handleApi(const WebRequest &request, const WebServer::Answer &answer);
-    WebReply act(const QString &action, const QString &source);
+    WebReply act(const QString &action, const QString &source, const QByteArray &body);
     WebReply serveFile(const QString &path) const;
     std::optional<WebSession> sessionOf(const QByteArray &cookieHeader);
     static bool sameOrigin(const WebRequest &request);

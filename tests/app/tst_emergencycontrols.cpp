@@ -6,9 +6,11 @@
 #include "app/tray.h"
 #include "app/traymenuwindow.h"
 #include "scheduler/emergencysignal.h"
+#include "settings/zonetable.h"
 #include "shellfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void opensFromEachPlace_data();
     void opensFromEachPlace();
     void realAsksDrillDoesNotAndWindowsShowIt();
+    void zoneTicksChooseWhereItSounds();
 };
 
 void TestEmergencyControls::opensFromEachPlace_data()
@@ -127,6 +130,40 @@ void TestEmergencyControls::realAsksDrillDoesNotAndWindowsShowIt()
     QVERIFY(!stop->isEnabled());
     QVERIFY(s.shell.form->tray()->tip() != QStringLiteral("Zorvane音乐打铃系统  ") + shown);
     QCOMPARE(s.shell.form->windowIcon().cacheKey(), iconBefore);
+}
+
+// Every zone ticked at each opening sounds everywhere; unticking narrows it;
+// with none ticked no signal can start.
+void TestEmergencyControls::zoneTicksChooseWhereItSounds()
+{
+    SignalShell s;
+    QVERIFY(ZoneTable({{QStringLiteral("教学楼"), QString()},
+                       {QStringLiteral("操场"), QStringLiteral("bell_ground")}})
+                .write(*s.shell.settings));
+    s.controls->openWindow(EmergencySignal::controlPanelSource());
+    EmergencyWindow *window = s.controls->window();
+    auto *building = window->findChild<QCheckBox *>(QStringLiteral("signalZone1"));
+    auto *ground = window->findChild<QCheckBox *>(QStringLiteral("signalZone2"));
+    QVERIFY(building && ground && building->isVisible());
+    QVERIFY(building->isChecked() && ground->isChecked());
+
+    building->setChecked(false);
+    s.button(SignalKind::Evacuate, true)->click();
+    QCOMPARE(s.signal->zones(), QStringList{QStringLiteral("操场")});
+    QVERIFY(s.shell.log.text().contains(
+        QStringLiteral("发出紧急信号：疏散演练（来源：控制面板，区域：操场）")));
+    QVERIFY(s.controls->banner()->text().endsWith(QStringLiteral("区域：操场")));
+
+    ground->setChecked(false);
+    QVERIFY(!s.button(SignalKind::Evacuate, false)->isEnabled());
+    QVERIFY(window->findChild<QPushButton *>(QStringLiteral("stopSignal"))->isEnabled());
+
+    window->hide();
+    s.controls->openWindow(EmergencySignal::controlPanelSource());
+    for (const QString &name : {QStringLiteral("signalZone1"), QStringLiteral("signalZone2")})
+        QVERIFY(window->findChild<QCheckBox *>(name)->isChecked());
+    s.button(SignalKind::Evacuate, true)->click();
+    QVERIFY(s.signal->zones().isEmpty());
 }
 
 QTEST_MAIN(TestEmergencyControls)

@@ -4,6 +4,7 @@
 
 #include "belldayfolder.h"
 #include "settings/inifile.h"
+#include "settings/zonetable.h"
 #include "web/passwordhash.h"
 #include "web/webconsolesettings.h"
 
@@ -80,11 +81,12 @@ public:
         return send(m_port, "GET " + path + " HTTP/1.1\r\nHost: " + m_host +
                                 "\r\nCookie: " + m_cookie + "\r\n\r\n");
     }
-    Answer post(const QByteArray &path)
+    Answer post(const QByteArray &path, const QByteArray &body = {})
     {
         return send(m_port, "POST " + path + " HTTP/1.1\r\nHost: " + m_host +
                                 "\r\nOrigin: http://" + m_host + "\r\nCookie: " + m_cookie +
-                                "\r\nX-Bell-Token: " + m_token + "\r\nContent-Length: 0\r\n\r\n");
+                                "\r\nX-Bell-Token: " + m_token + "\r\nContent-Length: " +
+                                QByteArray::number(body.size()) + "\r\n\r\n" + body);
     }
 
 private:
@@ -135,7 +137,8 @@ bool TestWebConsoleProgram::prepare(BellDayFolder &folder, int leadSeconds, quin
     console.apiKeys = {{QStringLiteral("报警"), PasswordHash::keyDigest(ApiKey)}};
     IniFile ini(folder.filePath(QStringLiteral("bell.ini")));
     *port = quint16(console.port);
-    return console.write(ini);
+    // One zone, on the default output: the page offers it, a signal may name it.
+    return console.write(ini) && ZoneTable({{QStringLiteral("教学楼"), QString()}}).write(ini);
 }
 
 void TestWebConsoleProgram::aPageAndACallerRunTheBells()
@@ -171,6 +174,17 @@ void TestWebConsoleProgram::aPageAndACallerRunTheBells()
     QCOMPARE(page.post("/action/stop").status, 200);
     QVERIFY(page.get("/state").json.value("signal").toObject().isEmpty());
 
+    QCOMPARE(state.json.value("zones").toArray(), QJsonArray{QStringLiteral("教学楼")});
+    const QByteArray drill = QUrl::toPercentEncoding("/action/signal/封闭演练", "/");
+    const Answer noSuchZone = page.post(drill, QStringLiteral(R"({"zones":["操场"]})").toUtf8());
+    QCOMPARE(noSuchZone.status, 404);
+    QCOMPARE(noSuchZone.json.value("error").toString(), QStringLiteral("没有这个区域：操场"));
+    QVERIFY(page.get("/state").json.value("signal").toObject().isEmpty());
+    QCOMPARE(page.post(drill, QStringLiteral(R"({"zones":["教学楼"]})").toUtf8()).status, 200);
+    QVERIFY(page.get("/state").json.value("signal").toObject().value("text").toString().endsWith(
+        QStringLiteral("区域：教学楼")));
+    QCOMPARE(page.post("/action/stop").status, 200);
+
     const Answer rung =
         send(port, "POST /api/bell/1 HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " +
                        ApiKey.toLatin1() + "\r\nContent-Length: 0\r\n\r\n");
@@ -198,6 +212,9 @@ void TestWebConsoleProgram::aPageAndACallerRunTheBells()
     QVERIFY2(log.contains(QStringLiteral("网页：管理")) && log.contains(QStringLiteral("疏散演练")),
              qPrintable(log));
     QVERIFY2(log.contains(QStringLiteral("接口：报警 打铃")), qPrintable(log));
+    QVERIFY2(
+        log.contains(QStringLiteral("发出紧急信号：封闭演练（来源：网页：管理，区域：教学楼）")),
+        qPrintable(log));
     QVERIFY(!log.contains(AdminPassword));
     program->kill();
     program->waitForFinished(10000);

@@ -2,13 +2,18 @@
 // recorded through its monitor. A record for one zone is silent in the
 // others; a record for every zone is heard in each within its second, at
 // its volume, faded and stopped in each; a zone whose sink is unplugged
-// during the day gets its line and the others ring.
+// during the day gets its line and the others ring. An evacuation sounds in
+// every zone; a drill for one zone is heard there only.
 #include "heardbellday.h"
 #include "heardtest.h"
 #include "playback/playdispatcher.h"
+#include "playback/signaltones.h"
+#include "scheduler/emergencysignal.h"
 #include "soundrecorder.h"
+#include "system/pulsemixer.h"
 #include "zonesinks.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -53,6 +58,7 @@ private Q_SLOTS:
 
     void aRecordRingsInItsZonesOnly();
     void aZoneUnpluggedIsToldAndTheOthersRing();
+    void anEvacuationSoundsInEveryZone();
 
 private:
     qint64 onsetIn(int zone, qint64 startMs) const
@@ -163,8 +169,59 @@ void TestHeardZones::aZoneUnpluggedIsToldAndTheOthersRing()
         QVERIFY2(onset >= startMs && onset < startMs + 1000,
                  qPrintable(QStringLiteral("zone %1 not heard in its second").arg(zone)));
     }
-    QTRY_VERIFY2(day.log.text().contains(QStringLiteral("播放出错（区域“C”）")),
+    // The output is named as what failed, not the file.
+    QTRY_VERIFY2(day.log.text().contains(QRegularExpression(
+                     QStringLiteral("播放出错（区域“C”）：(无法打开声音输出|声音输出中断)"))),
                  qPrintable(zoneLines(day.log.text())));
+}
+
+// As the program sets it up: the signal's player on the default output, and
+// one of its own on each zone's sink, made when the signal starts.
+void TestHeardZones::anEvacuationSoundsInEveryZone()
+{
+    HeardBellDay day;
+    day.setZones(threeZones());
+    for (const auto &[key, value] : {std::pair{"evacuate_on", "2"}, {"evacuate_off", "1"}})
+        day.settings.writeini(EmergencyPattern::section(), QString::fromLatin1(key),
+                              QString::fromLatin1(value));
+    const QString toneFolder = day.tree.path(QStringLiteral("music"));
+    QCOMPARE(SignalTones::writeMissing(toneFolder).size(), SignalTones::Count);
+    GstMediaPlayer signalPlayer;
+    signalPlayer.warmUp();
+    EmergencySignal signal(day.context, &signalPlayer, toneFolder, nullptr);
+    signal.setZonePlayerFactory([](const Zone &zone) {
+        auto *player = new GstMediaPlayer(zone.output);
+        player->warmUp();
+        return player;
+    });
+    signal.setSinkMixers([](const QString &sink) {
+        return std::make_unique<PulseMixer>(PulseMixer::DefaultTimeoutMs, sink.toUtf8());
+    });
+
+    const qint64 evacuateMs = SoundRecorder::nowMs();
+    signal.start(SignalKind::Evacuate, false, EmergencySignal::controlPanelSource());
+    QList<qint64> onsets;
+    for (int zone = 0; zone < 3; ++zone) {
+        SoundRecorder &recorder = *m_recorders[zone];
+        QVERIFY(recorder.waitUntilRecorded(evacuateMs + 2500, 15000));
+        const qint64 onset = recorder.firstAbove(Audible, evacuateMs, evacuateMs + 2000);
+        QVERIFY2(onset != SoundRecorder::Never,
+                 qPrintable(QStringLiteral("zone %1 did not hear the evacuation").arg(zone)));
+        QVERIFY(recorder.steadyLevelDb(onset + 300, onset + 1200) > -20);
+        onsets << onset - evacuateMs;
+    }
+    qInfo() << "evacuation heard after its start, A B C (ms):" << onsets;
+
+    // A drill in B alone: the evacuation's outputs fall silent, B sounds.
+    const qint64 drillMs = SoundRecorder::nowMs();
+    signal.start(SignalKind::Evacuate, true, EmergencySignal::controlPanelSource(),
+                 {QStringLiteral("B")});
+    for (auto &recorder : m_recorders)
+        QVERIFY(recorder->waitUntilRecorded(drillMs + 2500, 15000));
+    QVERIFY(m_recorders[1]->steadyLevelDb(drillMs + 800, drillMs + 1800) > -20);
+    QVERIFY(m_recorders[0]->isSilent(drillMs + 500, drillMs + 2500));
+    QVERIFY(m_recorders[2]->isSilent(drillMs + 500, drillMs + 2500));
+    signal.stop(EmergencySignal::controlPanelSource());
 }
 
 QTEST_MAIN(TestHeardZones)

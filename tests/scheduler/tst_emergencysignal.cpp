@@ -5,11 +5,15 @@
 #include "fakemixer.h"
 #include "playback/playdispatcher.h"
 #include "playback/signaltones.h"
+#include "playback/timedplay.h"
 #include "scheduler/bellscheduler.h"
 #include "scheduler/bellstatus.h"
 #include "scheduler/emergencysignal.h"
 #include "schedulerfixture.h"
+#include "settings/zonetable.h"
 #include "system/mastervolumecontrol.h"
+
+#include <QHash>
 
 #include <QDir>
 #include <QSignalSpy>
@@ -57,7 +61,38 @@ struct SignalDay
             if (scheduler)
                 scheduler->setHeld(held);
         });
+        zonePlayers.clear();
+        signal->setZonePlayerFactory([this](const Zone &zone) {
+            auto *player = new FakeMediaPlayer;
+            zonePlayers.insert(zone.sink(), player);
+            return player;
+        });
+        signal->setSinkMixers(
+            [this](const QString &sink) { return FakeMixer::factory(sinkMixers.value(sink))(); });
         return *signal;
+    }
+
+    // Three zones: A on the default output, B and C on sinks of their own.
+    void useZones()
+    {
+        QVERIFY(ZoneTable({{QStringLiteral("A"), QString()},
+                           {QStringLiteral("B"), QStringLiteral("bell_b")},
+                           {QStringLiteral("C"), QStringLiteral("bell_c")}})
+                    .write(f.settings));
+        for (const QString &sink : {QStringLiteral("bell_b"), QStringLiteral("bell_c")}) {
+            sinkMixers.insert(sink, std::make_shared<FakeMixer::Control>());
+            sinkMixers[sink]->level = 20000;
+        }
+    }
+    // The signal's player of an output: "" the default one, else its sink.
+    FakeMediaPlayer *output(const QString &sink) const
+    {
+        return sink.isEmpty() ? signalPlayer.get() : zonePlayers.value(sink);
+    }
+    bool soundingIn(const QString &sink) const
+    {
+        const FakeMediaPlayer *player = output(sink);
+        return player && player->playState() == MediaPlayer::Playing;
     }
 
     QString toneFolder() const { return f.tree.path(QStringLiteral("music")); }
@@ -78,6 +113,8 @@ struct SignalDay
     std::unique_ptr<FakeMediaPlayer> signalPlayer;
     std::unique_ptr<EmergencySignal> signal;
     BellScheduler *scheduler = nullptr;
+    QHash<QString, FakeMediaPlayer *> zonePlayers; // by sink; the signal owns them
+    QHash<QString, std::shared_ptr<FakeMixer::Control>> sinkMixers;
 };
 
 } // namespace
@@ -100,6 +137,9 @@ private Q_SLOTS:
     void realSignalAsksDrillDoesNot_data();
     void realSignalAsksDrillDoesNot();
     void ownTonesAreDistinctWavs();
+    void soundsInItsZones_data();
+    void soundsInItsZones();
+    void aZoneThatFailsIsToldTheOthersSoundOn();
 };
 
 void TestEmergencySignal::rhythm_data()
@@ -196,8 +236,8 @@ void TestEmergencySignal::holdsScheduleAndGoesOnFromNow()
              1);
     // A bell button pressed meanwhile is not heard over the signal either.
     const QString fileBefore = day.f.player.file();
-    scheduler.dispatcher()->playitem(QStringLiteral("bell1"), QString(),
-                                     PlayDispatcher::NotAnItem, 100);
+    scheduler.dispatcher()->playitem(QStringLiteral("bell1"), QString(), PlayDispatcher::NotAnItem,
+                                     100);
     QCOMPARE(day.f.player.file(), fileBefore);
     QCOMPARE(day.f.player.state, int(MediaPlayer::Stopped));
     QCOMPARE(day.f.logCount(QStringLiteral("8:00:20：bell1 因紧急信号未播放")), 1);
@@ -448,6 +488,101 @@ void TestEmergencySignal::ownTonesAreDistinctWavs()
     }
     QCOMPARE(seen.size(), SignalTones::Count);
     QVERIFY(SignalTones::writeMissing(folder.path()).isEmpty()); // existing files stay
+}
+
+void TestEmergencySignal::soundsInItsZones_data()
+{
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("sounding"); // outputs: "" the default one, else the sink
+    QTest::addColumn<QString>("logged");
+    const QStringList all = {QString(), QStringLiteral("bell_b"), QStringLiteral("bell_c")};
+    QTest::newRow("every zone") << QStringList() << all
+                                << QStringLiteral("发出紧急信号：疏散（来源：控制面板）");
+    QTest::newRow("B only") << QStringList{QStringLiteral("B")}
+                            << QStringList{QStringLiteral("bell_b")}
+                            << QStringLiteral("发出紧急信号：疏散（来源：控制面板，区域：B）");
+    QTest::newRow("A and C") << QStringList{QStringLiteral("A"), QStringLiteral("C")}
+                             << QStringList{QString(), QStringLiteral("bell_c")}
+                             << QStringLiteral("区域：A、C）");
+    QTest::newRow("a zone since removed: every zone")
+        << QStringList{QStringLiteral("旧楼")} << all
+        << QStringLiteral("所选区域（旧楼）都已不存在，紧急信号在所有区域发出");
+}
+
+// Each output of the zones asked sounds the signal at once, its own sink
+// raised to the signal's level; the others stay silent and untouched.
+void TestEmergencySignal::soundsInItsZones()
+{
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, sounding);
+    QFETCH(QString, logged);
+    SignalDay day;
+    day.useZones();
+    EmergencySignal &signal = day.startSignal();
+    signal.start(SignalKind::Evacuate, false, Panel, asked);
+
+    QVERIFY2(day.f.log.text().contains(logged), qPrintable(day.f.log.text()));
+    for (const QString &sink : {QString(), QStringLiteral("bell_b"), QStringLiteral("bell_c")}) {
+        const QByteArray where = "output '" + sink.toUtf8() + "'";
+        QVERIFY2(day.soundingIn(sink) == sounding.contains(sink), where);
+        if (sounding.contains(sink))
+            QCOMPARE(day.output(sink)->file(), day.tone(SignalKind::Evacuate));
+        if (!sink.isEmpty())
+            QCOMPARE(day.sinkMixers[sink]->level, sounding.contains(sink) ? 65536u : 20000u);
+    }
+    // The off part silences every zone, the next on part sounds them again.
+    day.advanceTo(QStringLiteral("8:00:10.100"));
+    for (const QString &sink : sounding)
+        QVERIFY(!day.soundingIn(sink));
+    day.advanceTo(QStringLiteral("8:00:15.100"));
+    for (const QString &sink : sounding)
+        QVERIFY(day.soundingIn(sink));
+
+    signal.stop(Panel);
+    for (const QString &sink : sounding)
+        QVERIFY(!day.soundingIn(sink));
+    QCOMPARE(day.sinkMixers[QStringLiteral("bell_b")]->level, 20000u);
+    QCOMPARE(day.sinkMixers[QStringLiteral("bell_c")]->level, 20000u);
+}
+
+// A bell sounding in a zone stops for the signal; a zone whose output fails
+// is told once and tried again at each sounding while the others sound on;
+// a restart sounds on in the same zones.
+void TestEmergencySignal::aZoneThatFailsIsToldTheOthersSoundOn()
+{
+    SignalDay day({QStringLiteral("8:05:00")});
+    day.useZones();
+    BellScheduler &scheduler = day.startDay();
+    scheduler.dispatcher()->setPlayerFactory([](const Zone &) { return new FakeMediaPlayer; });
+    TimedPlay *bellInC = scheduler.dispatcher()->timedPlayFor(
+        ZoneTable::read(day.f.settings).targeted({QStringLiteral("C")}).constFirst());
+    QVERIFY(bellInC);
+    static_cast<FakeMediaPlayer *>(bellInC->player())->state = MediaPlayer::Playing;
+
+    EmergencySignal &signal = day.startSignal();
+    signal.start(SignalKind::Lockdown, false, Panel, {QStringLiteral("B"), QStringLiteral("C")});
+    QCOMPARE(bellInC->player()->playState(), int(MediaPlayer::Stopped));
+    QCOMPARE(signal.statusText(), QStringLiteral("紧急信号：封闭  8:00:00 起  来源：控制面板  "
+                                                 "区域：B、C"));
+
+    day.zonePlayers[QStringLiteral("bell_c")]->fail(QStringLiteral("没有这个输出"));
+    QVERIFY(day.soundingIn(QStringLiteral("bell_b")));
+    const QString told = QStringLiteral("区域“C”：默认信号音 ") + day.tone(SignalKind::Lockdown) +
+                         QStringLiteral(" 无法播放：没有这个输出");
+    QVERIFY2(day.f.log.text().contains(told), qPrintable(day.f.log.text()));
+    day.advanceTo(QStringLiteral("8:00:12.100")); // the second on part tries C again
+    QVERIFY(day.soundingIn(QStringLiteral("bell_c")));
+    day.zonePlayers[QStringLiteral("bell_c")]->fail(QStringLiteral("没有这个输出"));
+    QCOMPARE(day.f.logCount(QStringLiteral("默认信号音 ")), 1);
+
+    // A power cut: the program starts again and sounds in B and C, not in A.
+    day.signal.reset();
+    EmergencySignal &again = day.startSignal();
+    again.resumeAfterRestart();
+    QCOMPARE(again.zones(), (QStringList{QStringLiteral("B"), QStringLiteral("C")}));
+    QVERIFY(day.soundingIn(QStringLiteral("bell_b")));
+    QVERIFY(day.soundingIn(QStringLiteral("bell_c")));
+    QVERIFY(!day.soundingIn(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestEmergencySignal)

@@ -46,21 +46,27 @@ public:
     {
         return {{QStringLiteral("summary"), date.toString(QStringLiteral("yyyy/M/d"))}};
     }
-    Result ringBell(int number, const QString &source) override
+    Result ringBell(int number, const QStringList &zones, const QString &source) override
     {
-        return record(QStringLiteral("bell %1 %2").arg(number).arg(source));
+        return record(QStringLiteral("bell %1 %2").arg(number).arg(source) + inZones(zones));
     }
     Result pause(const QString &source) override { return record("pause " + source); }
     Result resume(const QString &source) override { return record("resume " + source); }
-    Result startSignal(SignalKind kind, bool drill, const QString &source) override
+    Result startSignal(SignalKind kind, bool drill, const QStringList &zones,
+                       const QString &source) override
     {
         return record(QStringLiteral("signal %1%2 %3")
                           .arg(EmergencyPattern::name(kind),
-                               drill ? QStringLiteral("演练") : QString(), source));
+                               drill ? QStringLiteral("演练") : QString(), source) +
+                      inZones(zones));
     }
     Result stopSignal(const QString &source) override { return record("stop " + source); }
 
 private:
+    static QString inZones(const QStringList &zones)
+    {
+        return zones.isEmpty() ? QString() : QStringLiteral(" in ") + zones.join(QLatin1Char(','));
+    }
     Result record(const QString &action)
     {
         actions << action;
@@ -162,6 +168,8 @@ private Q_SLOTS:
     void security();
     void badInput_data();
     void badInput();
+    void zonesNamedInTheBody_data();
+    void zonesNamedInTheBody();
     void slowClientIsDroppedAndBellsKeepTime();
     void manyConnectionsAreRefusedAndBellsKeepTime();
     void pagesComeOnlyFromResources();
@@ -425,6 +433,45 @@ void WebConsoleTest::badInput()
     QVERIFY(m_backend.actions.isEmpty());
     // The server goes on answering.
     QCOMPARE(exchange(m_console->port(), request("GET", "/state", "viewer", {}, {})).status, 200);
+}
+
+void WebConsoleTest::zonesNamedInTheBody_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("done");
+    const QString web = QStringLiteral("网页：管理");
+    QTest::newRow("bell, no body: every zone")
+        << QByteArray("/action/bell/3") << QByteArray() << 200 << "bell 3 " + web;
+    QTest::newRow("bell, other fields: every zone")
+        << QByteArray("/action/bell/3") << QByteArray(R"({"note":"x"})") << 200 << "bell 3 " + web;
+    QTest::newRow("bell in two zones")
+        << QByteArray("/action/bell/3") << QStringLiteral(R"({"zones":["教学楼","操场"]})").toUtf8()
+        << 200 << "bell 3 " + web + " in 教学楼,操场";
+    QTest::newRow("drill in one zone") << QUrl::toPercentEncoding("/action/signal/疏散演练", "/")
+                                       << QStringLiteral(R"({"zones":["宿舍"]})").toUtf8() << 200
+                                       << "signal 疏散演练 " + web + " in 宿舍";
+    QTest::newRow("no zone at all")
+        << QByteArray("/action/bell/3") << QByteArray(R"({"zones":[]})") << 400 << "";
+    QTest::newRow("a name that is no text")
+        << QByteArray("/action/bell/3") << QByteArray(R"({"zones":[1]})") << 400 << "";
+    QTest::newRow("zones not a list")
+        << QByteArray("/action/bell/3") << QByteArray(R"({"zones":"宿舍"})") << 400 << "";
+    QTest::newRow("not JSON") << QByteArray("/action/bell/3") << QByteArray("zones=宿舍") << 400
+                              << "";
+}
+
+void WebConsoleTest::zonesNamedInTheBody()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, done);
+    const HttpAnswer answer =
+        exchange(m_console->port(), request("POST", path, "admin", "self", "right", body));
+    QCOMPARE(answer.status, status);
+    QCOMPARE(m_backend.actions, done.isEmpty() ? QStringList() : QStringList{done});
 }
 
 void WebConsoleTest::slowClientIsDroppedAndBellsKeepTime()
