@@ -50,7 +50,8 @@ struct DayRun
 //
 // The plan of a date is chosen first: the plan named by a period covering
 // it (a dated period before a recurring one, then the shorter, then the one
-// stored first), else the current plan. The rules above then apply to it.
+// listed first: data.dat lists them by their first day, then as stored),
+// else the current plan. The rules above then apply to it.
 class SchoolCalendar final
 {
 public:

@@ -82,6 +82,15 @@ struct DatePlan
         const QDate b(2001, lastMonthDay / 100, lastMonthDay % 100);
         return int((a.daysTo(b) + 365) % 365) + 1;
     }
+    // Chosen over other when both cover a date; a tie goes to the one added first.
+    bool before(const DatePlan &other) const
+    {
+        if (recurs != other.recurs)
+            return !recurs;
+        if (length() != other.length())
+            return length() < other.length();
+        return recurs ? firstMonthDay < other.firstMonthDay : first < other.first;
+    }
 };
 
 QString timeText(int second)
@@ -174,15 +183,12 @@ private:
     }
 
     // The plan of date: a dated period before a recurring one, then the
-    // shorter, then the first added.
+    // shorter, then the one that begins first, then the first added.
     QString planOn(const QDate &date) const
     {
         const DatePlan *chosen = nullptr;
         for (const DatePlan &period : m_datePlans) {
-            if (!period.covers(date))
-                continue;
-            if (!chosen || (chosen->recurs && !period.recurs) ||
-                (chosen->recurs == period.recurs && period.length() < chosen->length()))
+            if (period.covers(date) && (!chosen || period.before(*chosen)))
                 chosen = &period;
         }
         return chosen ? chosen->plan : m_currentPlan;
